@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs the Debian packages the suite builds, tests and benchmarks with.
+# Only missing packages are installed; running it twice changes nothing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake make pkg-config
+  # imaging and file formats
+  libfreeimage-dev libfreeimageplus-dev libtiff-dev libtiff-tools
+  libgraphicsmagick++1-dev graphicsmagick
+  # ridgecal-cli option parsing and paths
+  libboost-program-options-dev libboost-filesystem-dev
+  # parallel loops
+  libtbb-dev
+  # label text
+  libfreetype-dev libfontconfig-dev fonts-liberation
+  # dialogs and printing
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev time
+  # looking at the programs without a screen
+  xvfb xauth
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
+  sudo_cmd=(sudo)
+fi
+echo "install-deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
