@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// ScriptedUi: the UI service of the tests. It records every message, question,
+// choice and status text, and answers from queues set up by the test (a question
+// with no scripted answer takes its default; a choice with none cancels).
+#pragma once
+
+#include "io/ui_service.h"
+
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumivex::testing {
+
+class ScriptedUi : public UiService {
+public:
+    struct Shown {
+        std::string text;
+        std::string title;
+        Icon icon = Icon::None;
+    };
+
+    std::vector<Shown> messages;                 ///< message() calls
+    std::vector<Shown> questions;                ///< ask() calls
+    std::vector<ChoiceSpec> choices;             ///< choose() calls
+    std::vector<FileDialogSpec> saveDialogs;     ///< saveFile() calls
+    std::vector<FileDialogSpec> openDialogs;     ///< openFile() calls
+    std::vector<std::string> statuses;           ///< status() texts
+
+    std::deque<Answer> answers;                  ///< next answers of ask()
+    std::deque<std::optional<int>> choiceAnswers; ///< next answers of choose()
+    std::deque<std::optional<std::filesystem::path>> savePaths; ///< next results of saveFile()
+    std::deque<std::optional<std::filesystem::path>> openPaths; ///< next results of openFile()
+    int abortAfterPumps = -1;                    ///< pump() returns true once this many pumps passed
+    int pumps = 0;
+
+    void message(const std::string& text, const std::string& title, Icon icon) override {
+        messages.push_back({text, title, icon});
+    }
+    Answer ask(const std::string& text, const std::string& title, Icon icon, Buttons,
+               Answer defaultAnswer) override {
+        questions.push_back({text, title, icon});
+        if (answers.empty()) return defaultAnswer;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    std::optional<int> choose(const ChoiceSpec& choice) override {
+        choices.push_back(choice);
+        if (choiceAnswers.empty()) return std::nullopt;
+        const auto answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        return answer;
+    }
+    std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) override {
+        saveDialogs.push_back(spec);
+        if (savePaths.empty()) return std::nullopt;
+        auto path = savePaths.front();
+        savePaths.pop_front();
+        return path;
+    }
+    std::optional<std::filesystem::path> openFile(const FileDialogSpec& spec) override {
+        openDialogs.push_back(spec);
+        if (openPaths.empty()) return std::nullopt;
+        auto path = openPaths.front();
+        openPaths.pop_front();
+        return path;
+    }
+    void status(const std::string& text) override { statuses.push_back(text); }
+    void progress(int, int) override {}
+    bool pump() override {
+        ++pumps;
+        return abortAfterPumps >= 0 && pumps > abortAfterPumps;
+    }
+
+    /// True when a message whose text starts with `prefix` was shown.
+    bool shownStartingWith(const std::string& prefix) const {
+        for (const auto& shown : messages)
+            if (shown.text.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+};
+
+} // namespace lumivex::testing
