@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+#include "render/lpi_test.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace ridgecal {
+namespace {
+
+constexpr double kCmPerInch = 2.54;
+constexpr double kLargestSize = std::numeric_limits<std::int32_t>::max();
+
+double pixelsFromCm(double dpi, double cm) { return dpi * cm / kCmPerInch; }
+
+std::string stripMessage(int strip, double lpi) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Strip #%d has a pitch of %.4f lpi, which cannot be drawn at this print resolution "
+                  "(a lens needs at least 2 pixels).",
+                  strip + 1, lpi);
+    return text;
+}
+
+} // namespace
+
+long long RoundHalfAway(double value) { return static_cast<long long>(std::round(value)); }
+
+ImageKind ImageKindFor(Background background, Scaling scaling) {
+    if (background != Background::White) return ImageKind::Rgb;
+    return scaling == Scaling::ByNeighbor ? ImageKind::Bilevel : ImageKind::Grey;
+}
+
+LpiTestGeometry ComputeGeometry(const LpiTestParams& params, bool withGap) {
+    const double dpi = params.printResolution;
+    LpiTestGeometry g;
+    g.width = static_cast<std::int32_t>(RoundHalfAway(pixelsFromCm(dpi, params.stripWidthCm)));
+    g.stripHeight = static_cast<std::int32_t>(RoundHalfAway(pixelsFromCm(dpi, params.stripHeightCm)));
+    g.gapHeight = withGap ? static_cast<std::int32_t>(RoundHalfAway(pixelsFromCm(dpi, params.gapCm))) : 0;
+    g.bandHeight = g.stripHeight + g.gapHeight;
+    g.height = g.bandHeight * params.stripCount;
+    g.kind = ImageKindFor(params.background, params.scaling);
+    return g;
+}
+
+double StripLpi(const LpiTestParams& params, int strip) { return strip * params.stepLpi + params.startingLpi; }
+
+int IntegerPeriod(double dpi, double lpi) {
+    // A period longer than any picture row draws the same single line, so a huge
+    // quotient is capped instead of overflowing the integer.
+    return static_cast<int>(std::min(std::floor(dpi / lpi), double{1 << 30}));
+}
+
+double StretchFactor(double dpi, int period, double lpi) { return dpi / (period * lpi); }
+
+std::optional<std::string> CheckLpiTest(const LpiTestParams& params, bool withGap) {
+    const double dpi = params.printResolution;
+    const double top = (static_cast<double>(params.stripCount) - 1) * params.stepLpi + params.startingLpi;
+    // Written so that a NaN fails as well.
+    if (top == 0 || !(std::trunc(dpi / top) >= 2)) return kResolutionTooSmall;
+
+    if (params.stripCount < 1) return "Number of strips must be at least 1.";
+    const double width = RoundHalfAway(pixelsFromCm(dpi, params.stripWidthCm));
+    const double stripHeight = RoundHalfAway(pixelsFromCm(dpi, params.stripHeightCm));
+    const double gap = withGap ? RoundHalfAway(pixelsFromCm(dpi, params.gapCm)) : 0;
+    if (!(width >= 1) || !(stripHeight >= 1))
+        return "Width and height of the strips must be at least one pixel at this print resolution.";
+    if (!(gap >= 0)) return "Gaps between strips cannot be negative.";
+    if (!(width <= kLargestSize) || !((stripHeight + gap) * params.stripCount <= kLargestSize))
+        return "The picture is too large.";
+
+    // The pitch is linear in the strip number, so its extremes are the first and the last strip.
+    for (const int strip : {0, params.stripCount - 1}) {
+        const double lpi = StripLpi(params, strip);
+        if (!(lpi > 0) || !(dpi / lpi >= 2)) return stripMessage(strip, lpi);
+    }
+    return std::nullopt;
+}
+
+} // namespace ridgecal
