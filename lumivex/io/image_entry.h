@@ -190,10 +190,14 @@ public:
     const std::uint8_t* dibRow(int y) const { return pixels() + static_cast<std::int64_t>(y) * stride; }
 
     /// An empty (all zero) DIB of width x height at `bitCount` (normalised). 1- and
-    /// 4-bit pictures get the default palette, others `palette` (0x00RRGGBB) or none.
+    /// 4-bit pictures get the default palette (black and white; the 16 standard
+    /// colours), 8-bit pictures `palette` (0x00RRGGBB) or none.
     /// Sets the entry's size fields and locks it; false and the error flag when the
     /// size is impossible or memory is short.
     bool create(int newWidth, int newHeight, int bitCount, const std::vector<std::uint32_t>& palette = {});
+
+    /// Replaces the first palette entries of a locked DIB (0x00RRGGBB each).
+    void setPalette(const std::vector<std::uint32_t>& colours);
 
     /// Sample at (x, y), y = 0 the bottom row. With `cropped`, x moves by xOffset and y
     /// by lowerOffset and any position outside the picture gives the fill colour.
@@ -251,6 +255,7 @@ private:
     void releaseRowAccess();
 
     bool locked_ = false;
+    int dibHeight_ = 0; // rows the DIB holds (1 while reading or writing rows)
     int paletteCount_ = 0;
     std::int64_t pixelOffset_ = 0;
     std::unique_ptr<RowState> rows_;
