@@ -4,6 +4,8 @@
 // file). The program keeps a working copy and a defaults copy.
 #pragma once
 
+#include "io/units.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -138,10 +140,6 @@ static_assert(offsetof(SettingsRecord, markBlackness) == 716);
 static_assert(offsetof(SettingsRecord, colorSeparations) == 720);
 static_assert(offsetof(SettingsRecord, invertSeparations) == 721);
 static_assert(offsetof(SettingsRecord, reserved724) == 724);
-
-/// Per-inch factor of one centimetre, and centimetres per inch.
-inline constexpr double kInchPerCm = 0.39370078740157477;
-inline constexpr double kCmPerInch = 2.54;
 
 /// The line screen per inch (L itself in inch units, L x 2.54 in cm units).
 double lineScreenPerInch(const SettingsRecord& settings);
