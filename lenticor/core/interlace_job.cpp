@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: MIT
+// The view list, sheet and type selection and the other small job operations.
+#include "core/interlace_job.h"
+
+#include "core/canvas.h"
+#include "core/lens_model.h"
+#include "core/strings.h"
+#include "core/ui_service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+namespace lenticor {
+namespace {
+
+// The edits show two decimals, and the job reads what the edits show.
+double asShownInEdit(double value) { return std::round(value * 100.0) / 100.0; }
+
+bool hasViews(const ViewList& list) { return list.minViewWidth < kNoViewSize && list.minViewHeight < kNoViewSize; }
+
+platform::FreeImageBitmap makeThumbnail(FIBITMAP* view, int boxWidth, int boxHeight) {
+    platform::FreeImageBitmap grey(FreeImage_ConvertToGreyscale(view));
+    if (!grey) return nullptr;
+    const double width = FreeImage_GetWidth(grey.get()), height = FreeImage_GetHeight(grey.get());
+    const double fit = std::min(boxWidth / width, boxHeight / height);
+    const int thumbWidth = std::max(1, static_cast<int>(RoundHalfAway(width * fit)));
+    const int thumbHeight = std::max(1, static_cast<int>(RoundHalfAway(height * fit)));
+    return platform::FreeImageBitmap(FreeImage_Rescale(grey.get(), thumbWidth, thumbHeight, FILTER_CATMULLROM));
+}
+
+} // namespace
+
+double ViewList::physicalWidthCm() const {
+    return hasViews(*this) ? minViewWidth * 100.0 / viewPixelsPerMetre : 0.0;
+}
+
+double ViewList::physicalHeightCm() const {
+    return hasViews(*this) ? minViewHeight * 100.0 / viewPixelsPerMetre : 0.0;
+}
+
+AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiService& ui, bool keepFileDepth,
+                      int thumbnailWidth, int thumbnailHeight) {
+    platform::installFreeImageMessageHandler();
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+        ui.message(StrFormat(105, path.string().c_str()));
+        return AddViewResult::notFound;
+    }
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+    // CMYK TIFFs stay CMYK so that a CMYK project keeps its colour type.
+    const int flags = format == FIF_TIFF ? TIFF_CMYK : 0;
+    platform::FreeImageBitmap view(format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), flags));
+    platform::takeFreeImageMessages();
+    if (!view) {
+        ui.message(Str(106));
+        return AddViewResult::notDecoded;
+    }
+    const int bitsPerPixel = static_cast<int>(FreeImage_GetBPP(view.get()));
+    if (keepFileDepth) {
+        if (!list.views.empty() && bitsPerPixel != list.colorDepth) {
+            ui.message(Str(107));
+            return AddViewResult::depthMismatch;
+        }
+        if (bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32) {
+            ui.message(Str(108));
+            return AddViewResult::unsupportedDepth;
+        }
+        list.colorDepth = bitsPerPixel;
+    } else {
+        list.colorDepth = 8;
+    }
+    list.colorType = FreeImage_GetColorType(view.get());
+
+    platform::FreeImageBitmap carrier(FreeImage_Allocate(1, 1, list.colorDepth));
+    if (carrier) {
+        const FIICCPROFILE* profile = FreeImage_GetICCProfile(view.get());
+        if (profile && profile->data && profile->size > 0)
+            FreeImage_CreateICCProfile(carrier.get(), profile->data, static_cast<long>(profile->size));
+    }
+    list.iccCarrier = std::move(carrier);
+
+    unsigned pixelsPerMetre = FreeImage_GetDotsPerMeterX(view.get());
+    if (pixelsPerMetre == 0) pixelsPerMetre = 2835;  // a file without resolution counts as 72 dpi
+    list.viewPixelsPerMetre = static_cast<std::int32_t>(pixelsPerMetre);
+    list.viewDpi = static_cast<std::int32_t>(RoundHalfAway(pixelsPerMetre * 2.54 / 100.0));
+
+    bitmapdata record;
+    record.width = static_cast<std::int32_t>(FreeImage_GetWidth(view.get()));
+    record.height = static_cast<std::int32_t>(FreeImage_GetHeight(view.get()));
+    record.path = path.string();
+    record.fileName = path.filename().string();
+    record.thumbnail = makeThumbnail(view.get(), thumbnailWidth, thumbnailHeight);
+    list.minViewWidth = std::min(list.minViewWidth, record.width);
+    list.minViewHeight = std::min(list.minViewHeight, record.height);
+    list.views.push_back(std::move(record));
+    return AddViewResult::added;
+}
+
+void ClearViews(ViewList& list, JobOptions& options) {
+    list.views.clear();
+    list.minViewWidth = kNoViewSize;
+    list.minViewHeight = kNoViewSize;
+    options.copiesAcross = 1;
+    options.copiesDown = 1;
+}
+
+void RecomputeLensValues(InterlaceJob& job, JobOptions& options) {
+    job.interlacingResolution = job.lensesPerInch * job.pixelsPerPeriod;
+    job.margin = job.depth * job.pixelsPerPeriod;
+    LensInputs inputs;
+    inputs.lensesPerInch = job.lensesPerInch;
+    inputs.radius = job.lensRadius;
+    inputs.thickness = job.thickness;
+    inputs.refractiveIndex = job.refractiveIndex;
+    inputs.viewsDistance = job.viewsDistance;
+    inputs.viewingDistance = job.viewingDistance;
+    inputs.views = job.views;
+    inputs.pixelsPerPeriod = job.pixelsPerPeriod;
+    if (CheckLensInputs(inputs) != LensProblem::none) {
+        job.lensApertureWidth = 0;
+        options.exposure = 0;
+        return;
+    }
+    job.lensApertureWidth = ComputeLensValues(inputs).apertureWidth;
+    options.exposure = ComputeExposure(inputs);
+}
+
+void SelectSheet(InterlaceJob& job, JobOptions& options, const lentSheet& sheet) {
+    job.lensesPerInch = sheet.lensesPerInch;
+    job.lensRadius = sheet.radius;
+    job.thickness = sheet.thickness;
+    job.refractiveIndex = sheet.refractiveIndex;
+    job.sheetId = sheet.id;
+    RecomputeLensValues(job, options);
+}
+
+void SelectImageType(InterlaceJob& job, JobOptions& options, const imgType& type) {
+    job.views = type.views;
+    job.pixelsPerPeriod = type.pixelsPerPeriod;
+    job.viewsDistance = type.viewsDistance;
+    job.viewingDistance = type.viewingDistance;
+    job.depth = type.depth;
+    job.imageTypeId = type.id;
+    RecomputeLensValues(job, options);
+}
+
+void SetMode(InterlaceJob& job, const JobOptions& options, bool flip) {
+    job.modeFlip = flip ? 1 : 0;
+    job.mode3D = flip ? 0 : 1;
+    job.horizontalStrips = flip && options.horizontalOrientation != 0 ? 1 : 0;
+}
+
+void SetPaperAndInk(InterlaceJob& job, const ViewList& list) {
+    job.channelCount = list.colorDepth == 24 ? 3 : list.colorDepth == 32 ? 4 : 1;
+    if (list.isCmyk()) {
+        job.inkSign = 1;
+        job.inkValue = 255;
+        job.paperValue = 0;
+    } else {
+        job.inkSign = -1;
+        job.inkValue = 0;
+        job.paperValue = 255;
+    }
+}
+
+void SetWidthCm(InterlaceJob& job, const ViewList& list, double widthCm) {
+    job.widthCm = widthCm;
+    if (hasViews(list)) job.heightCm = asShownInEdit(list.minViewHeight * widthCm / list.minViewWidth);
+}
+
+void SetHeightCm(InterlaceJob& job, const ViewList& list, double heightCm) {
+    job.heightCm = heightCm;
+    if (hasViews(list)) job.widthCm = asShownInEdit(list.minViewWidth * heightCm / list.minViewHeight);
+}
+
+void CalculatePrintResolution(InterlaceJob& job) { job.printResolution = job.interlacingResolution; }
+
+} // namespace lenticor

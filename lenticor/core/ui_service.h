@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: MIT
+// How the engine talks to the person: messages, questions, the save dialog, the
+// status label, the progress bar and the message pump. The window program plugs in
+// dialogs; batch runs use HeadlessUiService; tests use a scripted fake.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace lenticor {
+
+/// Buttons of a question.
+enum class Buttons { okCancel, yesNo };
+
+/// What a save dialog asks for.
+struct FileDialogSpec {
+    std::string title;             ///< dialog title
+    std::string filter;            ///< filter text with '|' separators ("Image files (.tif)|*.tif|")
+    std::string defaultExtension;  ///< without the dot; may be empty
+    bool pathMustExist = true;     ///< the folder of the chosen file must exist
+    bool overwritePrompt = false;
+};
+
+/// The engine's callback interface.
+class UiService {
+public:
+    virtual ~UiService() = default;
+    /// A message box with OK.
+    virtual void message(const std::string& text) = 0;
+    /// A question; true for OK or Yes. `defaultYes` names the default button.
+    virtual bool ask(const std::string& text, Buttons buttons, bool defaultYes) = 0;
+    /// A save dialog; nullopt when cancelled.
+    virtual std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) = 0;
+    /// The status label of the main window.
+    virtual void status(const std::string& text) = 0;
+    /// The progress bar: `position` of 0..`range`.
+    virtual void progress(int position, int range) = 0;
+    /// Handles one pending window message; true when the person asked to stop.
+    virtual bool pump() = 0;
+    /// End of a run: the main window comes to the foreground and beeps.
+    virtual void runFinished() {}
+};
+
+/// Batch runs: messages and status go to standard error, questions take their
+/// default button, there is no save dialog, nothing is pumped.
+class HeadlessUiService : public UiService {
+public:
+    void message(const std::string& text) override;
+    bool ask(const std::string& text, Buttons buttons, bool defaultYes) override;
+    std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) override;
+    void status(const std::string& text) override;
+    void progress(int position, int range) override;
+    bool pump() override { return false; }
+    /// Messages written so far (batch mode exits non-zero when any error was shown).
+    int messageCount() const { return messageCount_; }
+
+private:
+    int messageCount_ = 0;
+};
+
+} // namespace lenticor
