@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+#include "kit_reader.h"
+
+#include "io/image_entry.h"
+#include "platform/freeimage_handles.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace lumivex::kit {
+namespace {
+
+// Pictures FreeImage reads as 16 bits per sample or as 16-bit RGB become 8 bits
+// per sample, the widest the program's pixel code handles.
+platform::FreeImageBitmap toStandardBitmap(platform::FreeImageBitmap bitmap) {
+    if (!bitmap) return bitmap;
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap.get());
+    const unsigned bpp = FreeImage_GetBPP(bitmap.get());
+    FIBITMAP* converted = nullptr;
+    if (type == FIT_RGB16)
+        converted = FreeImage_ConvertTo24Bits(bitmap.get());
+    else if (type == FIT_RGBA16)
+        converted = FreeImage_ConvertTo32Bits(bitmap.get());
+    else if (type != FIT_BITMAP)
+        converted = FreeImage_ConvertToStandardType(bitmap.get(), TRUE);
+    else if (bpp == 16)
+        converted = FreeImage_ConvertTo24Bits(bitmap.get());
+    else
+        return bitmap;
+    return platform::FreeImageBitmap(converted);
+}
+
+// Bits per pixel the picture will have once made standard (header-only bitmaps
+// cannot be converted).
+int standardBits(FIBITMAP* bitmap) {
+    switch (FreeImage_GetImageType(bitmap)) {
+    case FIT_BITMAP: return FreeImage_GetBPP(bitmap) == 16 ? 24 : static_cast<int>(FreeImage_GetBPP(bitmap));
+    case FIT_RGB16: return 24;
+    case FIT_RGBA16: return 32;
+    case FIT_RGBF: return 24;
+    case FIT_RGBAF: return 32;
+    default: return 8;
+    }
+}
+
+platform::FreeImageBitmap loadPicture(const char* path, bool headerOnly) {
+    platform::installFreeImageMessageHandler();
+    if (!path || !*path) return {};
+    FREE_IMAGE_FORMAT found = FreeImage_GetFileType(path, 0);
+    if (found == FIF_UNKNOWN) found = kKitFormat.format; // Targa files carry no signature
+    if (found != kKitFormat.format) return {};
+    int flags = kKitFormat.loadFlags;
+    if (headerOnly && FreeImage_FIFSupportsNoPixels(found)) flags |= FIF_LOAD_NOPIXELS;
+    platform::FreeImageBitmap bitmap(FreeImage_Load(found, path, flags));
+    platform::takeFreeImageMessages();
+    return bitmap;
+}
+
+// Header and palette of `bitmap` in a block of `totalSize` bytes, or null.
+std::uint8_t* allocateWithHeader(FIBITMAP* bitmap, int bits, bool cmyk, std::int64_t* pixelOffset,
+                                 std::int64_t* totalSize, bool withPixels) {
+    BitmapInfoHeader header{};
+    header.size = 40;
+    header.width = static_cast<std::int32_t>(FreeImage_GetWidth(bitmap));
+    header.height = static_cast<std::int32_t>(FreeImage_GetHeight(bitmap));
+    header.planes = 1;
+    header.bitCount = static_cast<std::uint16_t>(bits);
+    header.colorsUsed = header.colorsImportant = static_cast<std::uint32_t>(paletteEntries(bits));
+    const std::int64_t size = packedDibSize(header);
+    if (size < 0) return nullptr;
+    header.xPelsPerMeter = cmyk ? kColorModelCmyk : 0;
+    *pixelOffset = 40 + std::int64_t{header.colorsUsed} * 4;
+    *totalSize = withPixels ? size : *pixelOffset;
+    auto* block = static_cast<std::uint8_t*>(std::calloc(1, static_cast<std::size_t>(*totalSize)));
+    if (!block) return nullptr;
+    std::memcpy(block, &header, sizeof header);
+    if (const RGBQUAD* palette = FreeImage_GetPalette(bitmap)) {
+        const unsigned count = std::min<unsigned>(FreeImage_GetColorsUsed(bitmap), header.colorsUsed);
+        for (unsigned i = 0; i < count; ++i) {
+            std::uint8_t* entry = block + 40 + i * 4;
+            entry[0] = palette[i].rgbBlue;
+            entry[1] = palette[i].rgbGreen;
+            entry[2] = palette[i].rgbRed;
+        }
+    }
+    return block;
+}
+
+bool isCmyk(FIBITMAP* bitmap) { return FreeImage_GetColorType(bitmap) == FIC_CMYK; }
+
+} // namespace
+} // namespace lumivex::kit
+
+using namespace lumivex;
+using namespace lumivex::kit;
+
+void* GetFileInformation(const char* path) {
+    const auto bitmap = loadPicture(path, true);
+    if (!bitmap) return nullptr;
+    std::int64_t pixelOffset = 0, totalSize = 0;
+    return allocateWithHeader(bitmap.get(), standardBits(bitmap.get()), isCmyk(bitmap.get()), &pixelOffset,
+                              &totalSize, false);
+}
+
+void* ReadGraphicFile(const char* path) {
+    auto loaded = loadPicture(path, false);
+    if (!loaded || !FreeImage_HasPixels(loaded.get())) return nullptr;
+    const bool cmyk = isCmyk(loaded.get());
+    const auto bitmap = toStandardBitmap(std::move(loaded));
+    if (!bitmap) return nullptr;
+    const int bits = static_cast<int>(FreeImage_GetBPP(bitmap.get()));
+    std::int64_t pixelOffset = 0, totalSize = 0;
+    std::uint8_t* block = allocateWithHeader(bitmap.get(), bits, cmyk, &pixelOffset, &totalSize, true);
+    if (!block) return nullptr;
+    const std::int64_t width = FreeImage_GetWidth(bitmap.get());
+    const std::int64_t height = FreeImage_GetHeight(bitmap.get());
+    const std::int64_t stride = dibStride(width, bits);
+    const std::int64_t rowBytes = std::min<std::int64_t>(stride, FreeImage_GetPitch(bitmap.get()));
+    // FreeImage keeps its rows bottom first, as a DIB does.
+    for (std::int64_t y = 0; y < height; ++y) {
+        std::uint8_t* target = block + pixelOffset + y * stride;
+        std::memcpy(target, FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y)),
+                    static_cast<std::size_t>(rowBytes));
+        if (cmyk && bits >= 32)
+            for (std::int64_t x = 0; x < width; ++x) std::swap(target[x * (bits / 8)], target[x * (bits / 8) + 2]);
+    }
+    return block;
+}
