@@ -35,19 +35,9 @@ LensProblem CheckLensInputs(const LensInputs& in) {
     return LensProblem::none;
 }
 
-std::string LensProblemText(LensProblem problem) {
-    switch (problem) {
-    case LensProblem::none: return {};
-    case LensProblem::lensesPerInch: return "The lenses per inch of the sheet must be above 0.";
-    case LensProblem::radius: return "The lens radius of the sheet must be above 0.";
-    case LensProblem::thickness: return "The sheet must be thicker than the lens radius.";
-    case LensProblem::refractiveIndex: return "The refractive index of the sheet must be above 1.";
-    case LensProblem::viewCount: return "A 3D image type needs at least 2 views.";
-    case LensProblem::pixelsPerPeriod: return "A 3D image type needs at least 2 pixels per period.";
-    case LensProblem::viewsAbovePixels: return "The number of views must not exceed the pixels per period.";
-    case LensProblem::viewingDistance: return "The viewing distance and the views distance must not be negative.";
-    }
-    return {};
+int LensProblemMessage(LensProblem problem) {
+    // Messages 921 to 928 follow the order of the enumeration.
+    return problem == LensProblem::none ? 0 : 920 + static_cast<int>(problem);
 }
 
 LensValues ComputeLensValues(const LensInputs& in) {

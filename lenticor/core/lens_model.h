@@ -5,7 +5,7 @@
 // inputs; lengths are in millimetres, angles in radians.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <vector>
 
 namespace lenticor {
@@ -38,8 +38,8 @@ enum class LensProblem {
 /// Checks the inputs before anything divides by them. Returns the first problem found.
 LensProblem CheckLensInputs(const LensInputs& inputs);
 
-/// English text of a problem, used by the kernels in their messages.
-std::string LensProblemText(LensProblem problem);
+/// Number of the message that explains a problem in the string table (0 for none).
+int LensProblemMessage(LensProblem problem);
 
 /// Lens values of one sheet and image type.
 struct LensValues {
@@ -64,9 +64,9 @@ public:
     LightTable(int pixelsPerPeriod, std::vector<double> weights)
         : size_(pixelsPerPeriod), weights_(std::move(weights)) {}
     /// T_v(r, g).
-    double at(int row, int column) const { return weights_[static_cast<size_t>(row) * size_ + column]; }
+    double at(int row, int column) const { return weights_[static_cast<std::size_t>(row) * size_ + column]; }
     /// Row r as n contiguous weights.
-    const double* row(int row) const { return weights_.data() + static_cast<size_t>(row) * size_; }
+    const double* row(int row) const { return weights_.data() + static_cast<std::size_t>(row) * size_; }
     int size() const { return size_; }
     /// Sum of every weight.
     double sum() const;

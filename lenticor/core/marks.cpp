@@ -2,6 +2,9 @@
 // Period patterns, centre-mark groups and the painting of the mark margins.
 #include "core/marks.h"
 
+#include "core/strings.h"
+#include "core/ui_service.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -191,6 +194,33 @@ void PaintAlignmentMarks(FIBITMAP* canvas, const MarkLayout& input, const std::v
     const auto fromRow = [&](long long x) -> const MarkPixel& { return acrossRow[x]; };
     for (long long y = 0; y < layout.bottom; ++y) writer.row(y, 0, W, fromRow);
     for (long long y = topStart; y < topStart + layout.top; ++y) writer.row(y, 0, W, fromRow);
+}
+
+MarkLayout MarkLayoutOf(const CanvasGeometry& geometry, int pixelsPerPeriod) {
+    MarkLayout layout;
+    layout.pixelsPerPeriod = pixelsPerPeriod;
+    layout.stripMargin = geometry.margin;
+    layout.copyWidth = geometry.canvasWidthAtR;
+    layout.copyHeight = geometry.canvasHeightAtR;
+    layout.copiesAcross = geometry.copiesAcross;
+    layout.copiesDown = geometry.copiesDown;
+    layout.bottom = geometry.marginBottom;
+    layout.top = geometry.marginTop;
+    layout.left = geometry.marginLeft;
+    layout.right = geometry.marginRight;
+    layout.horizontalStrips = geometry.horizontalStrips;
+    return layout;
+}
+
+void DrawAlignmentMarks(FIBITMAP* canvas, const CanvasGeometry& geometry, const InterlaceJob& job,
+                        const JobOptions& options, FREE_IMAGE_COLOR_TYPE viewColourType, int channels, UiService& ui) {
+    constexpr int kAlignmentMarksStatus = 146;
+    ui.status(Str(kAlignmentMarksStatus));
+    const auto ink = static_cast<std::uint8_t>(std::clamp(job.inkValue, 0, 255));
+    const auto paper = static_cast<std::uint8_t>(std::clamp(job.paperValue, 0, 255));
+    const int n = job.pixelsPerPeriod;
+    PaintAlignmentMarks(canvas, MarkLayoutOf(geometry, n), BuildMarkPattern(n, options.markType, viewColourType, ink, paper),
+                        channels, ink, paper);
 }
 
 } // namespace lenticor

@@ -9,6 +9,9 @@
 // receives c0 as its palette index.
 #pragma once
 
+#include "core/canvas.h"
+#include "core/interlace_job.h"
+
 #include <FreeImage.h>
 
 #include <array>
@@ -57,5 +60,18 @@ struct MarkLayout {
 /// four margins are 0 or the pattern is empty.
 void PaintAlignmentMarks(FIBITMAP* canvas, const MarkLayout& layout, const std::vector<MarkPixel>& pattern,
                          int channels, std::uint8_t ink, std::uint8_t paper);
+
+class UiService;
+
+/// The layout of a run's marks from its canvas arithmetic.
+MarkLayout MarkLayoutOf(const CanvasGeometry& geometry, int pixelsPerPeriod);
+
+/// Shows string 146 "Alignment marks" in the status label and paints the marks of
+/// the job (mark type and the ink and paper values of the job) into `canvas`.
+/// `viewColourType` is the colour type of the views (it picks the type-0 pattern);
+/// `channels` is the job's channel count, 1 for barrier screens. The margins of
+/// `geometry` are 0 when marks are off, and then nothing is painted.
+void DrawAlignmentMarks(FIBITMAP* canvas, const CanvasGeometry& geometry, const InterlaceJob& job,
+                        const JobOptions& options, FREE_IMAGE_COLOR_TYPE viewColourType, int channels, UiService& ui);
 
 } // namespace lenticor

@@ -129,7 +129,6 @@ TEST(LensModel, DegenerateSheetsAndTypesAreRefused) {
         LensInputs in = typicalSheet();
         c.spoil(in);
         EXPECT_EQ(CheckLensInputs(in), c.expected) << c.what;
-        EXPECT_FALSE(LensProblemText(c.expected).empty()) << c.what;
         // The exposure of a refused sheet is 0, never NaN or infinite.
         EXPECT_EQ(ComputeExposure(in), 0.0) << c.what;
     }

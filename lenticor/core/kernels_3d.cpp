@@ -1,0 +1,337 @@
+// SPDX-License-Identifier: MIT
+// The lens-table and the ray-traced 3D kernels.
+#include "core/kernels_3d.h"
+
+#include "core/strings.h"
+#include "core/ui_service.h"
+
+#include <platform/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace lenticor {
+
+namespace {
+
+constexpr int kDepthMessage = 920;        // "Decrease the Depth value!"
+constexpr int kNarrowLensMessage = 929;   // the lens arc cannot span its pitch
+constexpr int kExposureMessage = 930;     // exposure not a positive number
+constexpr int kBadSizeMessage = 902;      // width, height or resolution not above 0
+constexpr double kRightAngle = 1.57;      // rays steeper than this miss the lens
+
+std::uint8_t clampToByte(double value) {
+    // Rounded half away from zero; values below 0 are clamped anyway.
+    return static_cast<std::uint8_t>(std::clamp(std::floor(value + 0.5), 0.0, 255.0));
+}
+
+// A view column read at a fractional position: the two neighbouring columns and the
+// weight of the second, or the paper value when either lies beyond the narrowest view.
+struct ColumnTap {
+    long long firstByte = 0;   // byte offset of column u0 in a row
+    long long secondByte = 0;  // byte offset of column u1
+    double fraction = 0;
+    bool inside = false;
+};
+
+ColumnTap tapAt(double viewColumn, int boundWidth, int channels) {
+    ColumnTap tap;
+    const double u0 = std::floor(viewColumn);
+    const double u1 = std::ceil(viewColumn);
+    tap.inside = u0 >= 0 && u1 < boundWidth;
+    if (!tap.inside) return tap;
+    tap.firstByte = static_cast<long long>(u0) * channels;
+    tap.secondByte = static_cast<long long>(u1) * channels;
+    tap.fraction = viewColumn - u0;
+    return tap;
+}
+
+// The sample of one channel, rounded to a whole value like every view sample.
+double sampleOf(const ColumnTap& tap, const std::uint8_t* row, int channel, std::uint8_t paper) {
+    if (!tap.inside) return paper;
+    const double first = row[tap.firstByte + channel];
+    const double second = row[tap.secondByte + channel];
+    return std::floor(first * (1 - tap.fraction) + second * tap.fraction + 0.5);
+}
+
+bool checkGeometry(const CanvasGeometry& geometry, UiService& ui) {
+    if (geometry.valid && geometry.copyWidth() > 0 && geometry.copyHeight() > 0 && geometry.viewScale > 0 &&
+        std::isfinite(geometry.viewScale))
+        return true;
+    ui.message(Str(kBadSizeMessage));
+    return false;
+}
+
+bool acceptExposure(double exposure, UiService& ui) {
+    if (exposure > 0 && std::isfinite(exposure)) return true;
+    ui.message(Str(kExposureMessage));
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+// Lens-table kernel
+
+class LensTableKernel final : public Kernel3D {
+public:
+    bool prepare(InterlaceJob& job, const JobOptions& options, const ViewList& views, const CanvasGeometry& geometry,
+                 UiService& ui) override {
+        inputs_ = LensInputsOf(job);
+        if (!AcceptLensInputs(inputs_, ui) || !acceptExposure(options.exposure, ui) || !checkGeometry(geometry, ui))
+            return false;
+        exposure_ = options.exposure;
+        const int n = inputs_.pixelsPerPeriod;
+        pixelsPerView_ = n / inputs_.views;
+        depthFactor_ = 2 * std::max(job.depth, 0) + 1;
+        samplingScale_ = geometry.viewScale / depthFactor_;
+        margin_ = geometry.margin;
+        widthAtR_ = geometry.canvasWidthAtR;
+        heightAtR_ = geometry.canvasHeightAtR;
+        boundWidth_ = views.minViewWidth;
+        paper_ = static_cast<std::uint8_t>(std::clamp(job.paperValue, 0, 255));
+        return true;
+    }
+
+    void begin(const CopyWriter&) override {}
+
+    void interlaceView(int view, const PixelView& viewPixels, const CopyWriter& writer) override {
+        const int n = inputs_.pixelsPerPeriod;
+        const LensValues lens = ComputeLensValues(inputs_);
+        const LightTable table = BuildLightTable(inputs_, lens, view);
+        const int first = (inputs_.views - 1 - view) * pixelsPerView_;
+        const int count = pixelsPerView_;
+        // E x T_v(i, g) for the positions the view owns: the same for every period and row.
+        std::vector<double> weights(static_cast<size_t>(count) * n);
+        for (int i = 0; i < count; ++i)
+            for (int g = 0; g < n; ++g) weights[static_cast<size_t>(i) * n + g] = exposure_ * table.at(first + i, g);
+
+        const int channels = std::min(viewPixels.channels, writer.canvas().channels);
+        const int canvasChannels = writer.canvas().channels;
+        platform::ParallelFor(margin_, widthAtR_ - margin_, n, [&](std::int64_t periodStart) {
+            const long long base = (periodStart - margin_) / depthFactor_;
+            std::vector<ColumnTap> taps(n);
+            for (int g = 0; g < n; ++g)
+                taps[g] = tapAt(static_cast<double>(g + base) / samplingScale_, boundWidth_, viewPixels.channels);
+            std::vector<double> darkness(static_cast<size_t>(n) * channels);
+            std::uint8_t value[4] = {paper_, paper_, paper_, paper_};
+            for (long long r = 0; r < heightAtR_; ++r) {
+                const std::uint8_t* row = viewPixels.bits + r * viewPixels.pitch;
+                for (int g = 0; g < n; ++g)
+                    for (int c = 0; c < channels; ++c)
+                        darkness[static_cast<size_t>(c) * n + g] = paper_ - sampleOf(taps[g], row, c, paper_);
+                for (int i = 0; i < count; ++i) {
+                    const double* weight = &weights[static_cast<size_t>(i) * n];
+                    for (int c = 0; c < channels; ++c) {
+                        const double* dark = &darkness[static_cast<size_t>(c) * n];
+                        double light = 0;
+                        for (int g = 0; g < n; ++g) light += weight[g] * dark[g];
+                        value[c] = clampToByte(paper_ - light);
+                    }
+                    for (int c = channels; c < canvasChannels && c < 4; ++c) value[c] = value[0];
+                    writer.put(periodStart + first + i, r, value);
+                }
+            }
+        });
+    }
+
+    bool finish(const CopyWriter&, UiService&) override { return true; }
+
+private:
+    LensInputs inputs_;
+    double exposure_ = 0;
+    int pixelsPerView_ = 0;
+    int depthFactor_ = 1;
+    double samplingScale_ = 1;
+    long long margin_ = 0;
+    long long widthAtR_ = 0;
+    long long heightAtR_ = 0;
+    int boundWidth_ = 0;
+    std::uint8_t paper_ = 255;
+};
+
+// ---------------------------------------------------------------------------------
+// Ray-traced kernel
+
+class RayTracedKernel final : public Kernel3D {
+public:
+    bool prepare(InterlaceJob& job, const JobOptions&, const ViewList& views, const CanvasGeometry& geometry,
+                 UiService& ui) override {
+        const int n = job.pixelsPerPeriod;
+        depthFactor_ = 2 * std::max(job.depth, 0) + 1;
+        const long long points = static_cast<long long>(depthFactor_) * n;
+        if (points > kMaxRayTracedDepthPoints) {
+            ui.message(Str(kDepthMessage));
+            return false;
+        }
+        const LensInputs inputs = LensInputsOf(job);
+        if (!AcceptLensInputs(inputs, ui)) return false;
+        if (CheckFineProfile(inputs, static_cast<int>(points)) != FineProfileProblem::none) {
+            ui.message(Str(kNarrowLensMessage));
+            return false;
+        }
+        if (!checkGeometry(geometry, ui)) return false;
+
+        const double pitch = 25.4 / inputs.lensesPerInch;
+        const long long unroundedWidth = RoundHalfAway(job.widthCm * job.interlacingResolution / 2.54);  // W0
+        const double widthMm = job.widthCm * 10;
+        job.outputWidthMm = widthMm;
+        job.lensApertureWidth = pitch;
+        const double pixelsPerMm = unroundedWidth / widthMm;
+        const double eyeDistance = static_cast<double>(RoundHalfAway(inputs.viewingDistance * pixelsPerMm));
+        const double spacing = 2 * inputs.viewingDistance *
+                               std::tan(std::atan(pitch / (2 * (inputs.thickness - inputs.radius)))) /
+                               (inputs.views - 1);
+        const std::vector<long long> eyes =
+            EyePositions(inputs.views, unroundedWidth, RoundHalfAway(spacing * pixelsPerMm));
+        const FineProfile profile = ComputeFineProfile(inputs, static_cast<int>(points));
+
+        margin_ = geometry.margin;
+        widthAtR_ = geometry.canvasWidthAtR;
+        heightAtR_ = geometry.canvasHeightAtR;
+        viewScale_ = geometry.viewScale;
+        boundWidth_ = views.minViewWidth;
+        paper_ = static_cast<std::uint8_t>(std::clamp(job.paperValue, 0, 255));
+        const long long pictureWidth = widthAtR_ - 2 * margin_;
+        // The hit map counts every ray that lands on a column; a column can be hit by
+        // up to N x n rays, so a narrow count type would wrap and spoil the mean.
+        hits_.assign(static_cast<size_t>(pictureWidth), 0);
+        rays_.assign(inputs.views, {});
+        const double nu = inputs.refractiveIndex;
+        for (int e = 0; e < inputs.views; ++e) {
+            for (long long a = margin_; a < widthAtR_ - margin_; a += n)
+                for (int u = 0; u < n; ++u) {
+                    const int k = u * depthFactor_;  // profile point k + 1
+                    const long long x = u + a - margin_;
+                    const double incidence =
+                        std::atan2(static_cast<double>(eyes[e] - x), eyeDistance) + profile.slope[k];
+                    if (std::abs(incidence) > kRightAngle) continue;  // no light passes
+                    const double refracted = std::asin(std::sin(incidence) / nu);
+                    if (FresnelTransmission(incidence, refracted, nu) == 0) continue;
+                    const long long shift =
+                        RoundHalfAway(std::sin(profile.slope[k] - refracted) * profile.height[k] * pixelsPerMm);
+                    // Rays are kept on the picture: a ray landing in a mark margin
+                    // would paint over the marks and, with copies, into the neighbour copy.
+                    const long long landing = x + shift;
+                    if (landing < 0 || landing >= pictureWidth) continue;
+                    rays_[e].push_back({a + u * depthFactor_ - margin_, landing});
+                    ++hits_[landing];
+                }
+        }
+        return true;
+    }
+
+    void begin(const CopyWriter& writer) override {
+        // Each column accumulates its samples from 0.
+        const std::uint8_t zero[4] = {0, 0, 0, 0};
+        platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
+            for (long long x = margin_; x < widthAtR_ - margin_; ++x) writer.put(x, r, zero);
+        });
+    }
+
+    void interlaceView(int view, const PixelView& viewPixels, const CopyWriter& writer) override {
+        if (view < 0 || view >= static_cast<int>(rays_.size())) return;
+        const std::vector<Ray>& rays = rays_[view];
+        std::vector<ColumnTap> taps(rays.size());
+        std::vector<double> shares(rays.size());
+        for (size_t i = 0; i < rays.size(); ++i) {
+            taps[i] = tapAt(rays[i].sourceColumn / viewScale_, boundWidth_, viewPixels.channels);
+            shares[i] = 1.0 / hits_[rays[i].landing];
+        }
+        const int channels = std::min(viewPixels.channels, writer.canvas().channels);
+        const int canvasChannels = writer.canvas().channels;
+        // Rows are independent: each worker paints whole rows, in the same ray order
+        // as a single thread would, so the rounding of the running mean is unchanged.
+        platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
+            const std::uint8_t* row = viewPixels.bits + r * viewPixels.pitch;
+            std::uint8_t value[4] = {0, 0, 0, 0};
+            for (size_t i = 0; i < rays.size(); ++i) {
+                const long long x = rays[i].landing + margin_;
+                const std::uint8_t* current = writer.firstCopy(x, r);
+                for (int c = 0; c < channels; ++c)
+                    value[c] = clampToByte(current[c] + sampleOf(taps[i], row, c, paper_) * shares[i]);
+                for (int c = channels; c < canvasChannels && c < 4; ++c) value[c] = value[0];
+                writer.put(x, r, value);
+            }
+        });
+    }
+
+    bool finish(const CopyWriter& writer, UiService& ui) override {
+        // Walk the columns once, one pending window message per step, and collect the
+        // gaps no ray reached; then fill them row by row.
+        struct Gap {
+            long long from, to;  // last hit column before, first hit column after
+        };
+        std::vector<Gap> gaps;
+        const long long last = static_cast<long long>(hits_.size()) - 2;
+        long long lastFilled = 0;
+        for (long long l = 0; l <= last; ++l) {
+            if (ui.pump()) return false;
+            const bool hit = hits_[l] > 0;
+            const bool nextHit = hits_[l + 1] > 0;
+            if (hit && !nextHit) lastFilled = l;
+            else if (!hit && nextHit) gaps.push_back({lastFilled, l + 1});
+        }
+        if (gaps.empty()) return true;
+        const int channels = writer.canvas().channels;
+        platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
+            std::uint8_t before[4], after[4];
+            for (const Gap& gap : gaps) {
+                const long long from = gap.from + margin_, to = gap.to + margin_;
+                std::copy_n(writer.firstCopy(from, r), channels, before);
+                std::copy_n(writer.firstCopy(to, r), channels, after);
+                const long long middle = (from + to) / 2;
+                for (long long x = from + 1; x <= middle; ++x) writer.put(x, r, before);
+                for (long long x = middle + 1; x < to; ++x) writer.put(x, r, after);
+            }
+        });
+        return true;
+    }
+
+private:
+    struct Ray {
+        long long sourceColumn;  // canvas column sampled from the view
+        long long landing;       // picture column (0 at the left edge of the first copy)
+    };
+    int depthFactor_ = 1;
+    long long margin_ = 0;
+    long long widthAtR_ = 0;
+    long long heightAtR_ = 0;
+    double viewScale_ = 1;
+    int boundWidth_ = 0;
+    std::uint8_t paper_ = 255;
+    std::vector<std::int32_t> hits_;
+    std::vector<std::vector<Ray>> rays_;
+};
+
+} // namespace
+
+std::unique_ptr<Kernel3D> MakeLensTableKernel() { return std::make_unique<LensTableKernel>(); }
+std::unique_ptr<Kernel3D> MakeRayTracedKernel() { return std::make_unique<RayTracedKernel>(); }
+
+std::unique_ptr<Kernel3D> Make3DKernel(const JobOptions& options) {
+    if (options.parallax3D) return MakeRayTracedKernel();
+    return MakeLensTableKernel();
+}
+
+LensInputs LensInputsOf(const InterlaceJob& job) {
+    LensInputs inputs;
+    inputs.lensesPerInch = job.lensesPerInch;
+    inputs.radius = job.lensRadius;
+    inputs.thickness = job.thickness;
+    inputs.refractiveIndex = job.refractiveIndex;
+    inputs.viewsDistance = job.viewsDistance;
+    inputs.viewingDistance = job.viewingDistance;
+    inputs.views = job.views;
+    inputs.pixelsPerPeriod = job.pixelsPerPeriod;
+    return inputs;
+}
+
+bool AcceptLensInputs(const LensInputs& inputs, UiService& ui) {
+    const LensProblem problem = CheckLensInputs(inputs);
+    if (problem == LensProblem::none) return true;
+    ui.message(Str(LensProblemMessage(problem)));
+    return false;
+}
+
+} // namespace lenticor
