@@ -49,6 +49,8 @@ struct Geometry3D {
     bool resample = false;
     /// Width of the shifted sampling space, minus one: scaleW + 2 x maxShift - 1.
     std::int64_t shiftedWidthMax() const { return job.scaleW + 2 * job.maxShift - 1; }
+    /// Pictures side by side in a lenticule: V x (M + 1).
+    int picturesPerLenticule() const { return views * sets; }
 };
 
 /// The 3D geometry of a run.
