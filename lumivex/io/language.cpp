@@ -6,7 +6,6 @@
 #include "platform/paths.h"
 #include "platform/shared_library.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace lumivex {
@@ -24,20 +23,13 @@ LoadedLanguage& language() {
     return loaded;
 }
 
-const char* builtInString(int id) {
-    const auto* end = std::end(kLangTable);
-    const auto* found = std::lower_bound(std::begin(kLangTable), end, id,
-                                         [](const LangTableEntry& entry, int value) { return entry.id < value; });
-    return found != end && found->id == id ? found->english : nullptr;
-}
-
 } // namespace
 
 std::string LangString(int id) {
     if (const auto lookup = language().lookup)
         if (const char* text = lookup(id)) return text;
-    const char* text = builtInString(id);
-    return text ? text : "";
+    const auto* entry = findLangEntry(id);
+    return entry ? entry->english : "";
 }
 
 std::string substituteArguments(const std::string& format, std::initializer_list<std::string> args) {

@@ -4,6 +4,9 @@
 // language libraries and the built-in fallback are made from this table.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
+
 namespace lumivex {
 
 /// One numbered string; `german` is null where the English text stands for both.
@@ -43,6 +46,7 @@ inline constexpr LangTableEntry kLangTable[] = {
     {104, "Error!", nullptr},
     {105, "Cannot process file!\nUnable to locate the required tags.", nullptr},
     {106, "TIFF Files  (*.tif)%*.tif%%%%", nullptr},
+    {141, "Separtation Value", nullptr},
     {145, "Negative separation values do not make sense!", nullptr},
     {146, "Views Error!", nullptr},
     {147, "It does not make sense to generate less than two views!", nullptr},
@@ -100,8 +104,17 @@ inline constexpr LangTableEntry kLangTable[] = {
     {235, "File does not have a valid depth map, switching to fixed depth.\n\n%s", nullptr},
     {236, "Missing Depth Map!", nullptr},
     {237, "File does not have a mask, switching to alterative trasparency mode.\n\n%s", nullptr},
+    {238, "\"Missing Transparency Mask!\"", nullptr},
     {239, "File does not have an alpha channel, switching to alterative trasparency mode.\n\n%s", nullptr},
     {240, "Missing alpha channel!", nullptr},
 };
+
+/// The entry of number `id`, or null.
+inline const LangTableEntry* findLangEntry(int id) {
+    const auto* end = std::end(kLangTable);
+    const auto* found = std::lower_bound(std::begin(kLangTable), end, id,
+                                         [](const LangTableEntry& entry, int value) { return entry.id < value; });
+    return found != end && found->id == id ? found : nullptr;
+}
 
 } // namespace lumivex
