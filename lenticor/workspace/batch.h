@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// Unattended batch mode: "BatchMode,<project>" loads the project, interlaces it
+// into the project folder under its "FileName" and ends the program.
+#pragma once
+
+#include "core/ui_service.h"
+#include "workspace/settings.h"
+
+#include <filesystem>
+#include <string>
+
+namespace lenticor {
+
+/// Exit codes of a batch run.
+enum BatchExitCode : int {
+    kBatchWritten = 0,         ///< the print was written
+    kBatchProjectMissing = 2,  ///< no file at the project path
+    kBatchFailed = 1,          ///< the project or the run failed; nothing was written
+};
+
+/// The output path of a batch run: the project folder and "FileName". A name that
+/// is absolute or climbs out of the folder ("..") is refused (empty result), so a
+/// project file cannot make the run overwrite files elsewhere.
+std::filesystem::path BatchOutputPath(const std::filesystem::path& projectFolder, const std::string& fileName);
+
+/// Runs a batch project on a started workspace and returns the exit code. Messages
+/// go through `ui` (the headless service writes them to standard error).
+int RunBatch(Workspace& workspace, const std::string& projectPath, UiService& ui);
+
+} // namespace lenticor

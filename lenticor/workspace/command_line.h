@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The program's command line: comma-separated tokens naming either views to open
+// ("2,/a.tif,/b.tif") or a project to run unattended ("BatchMode,/p/job.ini").
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lenticor {
+
+/// The command line (without the program path) split at commas; empty tokens are dropped.
+std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+/// Joins the program's arguments with spaces, the way one command-line string reaches the
+/// program on the original platform (a path with spaces arrives as one argument here).
+std::string JoinArguments(int argc, const char* const* argv);
+
+/// What the tokens ask for.
+struct CommandLineRequest {
+    /// Views to open, in the given order: tokens 1..count where count is token 0 read
+    /// as an integer (C rules: "BatchMode" reads as 0).
+    std::vector<std::string> viewPaths;
+    /// True for exactly two tokens whose first is "BatchMode" (compared with case).
+    bool batchMode = false;
+    /// The project of batch mode.
+    std::string projectPath;
+};
+
+/// Reads the tokens. A count larger than the tokens present opens the tokens present;
+/// a negative count opens nothing.
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& tokens);
+
+} // namespace lenticor

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+#include "workspace/databases.h"
+
+#include "platform/ini_file.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace lenticor {
+namespace {
+
+constexpr std::size_t kSheetFieldCount = 6;
+constexpr std::size_t kImageTypeFieldCount = 7;
+
+int toInt(const std::string& text) { return platform::IniFile::parseInt(text); }
+double toDouble(const std::string& text) { return platform::IniFile::parseDouble(text); }
+
+std::string format(const char* pattern, auto... values) {
+    const int length = std::snprintf(nullptr, 0, pattern, values...);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, pattern, values...);
+    return text;
+}
+
+// Reads lines without their ends (LF or CR LF), skipping "#" comments and lines
+// that are not records, and hands the rest to `parse`.
+template <typename Record, typename Parse>
+std::vector<Record> readRecords(const std::filesystem::path& path, Parse parse) {
+    std::vector<Record> records;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return records;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '#') continue;
+        Record record;
+        if (parse(line, record)) records.push_back(std::move(record));
+    }
+    return records;
+}
+
+template <typename Record, typename Format>
+bool writeRecords(const std::string& fileName, const std::vector<Record>& records, Format formatLine) {
+    std::string bytes;
+    for (const Record& record : records) bytes += formatLine(record) + "\r\n";
+    return platform::writeFileAtomically(UserDatabasePath(fileName), bytes);
+}
+
+template <typename Record>
+std::int32_t nextId(const std::vector<Record>& records) {
+    std::int32_t largest = 0;
+    for (const Record& record : records) largest = std::max(largest, record.id);
+    return largest + 1;
+}
+
+template <typename Record>
+int findById(const std::vector<Record>& records, std::int32_t id) {
+    const auto found = std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
+    return found == records.end() ? -1 : static_cast<int>(found - records.begin());
+}
+
+bool validIndex(int index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
+
+} // namespace
+
+std::vector<std::string> SplitFields(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t found; (found = text.find(separator, start)) != std::string::npos; start = found + 1)
+        pieces.push_back(text.substr(start, found - start));
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+std::filesystem::path GetDataFolder() {
+    const auto maker = platform::documentsDir() / platform::kMakerName;
+    std::error_code ignored;
+    std::filesystem::create_directory(maker, ignored);
+    std::filesystem::create_directory(maker / "Lenticor", ignored);
+    return maker / "Lenticor";
+}
+
+std::filesystem::path UserDatabasePath(const std::string& fileName) { return GetDataFolder() / fileName; }
+
+std::filesystem::path DatabaseReadPath(const std::string& fileName) {
+    const auto user = UserDatabasePath(fileName);
+    std::error_code ec;
+    return std::filesystem::exists(user, ec) ? user : platform::programDir() / fileName;
+}
+
+bool ParseSheetLine(const std::string& line, lentSheet& sheet) {
+    const auto fields = SplitFields(line, ';');
+    if (fields.size() < kSheetFieldCount) return false;
+    sheet.id = toInt(fields[0]);
+    sheet.name = fields[1];
+    sheet.lensesPerInch = toDouble(fields[2]);
+    sheet.radius = toDouble(fields[3]);
+    sheet.thickness = toDouble(fields[4]);
+    sheet.refractiveIndex = toDouble(fields[5]);
+    return true;
+}
+
+bool ParseImageTypeLine(const std::string& line, imgType& type) {
+    const auto fields = SplitFields(line, ';');
+    if (fields.size() < kImageTypeFieldCount) return false;
+    type.id = toInt(fields[0]);
+    type.name = fields[1];
+    type.views = toInt(fields[2]);
+    type.pixelsPerPeriod = toInt(fields[3]);
+    type.viewsDistance = toDouble(fields[4]);
+    type.viewingDistance = toDouble(fields[5]);
+    type.depth = toInt(fields[6]);
+    return true;
+}
+
+std::string FormatSheetLine(const lentSheet& sheet) {
+    return format("%d;%s;%.4f;%.4f;%.4f;%.4f", sheet.id, sheet.name.c_str(), sheet.lensesPerInch, sheet.radius,
+                  sheet.thickness, sheet.refractiveIndex);
+}
+
+std::string FormatImageTypeLine(const imgType& type) {
+    return format("%d;%s;%d;%d;%.4f;%.4f;%d", type.id, type.name.c_str(), type.views, type.pixelsPerPeriod,
+                  type.viewsDistance, type.viewingDistance, type.depth);
+}
+
+std::vector<lentSheet> ReadSheetsFile(const std::filesystem::path& path) {
+    return readRecords<lentSheet>(path, ParseSheetLine);
+}
+
+std::vector<imgType> ReadImageTypesFile(const std::filesystem::path& path) {
+    return readRecords<imgType>(path, ParseImageTypeLine);
+}
+
+void LoadDatabases(TypeDatabases& databases) {
+    const auto sheetsPath = DatabaseReadPath(kSheetsFileName);
+    const auto typesPath = DatabaseReadPath(kImageTypesFileName);
+    databases.sheets = ReadSheetsFile(sheetsPath);
+    databases.imageTypes = ReadImageTypesFile(typesPath);
+}
+
+bool SaveSheets(const std::vector<lentSheet>& sheets) {
+    return writeRecords(kSheetsFileName, sheets, FormatSheetLine);
+}
+
+bool SaveImageTypes(const std::vector<imgType>& types) {
+    return writeRecords(kImageTypesFileName, types, FormatImageTypeLine);
+}
+
+std::int32_t NextSheetId(const std::vector<lentSheet>& sheets) { return nextId(sheets); }
+std::int32_t NextImageTypeId(const std::vector<imgType>& types) { return nextId(types); }
+
+int FindSheetById(const std::vector<lentSheet>& sheets, std::int32_t id) { return findById(sheets, id); }
+int FindImageTypeById(const std::vector<imgType>& types, std::int32_t id) { return findById(types, id); }
+
+void ApplyTypes(const TypeDatabases& databases, int sheetIndex, int typeIndex, InterlaceJob& job,
+                JobOptions& options) {
+    const std::int32_t sheetId = job.sheetId, imageTypeId = job.imageTypeId;
+    if (validIndex(sheetIndex, databases.sheets.size()))
+        SelectSheet(job, options, databases.sheets[static_cast<std::size_t>(sheetIndex)]);
+    if (validIndex(typeIndex, databases.imageTypes.size()))
+        SelectImageType(job, options, databases.imageTypes[static_cast<std::size_t>(typeIndex)]);
+    job.sheetId = sheetId;
+    job.imageTypeId = imageTypeId;
+}
+
+RadiusCalculation CalculateRadius(const std::string& lensesPerInchText, const std::string& thicknessText,
+                                  const std::string& refractiveIndexText) {
+    const double lensesPerInch = toDouble(lensesPerInchText);
+    const double thickness = toDouble(thicknessText);
+    const double index = toDouble(refractiveIndexText);
+    RadiusCalculation result;
+    if (lensesPerInch == 0) {
+        result.messageId = 148;
+    } else if (thickness == 0) {
+        result.messageId = 149;
+    } else if (index == 0 || index == 1) {
+        result.messageId = 150;
+    } else {
+        const double halfPitch = 25.4 / (2 * lensesPerInch);
+        const double focal = thickness / (1 / (index - 1) + 1);
+        result.radius = std::max(halfPitch, focal);
+        result.radiusText = format("%.4f", result.radius);
+    }
+    return result;
+}
+
+int CheckNewSheet(const std::string& name) {
+    if (name.empty()) return 111;
+    if (name.find(';') != std::string::npos) return kNameWithSeparatorMessage;
+    return 0;
+}
+
+int CheckNewImageType(const std::string& name, const std::string& viewsText, const std::string& pixelsText) {
+    if (const int nameProblem = CheckNewSheet(name)) return nameProblem;
+    const int views = toInt(viewsText);
+    const int pixels = toInt(pixelsText);
+    // Negative counts would pass every later test and name a type no kernel can run.
+    if (views <= 0 || pixels <= 0) return 112;
+    if (pixels < views) return 113;
+    if (pixels % views != 0) return 114;
+    return 0;
+}
+
+int PositionAfterEdit(int notedPosition, std::size_t count) {
+    if (count == 0) return -1;
+    if (notedPosition < 0) return 0;
+    return std::min(notedPosition, static_cast<int>(count) - 1);
+}
+
+} // namespace lenticor

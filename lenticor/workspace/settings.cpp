@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "workspace/settings.h"
+
+#include "platform/paths.h"
+#include "workspace/project_file.h"
+
+namespace lenticor {
+
+namespace {
+// The value sits directly in the program's own key of the settings store.
+constexpr const char* kLanguageSection = "Lenticor";
+constexpr const char* kLanguageValue = "Language";
+} // namespace
+
+std::filesystem::path SettingsFilePath(bool forReading) {
+    return platform::programFile(kProgramName, kSettingsFileName, forReading);
+}
+
+int ReadLanguage(const platform::SettingsStore& store) { return store.getInt(kLanguageSection, kLanguageValue, 0); }
+
+bool WriteLanguage(platform::SettingsStore& store, int language) {
+    return store.setInt(kLanguageSection, kLanguageValue, language);
+}
+
+std::filesystem::path HelpFilePath(int language) {
+    return platform::programDir() / "help" / (language == 1 ? "help.htm" : "help_eng.htm");
+}
+
+void StartWorkspace(Workspace& workspace, UiService& ui, const CommandLineRequest& request,
+                    const std::filesystem::path& settingsFile) {
+    LenticorSession& session = workspace.session;
+    session = LenticorSession{};
+    LoadDatabases(workspace.databases);
+    session.job.sheetId = 1;
+    session.job.imageTypeId = 1;
+    ApplyTypes(workspace.databases, 0, 0, session.job, session.options);
+    session.job.outputTypeIndex = 2;
+    SetMode(session.job, session.options, false);
+
+    std::error_code ec;
+    if (std::filesystem::exists(settingsFile, ec))
+        LoadProject(settingsFile, session, workspace.databases, ui, ProjectKind::settings);
+    else
+        ui.message("File '" + settingsFile.string() + "' not found!");
+    session.options.copiesAcross = 1;
+    session.options.copiesDown = 1;
+
+    if (!request.viewPaths.empty() || request.batchMode) {
+        ClearViews(session.viewList, session.options);
+        int added = 0;
+        for (const std::string& path : request.viewPaths)
+            if (AddView(session.viewList, path, ui) == AddViewResult::added) ++added;
+        if (added > 0) {
+            session.job.widthCm = session.viewList.physicalWidthCm();
+            session.job.heightCm = session.viewList.physicalHeightCm();
+        }
+    }
+}
+
+bool SaveSettings(const Workspace& workspace, const std::filesystem::path& settingsFile) {
+    return SaveProject(settingsFile, workspace.session, ProjectKind::settings);
+}
+
+} // namespace lenticor
