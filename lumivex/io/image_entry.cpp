@@ -45,7 +45,9 @@ int paletteEntries(int bits) { return bits <= 8 ? 1 << bits : 0; }
 ImageKind identifyKind(std::string_view name) {
     if (name.empty()) return kKindUnrecognised;
     if (name.front() == '*') return kKindSeparator;
-    if (name.front() == '/') return kKindAnimation;
+    // Absolute paths start with '/' here, so an animation object is told by the
+    // "///" its display text starts with.
+    if (name.rfind("///", 0) == 0) return kKindAnimation;
     static constexpr std::string_view kEndings[] = {".TIF", ".GIF", ".PCX", ".BMP", ".TGA", ".PNG", ".JPG"};
     const std::string_view tail = name.size() >= 4 ? name.substr(name.size() - 4) : name;
     for (std::size_t kind = 0; kind < std::size(kEndings); ++kind) {

@@ -46,7 +46,7 @@ enum ImageKind : std::int32_t {
     kKindJpg = 6,
     kKindUnrecognised = 7,
     kKindSeparator = 8,  ///< name starts with '*': image-set separator of a 3D list
-    kKindAnimation = 9,  ///< name starts with '/': animation object
+    kKindAnimation = 9,  ///< name starts with "///": animation object (paths start with '/')
 };
 
 /// The BITMAPINFOHEADER at the start of every DIB, little-endian.
@@ -76,7 +76,7 @@ int normaliseBitCount(int bits);
 std::int64_t dibStride(std::int64_t width, int bits);
 /// Palette entries of a DIB of `bits` (2^bits up to 8 bits, else 0).
 int paletteEntries(int bits);
-/// Kind from a name: '*' 8, '/' 9, else the last four characters against ".TIF",
+/// Kind from a name: '*' 8, "///" 9, else the last four characters against ".TIF",
 /// ".GIF", ".PCX", ".BMP", ".TGA", ".PNG", ".JPG" without case, else 7.
 ImageKind identifyKind(std::string_view name);
 /// Size of a whole packed DIB described by `header`, or -1 when the header is not
@@ -104,7 +104,7 @@ public:
     ImageEntry& operator=(const ImageEntry&) = delete;
 
     // --- identity and information -------------------------------------------------
-    std::string name;                ///< path, or display text of a separator ('*') or animation ('/')
+    std::string name;                ///< path, or display text of a separator ('*') or animation ("///")
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t shape = 0;          ///< height x 1000 / width, 0 before the size is read
