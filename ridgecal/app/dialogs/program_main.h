@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// The start of both programs: `--generate PATH` runs without a window, anything
+// else opens the dialog of the form.
+#pragma once
+
+#include "generate_command.h"
+
+namespace ridgecal {
+
+int RidgecalMain(int argc, char** argv, ProgramForm form);
+
+} // namespace ridgecal
