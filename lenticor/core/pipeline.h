@@ -18,6 +18,7 @@ class UiService;
 /// One interlacing run: what the common frame has built so far. Kernels read the
 /// session and the geometry and write the canvas; the frame owns the canvas.
 struct InterlaceRun {
+    InterlaceRun(LenticorSession& runSession, UiService& runUi) : session(runSession), ui(runUi) {}
     LenticorSession& session;
     UiService& ui;
     CanvasGeometry geometry;            ///< arithmetic of this run (a kernel may adjust it in prepare)
@@ -30,7 +31,7 @@ struct InterlaceRun {
 };
 
 /// A kernel of the common frame. The frame calls, in order: prepare, (canvas
-/// allocation, resolution R, paper and ink), canvasReady, (marks), then
+/// allocation, resolution R, paper and ink, marks), canvasReady, then
 /// interlaceView for every view that loads, then finish, then resamples and saves.
 class InterlaceKernel {
 public:
@@ -38,12 +39,12 @@ public:
     /// Before the canvas is allocated; may adjust run.geometry. False stops the run
     /// (the kernel has shown its message).
     virtual bool prepare(InterlaceRun& run) { (void)run; return true; }
-    /// After the canvas is allocated and has resolution R, before the marks.
+    /// After the canvas is allocated and the marks are drawn, before view 0.
     virtual void canvasReady(InterlaceRun& run) { (void)run; }
     /// Fills the strips of view `viewIndex` (0-based) from its decoded pixels.
     virtual void interlaceView(InterlaceRun& run, const PixelView& view, int viewIndex) = 0;
-    /// Post-passes after the last view.
-    virtual void finish(InterlaceRun& run) { (void)run; }
+    /// Post-passes after the last view. False when the person asked to stop (nothing is written).
+    virtual bool finish(InterlaceRun& run) { (void)run; return true; }
 };
 
 /// Outcome of "Create interlaced image".

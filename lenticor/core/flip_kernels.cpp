@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: MIT
+// Flip kernels and the parallax-correction pass.
+#include "core/flip_kernels.h"
+
+#include "core/strings.h"
+#include "core/ui_service.h"
+#include "platform/parallel_for.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lenticor {
+namespace {
+
+constexpr double kHalfPi = 1.570796325;
+
+// Strip coordinate t runs across the strips (x for vertical strips, y for
+// horizontal ones), line coordinate r along them.
+std::uint8_t* pixelAt(const CopyWriter& writer, bool horizontal, long long t, long long r) {
+    return horizontal ? writer.firstCopy(r, t) : writer.firstCopy(t, r);
+}
+
+void putAt(const CopyWriter& writer, bool horizontal, long long t, long long r, const Sample& value) {
+    if (horizontal) writer.put(r, t, value.channel);
+    else writer.put(t, r, value.channel);
+}
+
+Sample sampleAt(const FlipContext& context, const PixelView& view, double stripPosition, long long line) {
+    const FlipLayout& layout = context.layout;
+    return layout.horizontal
+               ? SampleAlongY(view, line, stripPosition, layout.samplingScale, context.boundHeight, context.paper)
+               : SampleAlongX(view, stripPosition, line, layout.samplingScale, context.boundWidth, context.paper);
+}
+
+double lightnessFromLuminance(double luminance) {
+    return luminance > 0.008856 ? 116.0 * std::cbrt(luminance) - 16.0 : 903.3 * luminance;
+}
+
+} // namespace
+
+FlipLayout MakeFlipLayout(const InterlaceJob& job, const JobOptions& options, const CanvasGeometry& geometry) {
+    FlipLayout layout;
+    layout.views = std::max(1, job.views);
+    layout.pixelsPerPeriod = job.pixelsPerPeriod;
+    layout.pixelsPerView = job.pixelsPerPeriod / layout.views;
+    layout.depthFactor = 2 * std::max(0, job.depth) + 1;
+    layout.samplingScale = geometry.viewScale / layout.depthFactor;
+    layout.horizontal = geometry.horizontalStrips;
+    if (options.mirrorStrips) {
+        layout.mirrorBase = layout.pixelsPerView * layout.views;
+        layout.direction = -1;
+    }
+    return layout;
+}
+
+double IntensityFactor(int level) {
+    static constexpr double factors[] = {1.0, 1.66, 2.33, 3.0};
+    return factors[std::clamp(level, 0, 3)];
+}
+
+Sample BlankColour(const JobOptions& options, bool cmyk) {
+    auto channel = [](int value) { return std::clamp(value, 0, 255); };
+    const int red = channel(options.blankRed), green = channel(options.blankGreen), blue = channel(options.blankBlue);
+    Sample blank;
+    if (cmyk) {
+        const int black = std::min({255 - red, 255 - green, 255 - blue});
+        // A black blank colour has no chromatic part; the conversion would divide by zero.
+        auto chroma = [black](int value) { return black == 255 ? 0 : (255 - value - black) * 255 / (255 - black); };
+        blank.channel[0] = static_cast<std::uint8_t>(chroma(red));
+        blank.channel[1] = static_cast<std::uint8_t>(chroma(green));
+        blank.channel[2] = static_cast<std::uint8_t>(chroma(blue));
+        blank.channel[3] = static_cast<std::uint8_t>(black);
+    } else {
+        blank.channel[0] = static_cast<std::uint8_t>(blue);
+        blank.channel[1] = static_cast<std::uint8_t>(green);
+        blank.channel[2] = static_cast<std::uint8_t>(red);
+        blank.channel[3] = static_cast<std::uint8_t>(channel(options.blankAlpha));
+    }
+    return blank;
+}
+
+double IntensityWeight(const Sample& sample, int colorDepth, bool cmyk, int views, double factor) {
+    double lightness = 0, top = 0;
+    const auto& c = sample.channel;
+    if (colorDepth == 8) {
+        lightness = c[0];
+        top = 255;
+    } else {
+        double luminance = 0;
+        if (cmyk) {
+            const double black = c[3] / 255.0;
+            auto visible = [black](int ink) { return 1.0 - std::min(1.0, (1.0 - black) * ink / 255.0 + black); };
+            luminance = 0.587 * visible(c[1]) + 0.299 * visible(c[0]) + 0.114 * visible(c[2]);
+        } else {
+            luminance = 0.587 * c[1] / 255.0 + 0.299 * c[2] / 255.0 + 0.114 * c[0] / 255.0;
+        }
+        lightness = lightnessFromLuminance(luminance);
+        top = 100;
+    }
+    const double lift = views * top / factor;
+    return (lightness + lift) / (lift + top);
+}
+
+void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, const PixelView& view, int viewIndex) {
+    const FlipLayout& layout = context.layout;
+    const CanvasGeometry& g = context.geometry;
+    const int n = layout.pixelsPerPeriod;
+    const int first = layout.firstPosition(viewIndex);
+    const int end = layout.endPosition(viewIndex);
+    const int width = end - first;
+    if (n <= 0 || width <= 0) return;
+    const long long stripLength = layout.horizontal ? g.canvasHeightAtR : g.canvasWidthAtR;
+    const long long lineCount = layout.horizontal ? g.canvasWidthAtR : g.canvasHeightAtR;
+    const bool intensity = context.intensity && layout.pixelsPerView > 1;
+
+    platform::ParallelFor(g.margin, stripLength - g.margin, n, [&](std::int64_t periodStart) {
+        const long long base = (periodStart - g.margin) / layout.depthFactor;
+        auto viewPosition = [&](int position) {
+            return static_cast<double>(base + layout.mirrorBase + static_cast<long long>(position) * layout.direction);
+        };
+        if (!intensity) {
+            for (long long line = 0; line < lineCount; ++line)
+                for (int i = first; i < end; ++i)
+                    putAt(writer, layout.horizontal, periodStart + i, line, sampleAt(context, view, viewPosition(i), line));
+            return;
+        }
+        std::vector<Sample> samples(static_cast<std::size_t>(width));
+        for (long long line = 0; line < lineCount; ++line) {
+            double weightSum = 0;
+            for (int i = first; i < end; ++i) {
+                samples[i - first] = sampleAt(context, view, viewPosition(i), line);
+                weightSum += IntensityWeight(samples[i - first], context.colorDepth, context.cmyk, layout.views,
+                                             context.factor);
+            }
+            const double average = weightSum / width;
+            const long long keep = std::clamp<long long>(RoundHalfAway(width * average), 0, width);
+            // A dark view keeps a narrower strip, squeezed from its whole width; the rest is blank.
+            for (int i = first; i < end; ++i) {
+                if (i - first < keep) {
+                    const long long source = std::clamp<long long>(RoundHalfAway((i - first) * average), 0, width - 1);
+                    putAt(writer, layout.horizontal, periodStart + i, line, samples[static_cast<std::size_t>(source)]);
+                } else {
+                    putAt(writer, layout.horizontal, periodStart + i, line, context.blank);
+                }
+            }
+        }
+    });
+}
+
+std::vector<int> ParallaxTable(int pixelsPerPeriod, double lensAngle, double periodAngle) {
+    const int n = pixelsPerPeriod;
+    std::vector<int> table(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) table[i] = i + 1;
+    if (n < 2) return table;  // one position has nowhere to move (and would divide by n - 1)
+    const double a0 = kHalfPi - lensAngle / 2 - periodAngle;
+    const double e0 = lensAngle / 2 + kHalfPi - periodAngle;
+    const double f0 = std::sin(a0) / std::sin(periodAngle + a0);
+    for (int i = 0; i < n; ++i) {
+        const double l = e0 - i * (e0 - a0) / (n - 1);
+        const double value = std::sin(l) * (i + 1) / std::sin(l + periodAngle) / f0;
+        // Positions outside the period (0, negative, beyond n, not a number) are held at its ends.
+        const long long position = std::isfinite(value) ? RoundHalfAway(value) : i + 1;
+        table[i] = static_cast<int>(std::clamp<long long>(position, 1, n));
+    }
+    return table;
+}
+
+bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const CopyWriter& writer, UiService& ui) {
+    const int n = job.pixelsPerPeriod;
+    const bool horizontal = g.horizontalStrips;
+    const double lensAngle = 2 * std::atan(job.lensApertureWidth / (2 * (job.thickness - job.lensRadius)));
+    const long long stripSpan = (horizontal ? g.canvasHeightAtR : g.canvasWidthAtR) - 2 * g.margin;
+    const double edgeCm = horizontal ? job.heightCm : job.widthCm;
+    if (n < 2 || !std::isfinite(lensAngle) || !(edgeCm > 0) || stripSpan < n) return true;
+    const double viewingDistance = static_cast<double>(RoundHalfAway(job.viewingDistance / 10 * stripSpan / edgeCm));
+    const long long lineCount = horizontal ? g.canvasWidthAtR : g.canvasHeightAtR;
+    const long long half = stripSpan / 2;
+    const int steps = static_cast<int>((half + n - 1) / n);
+
+    std::vector<std::uint8_t> period;
+    const int channels = writer.canvas().channels;
+    // Rewrites the period starting at strip position `start` (copy (0, 0)) so that
+    // position i takes the pixel at position source(i), then copies it to every copy.
+    auto reorder = [&](long long start, long long line, auto source) {
+        period.resize(static_cast<std::size_t>(n) * channels);
+        for (int i = 0; i < n; ++i)
+            std::copy_n(pixelAt(writer, horizontal, start + i, line), channels, period.data() + i * channels);
+        for (int i = 0; i < n; ++i) {
+            std::uint8_t* target = pixelAt(writer, horizontal, start + i, line);
+            std::copy_n(period.data() + (source(i + 1) - 1) * channels, channels, target);
+            if (horizontal) writer.spread(line, start + i);
+            else writer.spread(start + i, line);
+        }
+    };
+
+    int step = 0;
+    for (long long fromEdge = 0; fromEdge < half; fromEdge += n) {
+        if (ui.pump()) return false;
+        const double periodAngle = std::atan2(static_cast<double>(half - fromEdge), viewingDistance);
+        const std::vector<int> table = ParallaxTable(n, lensAngle, periodAngle);
+        bool identity = true;
+        for (int i = 0; i < n; ++i) identity = identity && table[i] == i + 1;
+        if (identity) break;
+        const long long farStart = stripSpan - fromEdge - n + g.margin;
+        const long long nearStart = fromEdge + g.margin;
+        for (long long line = 0; line < lineCount; ++line) {
+            reorder(farStart, line, [&](int position) { return table[position - 1]; });
+            reorder(nearStart, line, [&](int position) { return n + 1 - table[n - position]; });
+        }
+        ui.progress(++step, steps);
+    }
+    return true;
+}
+
+namespace {
+
+class FlipKernel : public InterlaceKernel {
+public:
+    bool prepare(InterlaceRun& run) override {
+        const LenticorSession& session = run.session;
+        context_.geometry = run.geometry;
+        context_.layout = MakeFlipLayout(session.job, session.options, run.geometry);
+        context_.boundWidth = session.viewList.minViewWidth;
+        context_.boundHeight = session.viewList.minViewHeight;
+        context_.paper = run.paper;
+        context_.colorDepth = session.viewList.colorDepth == 0 ? 8 : session.viewList.colorDepth;
+        context_.cmyk = session.viewList.isCmyk();
+        context_.blank = BlankColour(session.options, context_.cmyk);
+        context_.factor = IntensityFactor(session.options.intensityLevel);
+        context_.intensity = session.options.intensityCorrection != 0;
+        if (context_.intensity && context_.layout.pixelsPerView == 1) {
+            run.ui.message(Str(151));
+            context_.intensity = false;
+        }
+        return true;
+    }
+    void interlaceView(InterlaceRun& run, const PixelView& view, int viewIndex) override {
+        FlipInterlaceView(context_, CopyWriter(run.canvasView, run.geometry), view, viewIndex);
+    }
+    bool finish(InterlaceRun& run) override {
+        if (!run.session.options.flipParallaxCorrection) return true;
+        run.ui.status("Parallax correction");
+        return FlipParallaxPass(run.session.job, run.geometry, CopyWriter(run.canvasView, run.geometry), run.ui);
+    }
+
+private:
+    FlipContext context_;
+};
+
+} // namespace
+
+std::unique_ptr<InterlaceKernel> MakeFlipKernel() { return std::make_unique<FlipKernel>(); }
+
+} // namespace lenticor

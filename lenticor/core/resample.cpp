@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: MIT
+// Resampling of the interlace canvas to the print resolution, rotation, and TIFF output.
+#include "core/resample.h"
+
+#include "core/canvas.h"
+#include "core/strings.h"
+#include "core/ui_service.h"
+#include "platform/parallel_for.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace lenticor {
+namespace {
+
+constexpr double kPi = 3.14159265;
+
+// Cubic convolution kernel with a = -1.
+double cubic(double t) {
+    if (t <= 1) return t * t * t - 2 * t * t + 1;
+    if (t <= 2) return -t * t * t + 5 * t * t - 8 * t + 4;
+    return 0;
+}
+
+// The canvas pixels one final coordinate reads along one axis, with their weights.
+// `valid` is false when any of them lies outside the canvas: the pixel is paper then.
+struct Taps {
+    long long first = 0;
+    int count = 0;
+    double weight[4] = {0, 0, 0, 0};
+    bool valid = false;
+};
+
+Taps tapsAt(double position, long long size, Interpolation interpolation) {
+    Taps taps;
+    switch (interpolation) {
+    case Interpolation::bicubic: {
+        const double start = std::floor(position);
+        const double fraction = position - start;
+        taps.first = static_cast<long long>(start) - 1;
+        taps.count = 4;
+        for (int i = 0; i < 4; ++i) taps.weight[i] = cubic(std::fabs(i - 1 - fraction));
+        break;
+    }
+    case Interpolation::bilinear: {
+        const double start = std::trunc(position);
+        const double fraction = position - start;
+        taps.first = static_cast<long long>(start);
+        taps.count = 2;
+        taps.weight[0] = 1 - fraction;
+        taps.weight[1] = fraction;
+        break;
+    }
+    case Interpolation::byNeighbor:
+        taps.first = RoundHalfAway(position);
+        taps.count = 1;
+        taps.weight[0] = 1;
+        break;
+    }
+    taps.valid = std::isfinite(position) && taps.first >= 0 && taps.first + taps.count <= size;
+    return taps;
+}
+
+std::uint8_t toChannel(double value) { return static_cast<std::uint8_t>(std::clamp(std::floor(value + 0.5), 0.0, 255.0)); }
+
+// One final pixel from its column and row taps.
+void samplePixel(const PixelView& canvas, const Taps& across, const Taps& along, std::uint8_t paper,
+                 std::uint8_t* out) {
+    if (!across.valid || !along.valid) {
+        std::fill_n(out, canvas.channels, paper);
+        return;
+    }
+    for (int c = 0; c < canvas.channels; ++c) {
+        double sum = 0;
+        for (int j = 0; j < along.count; ++j) {
+            const std::uint8_t* row = canvas.pixel(across.first, along.first + j) + c;
+            double line = 0;
+            for (int i = 0; i < across.count; ++i) line += across.weight[i] * row[i * canvas.channels];
+            sum += along.weight[j] * line;
+        }
+        out[c] = toChannel(sum);
+    }
+}
+
+// Without rotation a final row reads the same canvas rows at every column: they are
+// blended once per row, then each final pixel blends along the row.
+void resampleRowUnrotated(const PixelView& canvas, const PixelView& final, long long y, double scaleY,
+                          const std::vector<Taps>& columnTaps, Interpolation interpolation, std::uint8_t paper) {
+    const Taps along = tapsAt(y / scaleY, canvas.height, interpolation);
+    std::uint8_t* out = final.pixel(0, y);
+    const int channels = final.channels;
+    if (!along.valid) {
+        std::fill_n(out, static_cast<std::size_t>(final.width) * channels, paper);
+        return;
+    }
+    thread_local std::vector<double> blended;
+    blended.assign(static_cast<std::size_t>(canvas.width) * channels, 0.0);
+    for (int j = 0; j < along.count; ++j) {
+        const std::uint8_t* row = canvas.pixel(0, along.first + j);
+        const double weight = along.weight[j];
+        if (weight == 0) continue;
+        for (std::size_t k = 0; k < blended.size(); ++k) blended[k] += weight * row[k];
+    }
+    for (int x = 0; x < final.width; ++x, out += channels) {
+        const Taps& across = columnTaps[x];
+        if (!across.valid) {
+            std::fill_n(out, channels, paper);
+            continue;
+        }
+        for (int c = 0; c < channels; ++c) {
+            const double* source = blended.data() + across.first * channels + c;
+            double sum = 0;
+            for (int i = 0; i < across.count; ++i) sum += across.weight[i] * source[i * channels];
+            out[c] = toChannel(sum);
+        }
+    }
+}
+
+} // namespace
+
+ResampleSettings PrintResampleSettings(const LenticorSession& session, double scaleX, double scaleY, bool copyIcc) {
+    ResampleSettings settings;
+    settings.scaleX = scaleX;
+    settings.scaleY = scaleY;
+    settings.rotate = session.job.rotateCanvas != 0;
+    settings.angle = session.job.rotationAngle;
+    settings.interpolation = session.job.interpolation;
+    settings.paper = static_cast<std::uint8_t>(std::clamp(session.job.paperValue, 0, 255));
+    settings.printResolution = session.job.printResolution;
+    settings.iccCarrier = copyIcc ? session.viewList.iccCarrier.get() : nullptr;
+    settings.cmyk = session.viewList.isCmyk();
+    return settings;
+}
+
+platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleSettings& settings, UiService& ui) {
+    const PixelView canvas = ViewOf(canvasBitmap);
+    const double sx = settings.scaleX, sy = settings.scaleY;
+    const long long unrotatedWidth = RoundHalfAway(sx * canvas.width);
+    const long long unrotatedHeight = RoundHalfAway(sy * canvas.height);
+    const bool rotate = settings.rotate && settings.angle != 0;
+    long long finalWidth = unrotatedWidth, finalHeight = unrotatedHeight;
+    if (rotate) RotatedSize(unrotatedWidth, unrotatedHeight, settings.angle, finalWidth, finalHeight);
+
+    platform::FreeImageBitmap final;
+    if (canvas.bits && sx > 0 && sy > 0 && finalWidth > 0 && finalHeight > 0 && finalWidth <= INT32_MAX &&
+        finalHeight <= INT32_MAX)
+        final.reset(FreeImage_Allocate(static_cast<int>(finalWidth), static_cast<int>(finalHeight),
+                                       static_cast<int>(FreeImage_GetBPP(canvasBitmap))));
+    if (!final) {
+        ui.message(Str(116));
+        return nullptr;
+    }
+    if (settings.iccCarrier) {
+        const FIICCPROFILE* profile = FreeImage_GetICCProfile(settings.iccCarrier);
+        if (profile && profile->data && profile->size > 0 &&
+            !FreeImage_CreateICCProfile(final.get(), profile->data, static_cast<long>(profile->size)))
+            ui.message("Couldn't create ICC profile!");
+    }
+    const unsigned dotsPerMetre = static_cast<unsigned>(std::max<long long>(0, RoundHalfAway(settings.printResolution * 100 / 2.54)));
+    FreeImage_SetDotsPerMeterX(final.get(), dotsPerMetre);
+    FreeImage_SetDotsPerMeterY(final.get(), dotsPerMetre);
+    if (FreeImage_GetBPP(final.get()) == 8) {
+        RGBQUAD* palette = FreeImage_GetPalette(final.get());
+        for (int i = 0; i < 256; ++i) palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
+    }
+
+    const PixelView out = ViewOf(final.get());
+    const Interpolation interpolation = settings.interpolation;
+    if (!rotate) {
+        std::vector<Taps> columnTaps(static_cast<std::size_t>(out.width));
+        for (int x = 0; x < out.width; ++x) columnTaps[x] = tapsAt(x / sx, canvas.width, interpolation);
+        platform::ParallelFor(0, out.height, 1, [&](std::int64_t y) {
+            resampleRowUnrotated(canvas, out, y, sy, columnTaps, interpolation, settings.paper);
+        });
+        return final;
+    }
+
+    // The centre of the canvas lands on the centre of the final image.
+    const double theta = -FoldAngle(settings.angle) * kPi / 180;
+    const double cosine = std::cos(theta), sine = std::sin(theta);
+    const double halfWidth = static_cast<double>(canvas.width / 2), halfHeight = static_cast<double>(canvas.height / 2);
+    const double shiftX = static_cast<double>(finalWidth / 2) - sx * halfWidth * cosine + sy * halfHeight * sine;
+    const double shiftY = static_cast<double>(finalHeight / 2) - sx * halfWidth * sine - sy * halfHeight * cosine;
+    platform::ParallelFor(0, out.height, 1, [&](std::int64_t y) {
+        std::uint8_t* pixel = out.pixel(0, y);
+        for (int x = 0; x < out.width; ++x, pixel += out.channels) {
+            const double sourceX = x * cosine / sx + y * sine / sx - (shiftX * cosine + shiftY * sine) / sx;
+            const double sourceY = -x * sine / sy + y * cosine / sy + (shiftX * sine - shiftY * cosine) / sy;
+            samplePixel(canvas, tapsAt(sourceX, canvas.width, interpolation),
+                        tapsAt(sourceY, canvas.height, interpolation), settings.paper, pixel);
+        }
+    });
+    return final;
+}
+
+bool SaveTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk, UiService& ui) {
+    std::error_code error;
+    std::filesystem::path temporary = path;
+    temporary += ".partial-" + std::to_string(::getpid());
+    const bool saved = image && FreeImage_Save(FIF_TIFF, image, temporary.c_str(), cmyk ? TIFF_CMYK : TIFF_DEFAULT);
+    platform::takeFreeImageMessages();
+    if (saved) {
+        std::filesystem::rename(temporary, path, error);
+        if (!error) return true;
+    }
+    std::filesystem::remove(temporary, error);
+    ui.message(StrFormat(901, path.string().c_str()));
+    return false;
+}
+
+bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas, const ResampleSettings& settings,
+                     const std::filesystem::path& path, UiService& ui) {
+    platform::FreeImageBitmap final = ResampleCanvas(canvas.get(), settings, ui);
+    canvas.reset();
+    if (!final) return false;
+    const bool saved = SaveTiff(final.get(), path, settings.cmyk, ui);
+    session.finalImage = std::move(final);
+    ui.status(Str(124));
+    ui.runFinished();
+    return saved;
+}
+
+} // namespace lenticor
