@@ -157,9 +157,7 @@ class RayTracedKernel final : public Kernel3D {
 public:
     bool prepare(InterlaceJob& job, const JobOptions&, const ViewList& views, const CanvasGeometry& geometry,
                  UiService& ui) override {
-        const int n = job.pixelsPerPeriod;
-        depthFactor_ = 2 * std::max(job.depth, 0) + 1;
-        const long long points = static_cast<long long>(depthFactor_) * n;
+        const long long points = (2LL * std::max(job.depth, 0) + 1) * job.pixelsPerPeriod;  // K
         if (points > kMaxRayTracedDepthPoints) {
             ui.message(Str(kDepthMessage));
             return false;
@@ -172,52 +170,15 @@ public:
         }
         if (!checkGeometry(geometry, ui)) return false;
 
-        const double pitch = 25.4 / inputs.lensesPerInch;
-        const long long unroundedWidth = RoundHalfAway(job.widthCm * job.interlacingResolution / 2.54);  // W0
-        const double widthMm = job.widthCm * 10;
-        job.outputWidthMm = widthMm;
-        job.lensApertureWidth = pitch;
-        const double pixelsPerMm = unroundedWidth / widthMm;
-        const double eyeDistance = static_cast<double>(RoundHalfAway(inputs.viewingDistance * pixelsPerMm));
-        const double spacing = 2 * inputs.viewingDistance *
-                               std::tan(std::atan(pitch / (2 * (inputs.thickness - inputs.radius)))) /
-                               (inputs.views - 1);
-        const std::vector<long long> eyes =
-            EyePositions(inputs.views, unroundedWidth, RoundHalfAway(spacing * pixelsPerMm));
-        const FineProfile profile = ComputeFineProfile(inputs, static_cast<int>(points));
-
+        job.outputWidthMm = job.widthCm * 10;
+        job.lensApertureWidth = 25.4 / inputs.lensesPerInch;
         margin_ = geometry.margin;
         widthAtR_ = geometry.canvasWidthAtR;
         heightAtR_ = geometry.canvasHeightAtR;
         viewScale_ = geometry.viewScale;
         boundWidth_ = views.minViewWidth;
         paper_ = static_cast<std::uint8_t>(std::clamp(job.paperValue, 0, 255));
-        const long long pictureWidth = widthAtR_ - 2 * margin_;
-        // The hit map counts every ray that lands on a column; a column can be hit by
-        // up to N x n rays, so a narrow count type would wrap and spoil the mean.
-        hits_.assign(static_cast<size_t>(pictureWidth), 0);
-        rays_.assign(inputs.views, {});
-        const double nu = inputs.refractiveIndex;
-        for (int e = 0; e < inputs.views; ++e) {
-            for (long long a = margin_; a < widthAtR_ - margin_; a += n)
-                for (int u = 0; u < n; ++u) {
-                    const int k = u * depthFactor_;  // profile point k + 1
-                    const long long x = u + a - margin_;
-                    const double incidence =
-                        std::atan2(static_cast<double>(eyes[e] - x), eyeDistance) + profile.slope[k];
-                    if (std::abs(incidence) > kRightAngle) continue;  // no light passes
-                    const double refracted = std::asin(std::sin(incidence) / nu);
-                    if (FresnelTransmission(incidence, refracted, nu) == 0) continue;
-                    const long long shift =
-                        RoundHalfAway(std::sin(profile.slope[k] - refracted) * profile.height[k] * pixelsPerMm);
-                    // Rays are kept on the picture: a ray landing in a mark margin
-                    // would paint over the marks and, with copies, into the neighbour copy.
-                    const long long landing = x + shift;
-                    if (landing < 0 || landing >= pictureWidth) continue;
-                    rays_[e].push_back({a + u * depthFactor_ - margin_, landing});
-                    ++hits_[landing];
-                }
-        }
+        map_ = TraceRays(inputs, job.depth, geometry, job.widthCm, job.interlacingResolution);
         return true;
     }
 
@@ -230,13 +191,13 @@ public:
     }
 
     void interlaceView(int view, const PixelView& viewPixels, const CopyWriter& writer) override {
-        if (view < 0 || view >= static_cast<int>(rays_.size())) return;
-        const std::vector<Ray>& rays = rays_[view];
+        if (view < 0 || view >= static_cast<int>(map_.raysByEye.size())) return;
+        const std::vector<RayMap::Ray>& rays = map_.raysByEye[view];
         std::vector<ColumnTap> taps(rays.size());
         std::vector<double> shares(rays.size());
         for (size_t i = 0; i < rays.size(); ++i) {
             taps[i] = tapAt(rays[i].sourceColumn / viewScale_, boundWidth_, viewPixels.channels);
-            shares[i] = 1.0 / hits_[rays[i].landing];
+            shares[i] = 1.0 / map_.hits[rays[i].landing];
         }
         const int channels = std::min(viewPixels.channels, writer.canvas().channels);
         const int canvasChannels = writer.canvas().channels;
@@ -263,12 +224,13 @@ public:
             long long from, to;  // last hit column before, first hit column after
         };
         std::vector<Gap> gaps;
-        const long long last = static_cast<long long>(hits_.size()) - 2;
+        const std::vector<std::int32_t>& hits = map_.hits;
+        const long long last = static_cast<long long>(hits.size()) - 2;
         long long lastFilled = 0;
         for (long long l = 0; l <= last; ++l) {
             if (ui.pump()) return false;
-            const bool hit = hits_[l] > 0;
-            const bool nextHit = hits_[l + 1] > 0;
+            const bool hit = hits[l] > 0;
+            const bool nextHit = hits[l + 1] > 0;
             if (hit && !nextHit) lastFilled = l;
             else if (!hit && nextHit) gaps.push_back({lastFilled, l + 1});
         }
@@ -289,22 +251,59 @@ public:
     }
 
 private:
-    struct Ray {
-        long long sourceColumn;  // canvas column sampled from the view
-        long long landing;       // picture column (0 at the left edge of the first copy)
-    };
-    int depthFactor_ = 1;
     long long margin_ = 0;
     long long widthAtR_ = 0;
     long long heightAtR_ = 0;
     double viewScale_ = 1;
     int boundWidth_ = 0;
     std::uint8_t paper_ = 255;
-    std::vector<std::int32_t> hits_;
-    std::vector<std::vector<Ray>> rays_;
+    RayMap map_;
 };
 
 } // namespace
+
+RayMap TraceRays(const LensInputs& inputs, int depth, const CanvasGeometry& geometry, double widthCm,
+                 double interlacingResolution) {
+    const int n = inputs.pixelsPerPeriod;
+    const int depthFactor = 2 * std::max(depth, 0) + 1;
+    const double pitch = 25.4 / inputs.lensesPerInch;
+    const long long unroundedWidth = RoundHalfAway(widthCm * interlacingResolution / 2.54);  // W0
+    const double pixelsPerMm = unroundedWidth / (widthCm * 10);
+    const double eyeDistance = static_cast<double>(RoundHalfAway(inputs.viewingDistance * pixelsPerMm));
+    const double spacing = 2 * inputs.viewingDistance *
+                           std::tan(std::atan(pitch / (2 * (inputs.thickness - inputs.radius)))) / (inputs.views - 1);
+    const std::vector<long long> eyes = EyePositions(inputs.views, unroundedWidth, RoundHalfAway(spacing * pixelsPerMm));
+    const FineProfile profile = ComputeFineProfile(inputs, depthFactor * n);
+    const double nu = inputs.refractiveIndex;
+    const long long margin = geometry.margin;
+    const long long widthAtR = geometry.canvasWidthAtR;
+    const long long pictureWidth = widthAtR - 2 * margin;
+
+    RayMap map;
+    // A column can be hit by up to N x n rays, so the count type must hold more than
+    // a byte: a wrapped count would spoil the mean of the column.
+    map.hits.assign(static_cast<size_t>(std::max(pictureWidth, 0LL)), 0);
+    map.raysByEye.assign(inputs.views, {});
+    for (int e = 0; e < inputs.views; ++e)
+        for (long long a = margin; a < widthAtR - margin; a += n)
+            for (int u = 0; u < n; ++u) {
+                const int k = u * depthFactor;  // profile point k + 1
+                const long long x = u + a - margin;
+                const double incidence = std::atan2(static_cast<double>(eyes[e] - x), eyeDistance) + profile.slope[k];
+                if (std::abs(incidence) > kRightAngle) continue;  // no light passes
+                const double refracted = std::asin(std::sin(incidence) / nu);
+                if (FresnelTransmission(incidence, refracted, nu) == 0) continue;
+                const long long shift =
+                    RoundHalfAway(std::sin(profile.slope[k] - refracted) * profile.height[k] * pixelsPerMm);
+                // Rays are kept on the picture: a ray landing in a mark margin would
+                // paint over the marks and, with copies, into the neighbouring copy.
+                const long long landing = x + shift;
+                if (landing < 0 || landing >= pictureWidth) continue;
+                map.raysByEye[e].push_back({a + u * depthFactor - margin, landing});
+                ++map.hits[landing];
+            }
+    return map;
+}
 
 std::unique_ptr<Kernel3D> MakeLensTableKernel() { return std::make_unique<LensTableKernel>(); }
 std::unique_ptr<Kernel3D> MakeRayTracedKernel() { return std::make_unique<RayTracedKernel>(); }

@@ -15,7 +15,9 @@
 #include "core/interlace_job.h"
 #include "core/lens_model.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace lenticor {
 
@@ -48,6 +50,23 @@ std::unique_ptr<Kernel3D> MakeLensTableKernel();
 /// mean of the samples that land on it and the columns no ray reaches are filled
 /// from their neighbours.
 std::unique_ptr<Kernel3D> MakeRayTracedKernel();
+
+/// Where the rays of the ray-traced kernel land: for every eye (view) the rays that
+/// reach the picture, and how many rays hit each picture column.
+struct RayMap {
+    struct Ray {
+        long long sourceColumn;  ///< canvas column sampled from the view (a + u (2d + 1) - m)
+        long long landing;       ///< picture column, 0 at the left edge of the first copy
+    };
+    std::vector<std::vector<Ray>> raysByEye;  ///< index: eye i - 1, which shows view i - 1
+    std::vector<std::int32_t> hits;           ///< one count per picture column
+};
+
+/// Traces the rays of every eye through the fine profile of K = (2d + 1) n points.
+/// The inputs must pass CheckLensInputs and CheckFineProfile, the geometry must be
+/// valid; `widthCm` and `interlacingResolution` give W0 = round(W R / 2.54).
+RayMap TraceRays(const LensInputs& inputs, int depth, const CanvasGeometry& geometry, double widthCm,
+                 double interlacingResolution);
 
 /// The kernel the options choose.
 std::unique_ptr<Kernel3D> Make3DKernel(const JobOptions& options);
