@@ -2,6 +2,15 @@
 #include "engine/process_3d.h"
 
 #include "engine/animation.h"
+#include "engine/boost.h"
+#include "engine/checks.h"
+#include "engine/crop_chooser.h"
+#include "engine/dispatcher.h"
+#include "engine/finishing.h"
+#include "engine/marks.h"
+#include "engine/process_context.h"
+#include "engine/view_files.h"
+#include "io/save.h"
 #include "engine/layers.h"
 #include "engine/strip_plan.h"
 #include "io/language.h"
@@ -10,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace lumivex {
 namespace {
@@ -289,11 +299,6 @@ std::vector<LayerUse> sceneLayers(std::vector<ImageEntry>& list, const Geometry3
     return layers;
 }
 
-bool abortConfirmed(UiService& ui) {
-    if (!ui.pump()) return false;
-    return ui.ask(LangString(28), LangString(29), Icon::Warning, Buttons::YesNo, Answer::No) == Answer::Yes;
-}
-
 int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
                          const Raster& area, UiService& ui) {
     const std::int64_t rows = area.height;
@@ -349,6 +354,255 @@ int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geomet
         if (abortConfirmed(ui)) return 1;
     }
     return 0;
+}
+
+int streamLayersToTiff(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
+                       const std::filesystem::path& path, int outBits, const TiffOutputOptions& options,
+                       const std::function<void(std::uint8_t* row, std::int64_t y)>& paintMargins, UiService& ui) {
+    const JobGeometry& job = geometry.job;
+    const int channels = outBits == 32 ? 4 : 3;
+    ImageEntry output;
+    if (!output.createForRowOutput(path, static_cast<int>(job.fullWidth()), static_cast<int>(job.fullHeight()),
+                                   outBits, options)) {
+        ui.message(LangFormat(154, {path.string()}), LangString(152), Icon::Error);
+        return 1;
+    }
+    std::uint8_t* row = output.dibRow(0);
+    const auto rowBytes = static_cast<std::size_t>(job.fullWidth() * channels);
+    auto writeMarginRow = [&](std::int64_t y) {
+        std::memset(row, 0, rowBytes);
+        if (paintMargins) paintMargins(row, y);
+        return output.writeRow();
+    };
+    for (std::int64_t y = 0; y < job.top; ++y)
+        if (!writeMarginRow(y)) return 1;
+    std::memset(row, 0, rowBytes);
+    const int rendered = renderLayersStreamed(layers, geometry, columns, row + job.left * channels, channels,
+                                              [&](std::int64_t y) {
+                                                  if (paintMargins) paintMargins(row, y + job.top);
+                                                  return output.writeRow();
+                                              },
+                                              ui);
+    if (rendered != 0) return 1; // the unfinished file is removed with `output`
+    for (std::int64_t y = job.top + job.heightPx; y < job.fullHeight(); ++y)
+        if (!writeMarginRow(y)) return 1;
+    if (!output.closeRows()) {
+        ui.message(LangFormat(154, {path.string()}), LangString(152), Icon::Error);
+        return 1;
+    }
+    return 0;
+}
+
+int check3DSetup(double forward, double rear, int views, UiService& ui) {
+    if (forward < 0 || rear < 0) {
+        ui.message(LangString(145), LangString(141), Icon::Error);
+        return 1;
+    }
+    if (forward == 0 && rear == 0 &&
+        ui.ask(LangString(148), LangString(149), Icon::Question, Buttons::YesNo, Answer::Yes) != Answer::Yes)
+        return 1;
+    if (views < 2) {
+        ui.message(LangString(147), LangString(146), Icon::Error);
+        return 1;
+    }
+    return 0;
+}
+
+Geometry3D geometryForSettings(const ProcessContext& context, int boost, bool viewFiles) {
+    const SettingsRecord& s = context.settings;
+    std::vector<int> separators;
+    splitImageSets(context.list, &separators);
+    Geometry3DInput input;
+    input.views = s.viewCount;
+    input.lineScreen = s.lineScreen;
+    input.width = s.outputWidth;
+    input.height = s.outputHeight;
+    input.forward = s.parallaxForward;
+    input.rear = s.parallaxRear;
+    input.resample = s.resampleOutput != 0 && !s.colorSeparations;
+    input.resampleResolution = s.resampleResolution;
+    input.imageSetSeparators = static_cast<int>(separators.size());
+    input.boost = boost;
+    input.viewFiles = viewFiles;
+    Geometry3D geometry = compute3DGeometry(input);
+    // Keep what the preparation check found about the pictures.
+    const JobGeometry& checked = context.geometry;
+    geometry.job.outBits = checked.outBits;
+    geometry.job.outChannels = checked.outChannels;
+    geometry.job.firstRGB = checked.firstRGB;
+    geometry.job.firstCMYK = checked.firstCMYK;
+    geometry.job.sizeMismatch = checked.sizeMismatch;
+    geometry.job.commonW = checked.commonW;
+    geometry.job.commonH = checked.commonH;
+    geometry.job.cropChoice = checked.cropChoice;
+    geometry.job.imageSets = separators;
+    return geometry;
+}
+
+namespace {
+
+/// Separators are never drawn between 3D views; the setting comes back after the run.
+class SeparatorsOffForRun {
+public:
+    explicit SeparatorsOffForRun(SettingsRecord& settings) : settings_(settings), saved_(settings.useSeparators) {
+        settings_.useSeparators = 0;
+    }
+    ~SeparatorsOffForRun() { settings_.useSeparators = saved_; }
+    SeparatorsOffForRun(const SeparatorsOffForRun&) = delete;
+    SeparatorsOffForRun& operator=(const SeparatorsOffForRun&) = delete;
+
+private:
+    SettingsRecord& settings_;
+    std::uint8_t saved_;
+};
+
+template <typename Visit> void forEachPicture(std::vector<ImageEntry>& list, Visit visit) {
+    for (ImageEntry& entry : list) {
+        if (entry.kind == kKindSeparator) continue;
+        if (entry.kind == kKindAnimation) {
+            for (ImageEntry& frame : entry.layers) visit(frame);
+        } else {
+            visit(entry);
+        }
+    }
+}
+
+int boostFor3D(ProcessContext& context, int extraImageSets) {
+    SettingsRecord& s = context.settings;
+    BoostInputs boost;
+    boost.separators = false;
+    boost.extraImageSets = extraImageSets;
+    boost.pictures = s.viewCount;
+    boost.lineScreen = s.lineScreen;
+    boost.width = s.outputWidth;
+    boost.height = s.outputHeight;
+    boost.vertical = true;
+    forEachPicture(context.list, [&boost](ImageEntry& picture) {
+        boost.largestWidth = std::max<std::int64_t>(boost.largestWidth, picture.width);
+        boost.largestHeight = std::max<std::int64_t>(boost.largestHeight, picture.height);
+    });
+    int level = 1;
+    const int B = computeBoost(boost, s.lastBoost, context.ui, &level);
+    s.lastBoost = level;
+    return B;
+}
+
+/// Mark positions of a direct run: one on per column, or for resampled runs the lens-view
+/// column of each picture column.
+MarkPositionRule markRuleFor3D(const Geometry3D& geometry) {
+    if (!geometry.resample) return plainMarkRule(geometry.job, true);
+    MarkPositionRule rule;
+    rule.firstMargin = geometry.job.left;
+    rule.scaled = true;
+    rule.c1 = std::max<std::int64_t>(1, roundHalf(geometry.picturesPerLenticule() * geometry.lineScreen *
+                                                  geometry.job.actualW) - 1);
+    rule.c2 = std::max<std::int64_t>(1, geometry.job.scaleW - 1);
+    return rule;
+}
+
+std::int64_t footprintOutputBytes(const JobGeometry& job) {
+    return job.fullWidth() * job.fullHeight() * (job.cmyk() ? 4 : 3);
+}
+
+} // namespace
+
+int runDirect3D(ProcessContext& context, Geometry3D geometry) {
+    SettingsRecord& s = context.settings;
+    UiService& ui = context.ui;
+    JobGeometry& job = geometry.job;
+    setMarkMargins(job, s.alignmentMarks != 0, {s.markSizes[0], s.markSizes[1], s.markSizes[2], s.markSizes[3]},
+                   geometry.resample);
+    context.geometry = job;
+    context.resampled = geometry.resample;
+    // The saved resolution is pictures per lenticule x B x L: the V views of every image set.
+    context.pictureCount = geometry.picturesPerLenticule();
+
+    Strategy strategy = context.strategy;
+    if (strategy == Strategy::Auto) {
+        std::vector<PictureFootprint> footprints;
+        forEachPicture(context.list, [&footprints](ImageEntry& picture) {
+            const auto own = pictureFootprints(picture);
+            footprints.insert(footprints.end(), own.begin(), own.end());
+        });
+        strategy = chooseStrategy(footprintOutputBytes(job), footprints, false);
+    }
+    context.strategyUsed = strategy;
+
+    std::vector<LayerUse> layers = sceneLayers(context.list, geometry);
+    const ViewColumns columns = directViewColumns(geometry);
+    const MarkPattern pattern(static_cast<std::int64_t>(geometry.picturesPerLenticule()) * job.B, s.markBlackness);
+    const MarkPositionRule markRule = markRuleFor3D(geometry);
+    const int channels = job.outChannels;
+
+    if (strategy == Strategy::Streaming) {
+        std::filesystem::path path = context.outputPath;
+        if (path.empty()) {
+            const auto chosen = ui.saveFile({LangString(106), "tif", {}, true});
+            if (!chosen) return 1;
+            path = *chosen;
+        }
+        TiffOutputOptions options;
+        options.xResolution = options.yResolution = savedResolutionPerInch(context, context.resampled);
+        options.compress = !s.noCompression;
+        options.software = softwareText(s.modeFlags);
+        options.artist = finalRecord(recordFields(context, true, context.resampled));
+        auto paintMargins = [&](std::uint8_t* row, std::int64_t y) {
+            if (s.alignmentMarks) paintMarksInRow(row, y, channels, job, true, pattern, markRule);
+        };
+        if (streamLayersToTiff(layers, geometry, columns, path, job.outBits, options, paintMargins, ui) != 0) return 1;
+        context.writtenPath = path;
+        context.outputInMemory = false;
+        return finishRun(context, context.pictureCount, FinishMode::Written);
+    }
+
+    ImageEntry output;
+    if (!output.create(static_cast<int>(job.fullWidth()), static_cast<int>(job.fullHeight()), job.outBits)) {
+        ui.message(LangString(151), LangString(152), Icon::Error);
+        return 1;
+    }
+    // The DIB holds the bottom row first: walk it from its last row upwards.
+    const Raster full{output.dibRow(static_cast<int>(job.fullHeight() - 1)), -static_cast<std::ptrdiff_t>(output.stride),
+                      job.fullWidth(), job.fullHeight(), channels};
+    const Raster area{full.row(job.top) + job.left * channels, full.stride, job.widthPx, job.heightPx, channels};
+    if (renderLayersInMemory(layers, geometry, columns, area, ui) != 0) return 1;
+    if (s.alignmentMarks) {
+        ui.status(LangString(159));
+        drawMarks(full, job, true, pattern, markRule);
+    }
+    ui.status(LangString(160));
+    context.output = std::move(output);
+    context.outputInMemory = true;
+    return finishRun(context, context.pictureCount, FinishMode::InMemory);
+}
+
+int runProcess3D(ProcessContext& context) {
+    SettingsRecord& s = context.settings;
+    UiService& ui = context.ui;
+    SeparatorsOffForRun separatorsOff(s);
+    if (checkLineScreen(s.lineScreen, s, ui) != 0) return 1;
+    if (check3DSetup(s.parallaxForward, s.parallaxRear, s.viewCount, ui) != 0) return 1;
+    s.lineScreenRows = s.lineScreen;
+    s.directionVertical = 1;
+    if (prepareLayers(context.list, s.layersMoveAnywhere != 0, ui, &context.selected) != 0) return 1;
+
+    const int extraImageSets = static_cast<int>(splitImageSets(context.list).size()) - 1;
+    const int boost = boostFor3D(context, extraImageSets);
+    const bool viewFiles = s.generateViewFiles != 0;
+    Geometry3D geometry = geometryForSettings(context, boost, viewFiles);
+    if (geometry.job.widthPx <= 0 || geometry.job.heightPx <= 0) {
+        ui.message("The output size is empty: check the width, height and line screen.", LangString(152), Icon::Error);
+        return 1;
+    }
+    if (geometry.job.cropChoice == CropChoice::QuickCrop) {
+        const double outputShape = static_cast<double>(geometry.job.widthPx) / static_cast<double>(geometry.job.heightPx);
+        bool cancelled = false;
+        forEachPicture(context.list, [&](ImageEntry& picture) {
+            if (!cancelled && !chooseCrop(picture, outputShape, s.separatorColorRgb, ui)) cancelled = true;
+        });
+        if (cancelled) return 1;
+    }
+    if (!viewFiles) return runDirect3D(context, geometry);
+    return runViewFiles(context, geometry);
 }
 
 } // namespace lumivex

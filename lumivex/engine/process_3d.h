@@ -17,6 +17,7 @@
 #include "io/image_entry.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -134,8 +135,25 @@ int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geomet
                          std::uint8_t* row, int channels, const std::function<bool(std::int64_t y)>& emit,
                          UiService& ui);
 
-/// Asks "Are you sure you want to abort?" when the person pressed Cancel; true when confirmed.
-bool abortConfirmed(UiService& ui);
+/// Writes the interlaced area of `layers` row by row into a TIFF of geometry.job's full
+/// size (margins included) through `output`; `paintMargins(row, y)` fills the margin
+/// pixels of full row y (0 = top), or may be empty. 0 when every row was written and the
+/// file renamed into place; 1 after a message (154 when the file cannot be created).
+int streamLayersToTiff(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
+                       const std::filesystem::path& path, int outBits, const TiffOutputOptions& options,
+                       const std::function<void(std::uint8_t* row, std::int64_t y)>& paintMargins, UiService& ui);
+
+/// The checks of the 3D setup: negative parallax (message 145), both parallax values
+/// zero (question 148, No stops), fewer than two views (message 147). 0 to go on.
+int check3DSetup(double forward, double rear, int views, UiService& ui);
+
+/// The 3D geometry of the context's settings and list, with boost B.
+Geometry3D geometryForSettings(const ProcessContext& context, int boost, bool viewFiles);
+
+/// The direct 3D run of `geometry` (computed without view files): mark margins, the
+/// strategy (context.strategy, or by memory), all layers of every view, marks, and the
+/// finishing step with the pictures per lenticule as the count. 0 when written or kept.
+int runDirect3D(ProcessContext& context, Geometry3D geometry);
 
 /// The 3D Process command on a prepared context: the 3D setup checks (messages 145,
 /// 147, 148), layers, geometry, then the direct run or the view files. Separators are
