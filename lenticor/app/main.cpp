@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// The lenticor program. This build has no window yet: it runs the command-line
+// forms headless. "BatchMode,<project.ini>" interlaces a saved project unattended
+// and exits 0 only when the print was written; "<count>,<view>,..." loads the views
+// and reports them. Messages go to standard error.
+#include "core/strings.h"
+#include "core/ui_service.h"
+#include "platform/freeimage_handles.h"
+#include "platform/settings_store.h"
+#include "platform/tiff_handles.h"
+#include "workspace/batch.h"
+#include "workspace/command_line.h"
+#include "workspace/settings.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    using namespace lenticor;
+    platform::installFreeImageMessageHandler();
+    platform::silenceTiffGlobalHandlers();
+
+    platform::SettingsStore store{std::string(kProgramName)};
+    const int language = ReadLanguage(store);
+    SetLanguage(language);
+
+    const CommandLineRequest request = ParseCommandLine(SplitCommandLine(JoinArguments(argc, argv)));
+    HeadlessUiService ui;
+    Workspace workspace;
+    StartWorkspace(workspace, ui, request, SettingsFilePath(true));
+
+    if (request.batchMode) {
+        const int exitCode = RunBatch(workspace, request.projectPath, ui);
+        WriteLanguage(store, language);
+        return exitCode;
+    }
+    if (request.viewPaths.empty()) {
+        std::fprintf(stderr,
+                     "usage: lenticor BatchMode,<project.ini>\n"
+                     "       lenticor <count>,<view 1>,...,<view count>\n"
+                     "(this build has no window; the dialogs come later)\n");
+        return 2;
+    }
+    const auto& views = workspace.session.viewList.views;
+    for (std::size_t i = 0; i < views.size(); ++i)
+        std::fprintf(stderr, "%zu %s (%d x %d)\n", i + 1, views[i].path.c_str(), views[i].width, views[i].height);
+    return views.size() == request.viewPaths.size() ? 0 : 1;
+}

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The model behind the two database editors: add, edit, duplicate, delete, save and
+// close with the save question, working directly on the main window's arrays.
+#pragma once
+
+#include "core/ui_service.h"
+#include "workspace/databases.h"
+
+#include <vector>
+
+namespace lenticor {
+
+/// One editor over `Record` (lentSheet or imgType). The `modified` flag starts
+/// cleared at every opening, is set by every change and cleared by a successful save.
+template <typename Record>
+class DatabaseEditor {
+public:
+    DatabaseEditor(TypeDatabases& databases, UiService& ui);
+
+    const std::vector<Record>& records() const;
+    bool modified() const { return modified_; }
+
+    /// OK of the add dialog: appends the record with the next id.
+    void add(Record record);
+    /// OK of the add dialog in edit mode: replaces name and values; id and position stay.
+    void edit(int index, Record record);
+    /// Inserts "Copy of <name>" with the next id directly behind `index`.
+    void duplicate(int index);
+    /// Asks "Delete item '%s'?" and removes the record on OK.
+    void remove(int index);
+    /// "&Save": writes the user's copy; on failure shows string 121 and stays modified.
+    bool save();
+    /// "Close": a modified database asks string 110; OK saves, Cancel reloads both databases.
+    void close();
+
+private:
+    std::vector<Record>& array();
+    bool valid(int index) const;
+    TypeDatabases& databases_;
+    UiService& ui_;
+    bool modified_ = false;
+};
+
+using SheetsEditor = DatabaseEditor<lentSheet>;
+using ImageTypesEditor = DatabaseEditor<imgType>;
+
+extern template class DatabaseEditor<lentSheet>;
+extern template class DatabaseEditor<imgType>;
+
+} // namespace lenticor
