@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+#include "engine/banding_eliminator.h"
+
+#include <platform/parallel_for.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace lumivex {
+namespace {
+
+__extension__ using Int128 = __int128;
+
+Int128 positiveCube(Int128 x) { return x > 0 ? x * x * x : 0; }
+
+// A target line of output pixels, built in two passes through `intermediate`.
+struct TwoPassLine {
+    BsplineTaps first, second;
+    std::vector<std::uint8_t> intermediate;
+    int channels = 3;
+
+    void run(const std::uint8_t* source, std::ptrdiff_t sourceStep, std::uint8_t* target,
+             std::ptrdiff_t targetStep) {
+        resampleLine(source, sourceStep, intermediate.data(), channels, channels, first);
+        resampleLine(intermediate.data(), channels, target, targetStep, channels, second);
+    }
+};
+
+TwoPassLine makeTwoPass(std::int64_t sourceCount, std::int64_t intermediate, std::int64_t targetCount,
+                        int channels) {
+    TwoPassLine line;
+    line.first = bsplineTaps(sourceCount, intermediate);
+    line.second = bsplineTaps(intermediate, targetCount);
+    line.intermediate.resize(static_cast<std::size_t>(intermediate * channels));
+    line.channels = channels;
+    return line;
+}
+
+} // namespace
+
+std::int32_t bsplineWeight(std::int64_t d, std::int64_t h) {
+    if (h <= 0) return d == 0 ? 256 : 0;
+    const Int128 D = d, H = h;
+    const Int128 sum = positiveCube(D + 2 * H) - 4 * positiveCube(D + H) + 6 * positiveCube(D) -
+                       4 * positiveCube(D - H);
+    return static_cast<std::int32_t>(256 * sum / (6 * H * H * H));
+}
+
+BsplineTaps bsplineTaps(std::int64_t sourceCount, std::int64_t targetCount) {
+    BsplineTaps taps;
+    taps.sourceCount = sourceCount;
+    const std::int64_t count = std::max<std::int64_t>(targetCount, 0);
+    taps.base.resize(count);
+    taps.weight.resize(count);
+    const std::int64_t h = count - 1;
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (h == 0) {
+            taps.base[i] = 0;
+            taps.weight[i] = {0, 256, 0, 0};
+            continue;
+        }
+        const std::int64_t scaled = i * (sourceCount - 1);
+        const std::int64_t e = scaled % h;
+        taps.base[i] = scaled / h;
+        std::array<std::int32_t, 4> w = {bsplineWeight(e + h, h), bsplineWeight(e, h), bsplineWeight(e - h, h),
+                                         bsplineWeight(e - 2 * h, h)};
+        // Truncating each weight loses up to 3/256 of the light; the largest tap takes
+        // it back so that every target sample's weights sum to exactly 256.
+        const std::int32_t total = w[0] + w[1] + w[2] + w[3];
+        *std::max_element(w.begin(), w.end()) += 256 - total;
+        for (int k = 0; k < 4; ++k) taps.weight[i][k] = static_cast<std::int16_t>(w[k]);
+    }
+    return taps;
+}
+
+void resampleLine(const std::uint8_t* source, std::ptrdiff_t sourceStep, std::uint8_t* target,
+                  std::ptrdiff_t targetStep, int channels, const BsplineTaps& taps) {
+    const std::int64_t last = taps.sourceCount - 1;
+    const std::size_t count = taps.base.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t base = taps.base[i];
+        const auto& w = taps.weight[i];
+        const std::uint8_t* tap[4];
+        for (int k = 0; k < 4; ++k) tap[k] = source + std::clamp<std::int64_t>(base - 1 + k, 0, last) * sourceStep;
+        std::uint8_t* out = target + static_cast<std::ptrdiff_t>(i) * targetStep;
+        for (int c = 0; c < channels; ++c) {
+            const std::int32_t sum = w[0] * tap[0][c] + w[1] * tap[1][c] + w[2] * tap[2][c] + w[3] * tap[3][c];
+            out[c] = static_cast<std::uint8_t>(std::clamp(sum / 256, 0, 255));
+        }
+    }
+}
+
+BandingSizes bandingSizes(double actualW, double actualH, double markWidth, double markHeight, double P,
+                          bool vertical) {
+    BandingSizes sizes;
+    sizes.widthNew = static_cast<std::int64_t>(std::floor(P * (actualW + markWidth) + 0.4999));
+    sizes.heightNew = static_cast<std::int64_t>(std::floor((actualH + markHeight) * P + 0.4999));
+    const double along = vertical ? actualW + markWidth : actualH + markHeight;
+    sizes.intermediate = static_cast<std::int64_t>(std::floor(along * P * 1.6666666666666667 + 0.4999));
+    return sizes;
+}
+
+std::int64_t nearestLine(std::int64_t line, std::int64_t sourceLines, std::int64_t targetLines) {
+    return targetLines > 1 ? line * (sourceLines - 1) / (targetLines - 1) : 0;
+}
+
+bool eliminateBanding(const Raster& source, const Raster& target, std::int64_t intermediate, bool vertical,
+                      const LineProgress& progress) {
+    const int channels = source.channels;
+    // Lines run along the interlace axis; "across" picks one of them per output line.
+    const std::int64_t sourceAlong = vertical ? source.width : source.height;
+    const std::int64_t sourceAcross = vertical ? source.height : source.width;
+    const std::int64_t targetAlong = vertical ? target.width : target.height;
+    const std::int64_t targetAcross = vertical ? target.height : target.width;
+    const std::ptrdiff_t sourceStep = vertical ? channels : source.stride;
+    const std::ptrdiff_t targetStep = vertical ? channels : target.stride;
+    auto sourceLine = [&](std::int64_t i) { return vertical ? source.row(i) : source.top + i * channels; };
+    auto targetLine = [&](std::int64_t i) { return vertical ? target.row(i) : target.top + i * channels; };
+
+    // Blocks of lines go to the workers; each block keeps its own intermediate line and
+    // reuses its previous output line, so the result is the same for any split.
+    constexpr std::int64_t kBlock = 64;
+    std::atomic<bool> aborted{false};
+    std::atomic<std::int64_t> done{0};
+    const TwoPassLine prototype = makeTwoPass(sourceAlong, intermediate, targetAlong, channels);
+    auto runBlock = [&](std::int64_t first) {
+        if (aborted.load()) return;
+        TwoPassLine line = prototype;
+        const std::int64_t end = std::min(first + kBlock, targetAcross);
+        std::int64_t previous = -1;
+        for (std::int64_t y = first; y < end; ++y) {
+            const std::int64_t s = nearestLine(y, sourceAcross, targetAcross);
+            if (s == previous) {
+                for (std::int64_t i = 0; i < targetAlong; ++i)
+                    std::memcpy(targetLine(y) + i * targetStep, targetLine(y - 1) + i * targetStep, channels);
+            } else {
+                line.run(sourceLine(s), sourceStep, targetLine(y), targetStep);
+            }
+            previous = s;
+        }
+        done += end - first;
+    };
+    // The person is asked between rounds of blocks on this thread only.
+    const std::int64_t round = kBlock * std::max(platform::parallelThreads(), 1) * 4;
+    for (std::int64_t first = 0; first < targetAcross; first += round) {
+        platform::ParallelFor(first, std::min(first + round, targetAcross), kBlock, runBlock);
+        if (progress && !progress(done.load(), targetAcross)) return false;
+    }
+    return true;
+}
+
+int eliminateBandingRows(RowInput& input, std::int64_t sourceWidth, std::int64_t sourceHeight, int channels,
+                         const BandingSizes& sizes, RowOutput& output, const LineProgress& progress) {
+    TwoPassLine line = makeTwoPass(sourceWidth, sizes.intermediate, sizes.widthNew, channels);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(sizes.widthNew * channels));
+    std::int64_t previous = -1;
+    for (std::int64_t y = 0; y < sizes.heightNew; ++y) {
+        const std::int64_t s = nearestLine(y, sourceHeight, sizes.heightNew);
+        if (s != previous) {
+            const std::uint8_t* source = input.fetch(s);
+            if (!source) return 1;
+            line.run(source, channels, row.data(), channels);
+            previous = s;
+        }
+        if (!output.write(row.data())) return 1;
+        if (progress && !progress(y + 1, sizes.heightNew)) return 2;
+    }
+    return 0;
+}
+
+} // namespace lumivex

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+#include "engine/boost.h"
+
+#include "engine/job_geometry.h"
+#include "io/ui_service.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace lumivex {
+namespace {
+
+int ratioOf(const BoostInputs& inputs) { return inputs.separators ? std::max(inputs.separatorRatio, 1) : 1; }
+
+} // namespace
+
+BoostSamples boostSamples(const BoostInputs& inputs) {
+    const double r = ratioOf(inputs);
+    const double sets = inputs.extraImageSets + 1;
+    const double N = inputs.pictures;
+    const double L = inputs.lineScreen;
+    BoostSamples samples;
+    if (inputs.vertical) {
+        samples.across = roundHalf(r * sets * L * inputs.width);
+        samples.down = roundHalf(sets * N * r * L * inputs.height);
+    } else {
+        samples.across = roundHalf(N * r * L * inputs.width);
+        samples.down = roundHalf(r * L * inputs.height);
+    }
+    // An output of no samples at all cannot be divided by; one sample is the least.
+    samples.across = std::max<std::int64_t>(samples.across, 1);
+    samples.down = std::max<std::int64_t>(samples.down, 1);
+    return samples;
+}
+
+int highestBoostLevel(const BoostInputs& inputs) {
+    const BoostSamples samples = boostSamples(inputs);
+    const std::int64_t a = (inputs.largestWidth * 100 / samples.across + 99) / 100;
+    const std::int64_t b = (inputs.largestHeight * 100 / samples.down + 99) / 100;
+    return static_cast<int>(std::max<std::int64_t>({a, b, 1}));
+}
+
+std::vector<std::string> boostChoiceList(const BoostInputs& inputs) {
+    const BoostSamples samples = boostSamples(inputs);
+    const int highest = highestBoostLevel(inputs);
+    // Up to this level every step still adds resolution in both directions.
+    const std::int64_t fullLevel =
+        inputs.vertical ? inputs.largestHeight / samples.down : inputs.largestWidth / samples.across;
+    const double sets = inputs.extraImageSets + 1;
+    const std::int64_t widthFactor = inputs.separators ? std::max(inputs.separatorRatio, 1) + 1 : 1;
+    const std::int64_t levelOneWidth =
+        roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.width) * widthFactor;
+    const std::int64_t levelOneHeight =
+        roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.height) * widthFactor;
+    std::vector<std::string> lines{"No Boost"};
+    for (int level = 2; level <= highest; ++level) {
+        char line[160];
+        std::snprintf(line, sizeof line, "Enhance=%d%c  (%d times the size w=%lld h=%lld)", level,
+                      level <= fullLevel ? '*' : ' ', level * level, static_cast<long long>(level * levelOneWidth),
+                      static_cast<long long>(level * levelOneHeight));
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int* chosenLevel) {
+    const int groupWidth = inputs.separators ? std::max(inputs.separatorRatio, 1) + 1 : 1;
+    const BoostSamples samples = boostSamples(inputs);
+    int level = 1;
+    if (samples.across < inputs.largestWidth || samples.down < inputs.largestHeight) {
+        ChoiceSpec choice;
+        choice.title = "Resolution Enhancement";
+        choice.options = boostChoiceList(inputs);
+        const int offered = static_cast<int>(choice.options.size());
+        choice.defaultOption = storedLevel >= 1 && storedLevel <= offered ? storedLevel - 1 : 0;
+        const std::optional<int> answer = ui.choose(choice);
+        level = answer && *answer >= 0 && *answer < offered ? *answer + 1 : 1;
+    }
+    if (chosenLevel) *chosenLevel = level;
+    return level * groupWidth;
+}
+
+} // namespace lumivex

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// Checks made before and while a Process run is set up: the preparation check of
+// the file list (readable pictures, no RGB/CMYK mix, shapes and common size), the
+// line-screen range check shared by every dialog that takes a line screen or
+// barrier pitch, and the resample-resolution warning.
+#pragma once
+
+#include "engine/job_geometry.h"
+#include "io/image_entry.h"
+#include "project/settings_record.h"
+
+#include <string>
+#include <vector>
+
+namespace lumivex {
+
+class UiService;
+
+/// Captions of the buttons of dialog 134, in dialog order.
+inline constexpr const char* kCropSameCaption = "&Crop Images to Same Size";
+inline constexpr const char* kDistortOutCaption = "&Distort Images to Output Size";
+inline constexpr const char* kDistortSelectedCaption = "Distort to &Aspect Ratio of Selected Image ";
+inline constexpr const char* kQuickCropCaption = "&Quick Crop (Crop Images to Ouptut size)";
+
+/// Shape value of a picture: height x 1000 / width (integer division; 0 for no width).
+int shapeValue(std::int64_t width, std::int64_t height);
+
+/// Checks the list before any dialog. Fills outBits, outChannels, firstRGB, firstCMYK,
+/// sizeMismatch, the crop choice (dialog 134 through ui.choose when shapes differ) and
+/// commonW/commonH, resets every picture's effective size and counts the image sets.
+/// Returns 0 to go on, 1 after a message or when the person cancelled; `selected`
+/// is moved to the entry at fault.
+int preparationCheck(std::vector<ImageEntry>& list, const SettingsRecord& settings, JobGeometry& geometry,
+                     int& selected, UiService& ui);
+
+/// True when `perInch` lies in one of the allowed line-screen ranges (lines per inch).
+bool lineScreenAllowed(double perInch);
+
+/// The allowed ranges as the message lists them: "9-11, 14-16, ..., or 59-63" per
+/// inch, or each bound divided by 2.54 and rounded to one decimal per cm.
+std::string lineScreenRangeList(bool perInch);
+
+/// Checks a line screen given per unit of `settings` (barrier pitch in barrier mode);
+/// shows message 223/222 (title 224) or 226/225 (title 227) when it is refused.
+/// Returns 0 when allowed.
+int checkLineScreen(double perUnit, const SettingsRecord& settings, UiService& ui);
+
+/// Lowest resample resolution worth printing: N x k x L, k = n + 2 with separators, else 1.
+double minimumResampleResolution(int pictures, const SettingsRecord& settings);
+
+/// Asks message 210 when resampling at less than the minimum; true to go on.
+bool confirmResampleResolution(int pictures, const SettingsRecord& settings, UiService& ui);
+
+/// "%g" formatting of a number, as every message and record shows numbers.
+std::string formatG(double value);
+
+} // namespace lumivex

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "engine/crop_chooser.h"
+
+#include "engine/job_geometry.h"
+#include "io/image_entry.h"
+#include "io/ui_service.h"
+
+#include <cstdlib>
+
+namespace lumivex {
+namespace {
+
+void applyCrop(ImageEntry& picture, const CropArea& area, bool cropped) {
+    picture.effectiveWidth = static_cast<std::int32_t>(area.width);
+    picture.effectiveHeight = static_cast<std::int32_t>(area.height);
+    picture.xOffset = static_cast<std::int32_t>(area.xOffset);
+    picture.lowerOffset = static_cast<std::int32_t>(area.lowerOffset);
+    picture.upperOffset = static_cast<std::int32_t>(area.upperOffset);
+    picture.cropped = cropped ? 1 : 0;
+}
+
+void applyCropWithCompanions(ImageEntry& picture, const CropArea& area, bool cropped) {
+    applyCrop(picture, area, cropped);
+    if (picture.mask) applyCrop(*picture.mask, area, cropped);
+    if (picture.depthMap) applyCrop(*picture.depthMap, area, cropped);
+}
+
+} // namespace
+
+bool needsCropChoice(std::int64_t width, std::int64_t height, double outputShape) {
+    if (width <= 0) return false;
+    const std::int64_t x = roundHalf(static_cast<double>(height) * outputShape);
+    return std::llabs(x - width) * 100 / width != 0;
+}
+
+std::array<CropArea, 6> cropChoices(std::int64_t width, std::int64_t height, double outputShape) {
+    const bool narrow = roundHalf(static_cast<double>(height) * outputShape) > width;
+    // Cutting the width keeps the full height; cutting the height keeps the full width.
+    const std::int64_t cutWidth = roundHalf(outputShape * static_cast<double>(height));
+    const std::int64_t cutHeight = roundHalf(static_cast<double>(width) / outputShape);
+    auto byWidth = [&](int place) { // place 0 left, 1 centre, 2 right
+        CropArea area{cutWidth, height, 0, 0, 0};
+        const std::int64_t spare = width - cutWidth;
+        area.xOffset = place == 0 ? 0 : place == 1 ? spare / 2 : spare;
+        return area;
+    };
+    auto byHeight = [&](int place) { // place 0 top part, 1 middle, 2 lower part
+        CropArea area{width, cutHeight, 0, 0, 0};
+        const std::int64_t spare = height - cutHeight;
+        if (place == 0) area.lowerOffset = spare;
+        if (place == 1) area.lowerOffset = area.upperOffset = spare / 2;
+        if (place == 2) area.upperOffset = spare;
+        return area;
+    };
+    // Narrow pictures: 1-3 cut the width (left, centre, right), 4-6 the height (lower
+    // part, middle, upper part); other pictures: 1-3 cut the height (top, middle,
+    // bottom), 4-6 the width (left, centre, right).
+    if (narrow) return {byWidth(0), byWidth(1), byWidth(2), byHeight(2), byHeight(1), byHeight(0)};
+    return {byHeight(0), byHeight(1), byHeight(2), byWidth(0), byWidth(1), byWidth(2)};
+}
+
+bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFill, UiService& ui) {
+    applyCropWithCompanions(picture, CropArea{picture.width, picture.height, 0, 0, 0}, false);
+    if (!picture.fillSet) picture.fillColor = defaultFill;
+    if (!needsCropChoice(picture.width, picture.height, outputShape)) return true;
+    ChoiceSpec choice;
+    choice.title = "Choose how to crop the image";
+    choice.text = picture.name;
+    for (int i = 1; i <= 6; ++i) choice.options.push_back("Choice " + std::to_string(i));
+    choice.defaultOption = 1;
+    const std::optional<int> answer = ui.choose(choice);
+    if (!answer || *answer < 0 || *answer > 5) return false;
+    applyCropWithCompanions(picture, cropChoices(picture.width, picture.height, outputShape)[*answer], true);
+    return true;
+}
+
+} // namespace lumivex

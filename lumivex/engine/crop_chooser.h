@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+// Quick crop: for a picture whose shape differs from the output's, six ways to cut
+// it to the output shape (three along each axis). A choice sets the picture's
+// effective size and offsets; samples outside the picture take its fill colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace lumivex {
+
+class ImageEntry;
+class UiService;
+
+/// Effective size and offsets of one crop choice (offsets may be negative).
+struct CropArea {
+    std::int64_t width = 0, height = 0;
+    std::int64_t xOffset = 0, lowerOffset = 0, upperOffset = 0;
+};
+
+/// x = floor(height x a + 0.4999); true when |x - width| x 100 / width is not 0.
+bool needsCropChoice(std::int64_t width, std::int64_t height, double outputShape);
+
+/// The six choices (index 0 .. 5 for choices 1 .. 6) for a picture and output shape a = widthPx / heightPx.
+std::array<CropArea, 6> cropChoices(std::int64_t width, std::int64_t height, double outputShape);
+
+/// Runs the chooser for one picture (and its companions): resets its crop, gives it
+/// the fill colour `defaultFill` unless it has its own, and when it is off the
+/// output shape asks dialog 199 through ui.choose. Returns false when the person cancels.
+bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFill, UiService& ui);
+
+} // namespace lumivex

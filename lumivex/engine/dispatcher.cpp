@@ -1,0 +1,568 @@
+// SPDX-License-Identifier: MIT
+#include "engine/dispatcher.h"
+
+#include "engine/banding_eliminator.h"
+#include "engine/finishing.h"
+#include "engine/marks.h"
+#include "engine/strip_plan.h"
+#include "io/language.h"
+#include "io/save.h"
+#include "io/ui_service.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <optional>
+#include <system_error>
+
+namespace lumivex {
+namespace {
+
+// One list entry seen as rows of pixel values over its sampled area, read either
+// from the whole picture in memory or forward from its file.
+class EntryRows : public PictureRows {
+public:
+    EntryRows(ImageEntry& entry, std::int64_t width, std::int64_t height, bool streaming)
+        : entry_(entry), width_(width), height_(height), streaming_(streaming),
+          values_(static_cast<std::size_t>(std::max<std::int64_t>(width, 1))) {}
+
+    std::int64_t samplingWidth() const override { return width_; }
+    std::int64_t samplingHeight() const override { return height_; }
+
+    const std::uint32_t* fetch(std::int64_t row) override {
+        if (row == heldRow_) return values_.data();
+        if (streaming_) {
+            if (!entry_.fetchRow(static_cast<int>(row))) return nullptr;
+            for (std::int64_t x = 0; x < width_; ++x) values_[x] = entry_.rowPixel(static_cast<int>(x));
+        } else {
+            // The whole picture is stored bottom row first; row 0 here is its top row.
+            const std::int64_t fullHeight = entry_.cropped ? entry_.effectiveHeight : entry_.height;
+            const int y = static_cast<int>(fullHeight - 1 - row);
+            for (std::int64_t x = 0; x < width_; ++x) values_[x] = entry_.getPixel(static_cast<int>(x), y);
+        }
+        heldRow_ = row;
+        return values_.data();
+    }
+
+private:
+    ImageEntry& entry_;
+    std::int64_t width_, height_;
+    bool streaming_;
+    std::vector<std::uint32_t> values_;
+    std::int64_t heldRow_ = -1;
+};
+
+// Everything the row bodies read: the plan of the interlace axis and, per picture,
+// its rows and the map of the samples it puts into a row.
+struct FlipJob {
+    bool vertical = true;
+    int channels = 3;
+    StripPlan plan;
+    SeparatorFill separatorFill;
+    bool marks = false;
+    MarkPattern pattern{1, 50};
+    MarkPositionRule markRule;
+    std::int64_t largestScaleAlong = 0;  // scale index along the strips' axis
+    std::int64_t largestScaleAcross = 0; // scale index of the other axis (rows for vertical strips)
+};
+
+struct PictureState {
+    int listIndex = 0;
+    std::unique_ptr<EntryRows> rows;
+    SampleMap samples;             // positions of one output row that come from this picture
+    std::int64_t largestRow = 0;   // hm
+};
+
+// Sampled size of a picture: the common size with crop-same, else its effective size.
+void samplingSize(const ImageEntry& entry, const JobGeometry& geometry, std::int64_t& w, std::int64_t& h) {
+    if (geometry.cropChoice == CropChoice::CropSame) {
+        w = geometry.commonW;
+        h = geometry.commonH;
+    } else {
+        w = entry.effectiveWidth > 0 ? entry.effectiveWidth : entry.width;
+        h = entry.effectiveHeight > 0 ? entry.effectiveHeight : entry.height;
+    }
+}
+
+// Opens picture `index` (whole or for rows) and prepares its sample map.
+bool openPicture(ProcessContext& context, const FlipJob& job, int index, bool streaming, PictureState& state) {
+    ImageEntry& entry = context.list[index];
+    const bool opened = streaming ? entry.openForRows(context.ui) : entry.load(context.ui);
+    if (!opened) {
+        context.selected = index;
+        context.ui.message(LangFormat(153, {entry.name}), LangString(152), Icon::Error);
+        return false;
+    }
+    std::int64_t w = 0, h = 0;
+    samplingSize(entry, context.geometry, w, h);
+    state.listIndex = index;
+    state.rows = std::make_unique<EntryRows>(entry, w, h, streaming);
+    state.largestRow = h - 1;
+    if (job.vertical)
+        state.samples = ownedSamples(job.plan, index, w - 1, job.largestScaleAlong);
+    else
+        state.samples = allSamples(context.geometry.widthPx, w - 1, job.largestScaleAcross);
+    return true;
+}
+
+void releasePicture(ProcessContext& context, PictureState& state) {
+    if (state.rows) context.list[state.listIndex].free();
+    state.rows.reset();
+}
+
+// Source row of a picture for interlaced row y (0 = top of the interlaced area).
+std::int64_t sourceRowFor(const FlipJob& job, const PictureState& state, std::int64_t y) {
+    if (job.vertical) return scaleIndex(y, state.largestRow, job.largestScaleAcross);
+    return scaleIndex(job.plan.sourcePosition[y], state.largestRow, job.largestScaleAlong);
+}
+
+// The one body of every variant: the samples of one picture into interlaced row y.
+bool fillFromPicture(const FlipJob& job, PictureState& state, std::int64_t y, std::uint8_t* interiorRow) {
+    const std::uint32_t* values = state.rows->fetch(sourceRowFor(job, state, y));
+    if (!values) return false;
+    scatterSamples(interiorRow, job.channels, state.samples, values);
+    return true;
+}
+
+// Writes the output row by row: one TIFF, or one file per channel.
+class RowSink {
+public:
+    bool open(const std::filesystem::path& path, const JobGeometry& geometry, const TiffOutputOptions& options,
+              bool separations, bool invert) {
+        separations_ = separations;
+        const int width = static_cast<int>(geometry.fullWidth());
+        const int height = static_cast<int>(geometry.fullHeight());
+        if (separations) return separationWriter_.open(path, width, height, geometry.outBits, options, invert);
+        return tiff_.createForRowOutput(path, width, height, geometry.outBits, options);
+    }
+    std::uint8_t* row() {
+        ImageEntry& entry = separations_ ? separationWriter_.row() : tiff_;
+        if (!entry.locked()) entry.lock();
+        return entry.dibRow(0);
+    }
+    bool writeRow() { return separations_ ? separationWriter_.writeRow() : tiff_.writeRow(); }
+    bool close() { return separations_ ? separationWriter_.close() : tiff_.closeRows(); }
+
+private:
+    bool separations_ = false;
+    ImageEntry tiff_;
+    SeparationWriter separationWriter_;
+};
+
+std::int64_t interiorOffset(const JobGeometry& geometry, int channels) { return geometry.left * channels; }
+
+// Per-row additions that do not depend on pictures: separator columns of vertical
+// strips, then the marks.
+void finishRow(const FlipJob& job, const JobGeometry& geometry, std::uint8_t* row, std::int64_t outputRow,
+               bool interior) {
+    if (interior && job.vertical)
+        fillSeparatorColumns(row + interiorOffset(geometry, job.channels), job.channels, job.plan, job.separatorFill);
+    if (job.marks) paintMarksInRow(row, outputRow, job.channels, geometry, job.vertical, job.pattern, job.markRule);
+}
+
+// Horizontal strips: a row that belongs to no picture.
+void fillNonPictureRow(const FlipJob& job, const JobGeometry& geometry, std::uint8_t* interiorRow, std::int32_t owner) {
+    if (owner == StripPlan::kSeparator && !job.separatorFill.averageAdjacent)
+        fillPixels(interiorRow, job.channels, geometry.widthPx, job.separatorFill.colour);
+}
+
+int runInMemory(ProcessContext& context, const FlipJob& job) {
+    JobGeometry& g = context.geometry;
+    UiService& ui = context.ui;
+    ImageEntry& output = context.output;
+    output.free();
+    context.outputInMemory = false;
+    bool created = false;
+    const std::int64_t maxSide = std::numeric_limits<std::int32_t>::max();
+    if (g.fullWidth() > 0 && g.fullHeight() > 0 && g.fullWidth() <= maxSide && g.fullHeight() <= maxSide) {
+        try {
+            created = output.create(static_cast<int>(g.fullWidth()), static_cast<int>(g.fullHeight()), g.outBits);
+        } catch (const std::bad_alloc&) {
+            created = false;
+        }
+    }
+    if (!created) {
+        output.free();
+        ui.message(LangString(151), LangString(152), Icon::Error);
+        return 1;
+    }
+    const Raster raster{output.dibRow(static_cast<int>(g.fullHeight() - 1)), -static_cast<std::ptrdiff_t>(output.stride),
+                        g.fullWidth(), g.fullHeight(), job.channels};
+    auto interior = [&](std::int64_t y) { return raster.row(y + g.top) + interiorOffset(g, job.channels); };
+    auto fail = [&] {
+        output.free();
+        return 1;
+    };
+    const int pictures = static_cast<int>(context.list.size());
+    for (int t = 0; t < pictures; ++t) {
+        ui.progress(t, pictures);
+        ui.status(context.list[t].name);
+        PictureState state;
+        if (!openPicture(context, job, t, false, state)) return fail();
+        const std::int64_t lines = job.vertical ? g.heightPx : job.plan.length;
+        for (std::int64_t y = 0; y < lines; ++y) {
+            if (job.vertical || job.plan.owner[y] == t) {
+                if (!fillFromPicture(job, state, y, interior(y))) {
+                    releasePicture(context, state);
+                    return fail();
+                }
+            }
+            if (abortConfirmed(ui)) {
+                releasePicture(context, state);
+                return fail();
+            }
+        }
+        releasePicture(context, state);
+    }
+    if (job.plan.separatorWidth > 0) {
+        ui.status(LangString(161));
+        if (!job.vertical) {
+            for (std::int64_t y = 0; y < job.plan.length; ++y) {
+                if (!job.plan.isSeparator(y)) continue;
+                if (job.separatorFill.averageAdjacent) {
+                    std::int64_t before = 0, after = 0;
+                    separatorNeighbours(job.plan, y, before, after);
+                    averageBytes(interior(y), interior(before), interior(after), g.widthPx * job.channels);
+                } else {
+                    fillNonPictureRow(job, g, interior(y), StripPlan::kSeparator);
+                }
+            }
+        }
+    }
+    if (job.marks) ui.status(LangString(159));
+    for (std::int64_t y = 0; y < g.fullHeight(); ++y) {
+        const bool inside = y >= g.top && y < g.top + g.heightPx;
+        finishRow(job, g, raster.row(y), y, inside);
+    }
+    ui.status(LangString(160));
+    context.outputInMemory = true;
+    return 0;
+}
+
+TiffOutputOptions outputOptions(const ProcessContext& context, bool resampled, const std::string& record) {
+    TiffOutputOptions options;
+    options.xResolution = options.yResolution = savedResolutionPerInch(context, resampled);
+    options.compress = !context.settings.noCompression;
+    options.software = softwareText(context.settings.modeFlags);
+    options.artist = record;
+    return options;
+}
+
+std::optional<std::filesystem::path> askOutputPath(ProcessContext& context) {
+    if (!context.outputPath.empty()) return context.outputPath;
+    FileDialogSpec spec;
+    spec.filter = LangString(106);
+    spec.defaultExtension = "tif";
+    spec.overwritePrompt = true;
+    return context.ui.saveFile(spec);
+}
+
+// 0 written, 1 failure or abort, 2 the save dialog was cancelled.
+int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
+    JobGeometry& g = context.geometry;
+    UiService& ui = context.ui;
+    const auto path = askOutputPath(context);
+    if (!path) return 2;
+    const int pictures = static_cast<int>(context.list.size());
+    std::vector<PictureState> states(pictures);
+    auto releaseAll = [&] {
+        for (PictureState& state : states) releasePicture(context, state);
+    };
+    RowSink sink;
+    const TiffOutputOptions options =
+        outputOptions(context, resampled, finalRecord(recordFields(context, true, resampled)));
+    if (!sink.open(*path, g, options, context.settings.colorSeparations != 0, context.settings.invertSeparations != 0)) {
+        ui.message(LangFormat(154, {path->string()}), LangString(152), Icon::Error);
+        return 1;
+    }
+    for (int t = 0; t < pictures; ++t) {
+        if (!openPicture(context, job, t, true, states[t])) {
+            releaseAll();
+            return 1; // the sink discards its temporary file when it goes
+        }
+    }
+    ui.status("Processing Files!");
+    const std::int64_t rowBytes = g.fullWidth() * job.channels;
+    for (std::int64_t outputRow = 0; outputRow < g.fullHeight(); ++outputRow) {
+        std::uint8_t* row = sink.row();
+        std::memset(row, 0, static_cast<std::size_t>(rowBytes));
+        const std::int64_t y = outputRow - g.top;
+        const bool inside = y >= 0 && y < g.heightPx;
+        bool ok = true;
+        if (inside) {
+            std::uint8_t* interiorRow = row + interiorOffset(g, job.channels);
+            if (job.vertical) {
+                for (PictureState& state : states) ok = ok && fillFromPicture(job, state, y, interiorRow);
+            } else {
+                const std::int32_t owner = job.plan.owner[y];
+                if (owner >= 0)
+                    ok = fillFromPicture(job, states[owner], y, interiorRow);
+                else
+                    fillNonPictureRow(job, g, interiorRow, owner);
+            }
+        }
+        finishRow(job, g, row, outputRow, inside);
+        if (!ok || !sink.writeRow()) {
+            releaseAll();
+            ui.message(LangFormat(154, {path->string()}), LangString(152), Icon::Error);
+            return 1;
+        }
+        ui.progress(static_cast<int>(outputRow * 1000 / std::max<std::int64_t>(g.fullHeight(), 1)), 1000);
+        if (abortConfirmed(ui)) {
+            releaseAll();
+            return 1;
+        }
+    }
+    releaseAll();
+    if (!sink.close()) {
+        ui.message(LangFormat(154, {path->string()}), LangString(152), Icon::Error);
+        return 1;
+    }
+    context.writtenPath = *path;
+    return 0;
+}
+
+// Mark lengths across and along, in units, for the banding eliminator's new size.
+void markLengths(const SettingsRecord& s, double& markWidth, double& markHeight) {
+    markWidth = markHeight = 0;
+    if (!s.alignmentMarks) return;
+    markWidth = markSizeLength(s.markSizes[0]) + markSizeLength(s.markSizes[1]);
+    markHeight = markSizeLength(s.markSizes[2]) + markSizeLength(s.markSizes[3]);
+}
+
+BandingSizes bandingSizesFor(const ProcessContext& context) {
+    double markWidth = 0, markHeight = 0;
+    markLengths(context.settings, markWidth, markHeight);
+    return bandingSizes(context.geometry.actualW, context.geometry.actualH, markWidth, markHeight,
+                        context.settings.resampleResolution, context.settings.directionVertical != 0);
+}
+
+Raster rasterOf(ImageEntry& picture, int channels) {
+    return Raster{picture.dibRow(picture.height - 1), -static_cast<std::ptrdiff_t>(picture.stride), picture.width,
+                  picture.height, channels};
+}
+
+LineProgress progressWithAbort(UiService& ui) {
+    return [&ui](std::int64_t done, std::int64_t total) {
+        ui.progress(static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)), 1000);
+        return !abortConfirmed(ui);
+    };
+}
+
+// Resamples an in-memory picture; replaces it by the result. 0 done, 1 failure/abort.
+int resamplePictureInMemory(ProcessContext& context, ImageEntry& picture, int channels) {
+    const BandingSizes sizes = bandingSizesFor(context);
+    ImageEntry resampled;
+    bool created = false;
+    const std::int64_t maxSide = std::numeric_limits<std::int32_t>::max();
+    if (sizes.widthNew > 0 && sizes.heightNew > 0 && sizes.widthNew <= maxSide && sizes.heightNew <= maxSide) {
+        try {
+            created = resampled.create(static_cast<int>(sizes.widthNew), static_cast<int>(sizes.heightNew),
+                                       picture.bits);
+        } catch (const std::bad_alloc&) {
+            created = false;
+        }
+    }
+    if (!created) {
+        context.ui.message(LangString(151), LangString(152), Icon::Error);
+        return 1;
+    }
+    context.ui.status("Processing Image!");
+    if (!eliminateBanding(rasterOf(picture, channels), rasterOf(resampled, channels), sizes.intermediate,
+                          context.settings.directionVertical != 0, progressWithAbort(context.ui)))
+        return 1;
+    picture = std::move(resampled);
+    return 0;
+}
+
+// Rows of a written file, read forward, in the byte order of the bitmaps.
+class FileRows : public RowInput {
+public:
+    FileRows(ImageEntry& file, std::int64_t width, int channels)
+        : file_(file), width_(width), channels_(channels), row_(static_cast<std::size_t>(width * channels)) {}
+    const std::uint8_t* fetch(std::int64_t row) override {
+        if (!file_.fetchRow(static_cast<int>(row))) return nullptr;
+        for (std::int64_t x = 0; x < width_; ++x)
+            storePixel(row_.data() + x * channels_, file_.rowPixel(static_cast<int>(x)), channels_);
+        return row_.data();
+    }
+
+private:
+    ImageEntry& file_;
+    std::int64_t width_;
+    int channels_;
+    std::vector<std::uint8_t> row_;
+};
+
+class EntryRowOutput : public RowOutput {
+public:
+    explicit EntryRowOutput(ImageEntry& output) : output_(output) {}
+    bool write(const std::uint8_t* row) override {
+        if (!output_.locked()) output_.lock();
+        std::memcpy(output_.dibRow(0), row, static_cast<std::size_t>(output_.width) * output_.bytesPerPixel);
+        return output_.writeRow();
+    }
+
+private:
+    ImageEntry& output_;
+};
+
+// Streaming, vertical strips: the written file is resampled into a file beside it
+// that replaces it in one rename, so a failure leaves the first file as it was.
+int resampleWrittenFile(ProcessContext& context, int channels) {
+    const BandingSizes sizes = bandingSizesFor(context);
+    ImageEntry source(context.writtenPath.string());
+    if (!source.openForRows(context.ui)) {
+        context.ui.message(LangFormat(153, {context.writtenPath.string()}), LangString(152), Icon::Error);
+        return 1;
+    }
+    const std::filesystem::path replacement = context.writtenPath.string() + "!@#$%^()##.TIF";
+    ImageEntry target;
+    FinalRecordFields fields = recordFields(context, true, true);
+    fields.separators = 0;
+    if (sizes.widthNew <= 0 || sizes.heightNew <= 0 ||
+        !target.createForRowOutput(replacement, static_cast<int>(sizes.widthNew), static_cast<int>(sizes.heightNew),
+                                   context.geometry.outBits, outputOptions(context, true, finalRecord(fields)))) {
+        context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
+        return 1;
+    }
+    context.ui.status("Processing Image!");
+    FileRows input(source, source.width, channels);
+    EntryRowOutput output(target);
+    const int result = eliminateBandingRows(input, source.width, source.height, channels, sizes, output,
+                                            progressWithAbort(context.ui));
+    source.free();
+    if (result != 0) {
+        target.free(); // discards the unfinished replacement
+        if (result == 1) context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
+        return 1;
+    }
+    if (!target.closeRows()) {
+        context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::rename(replacement, context.writtenPath, error);
+    if (error) {
+        std::filesystem::remove(replacement, error);
+        context.ui.message(LangFormat(154, {context.writtenPath.string()}), LangString(152), Icon::Error);
+        return 1;
+    }
+    return 0;
+}
+
+FlipJob makeJob(const ProcessContext& context) {
+    const JobGeometry& g = context.geometry;
+    const SettingsRecord& s = context.settings;
+    FlipJob job;
+    job.vertical = s.directionVertical != 0;
+    job.channels = g.outChannels;
+    const Variant variant = chooseVariant(s.useSeparators != 0, g.B, s.separatorRatio);
+    job.plan = buildStripPlan(variant, g.N, g.B, s.separatorRatio, job.vertical ? g.widthPx : g.heightPx);
+    job.largestScaleAlong = (job.vertical ? g.scaleW : g.scaleH) - 1;
+    job.largestScaleAcross = (job.vertical ? g.scaleH : g.scaleW) - 1;
+    job.separatorFill.averageAdjacent = s.separatorType == 1;
+    job.separatorFill.colour = g.cmyk() ? s.separatorColorCmyk : s.separatorColorRgb;
+    job.marks = s.alignmentMarks != 0;
+    job.pattern = MarkPattern(static_cast<std::int64_t>(g.N) * g.B, s.markBlackness);
+    job.markRule = plainMarkRule(g, job.vertical);
+    return job;
+}
+
+} // namespace
+
+std::vector<PictureFootprint> pictureFootprints(const ImageEntry& entry) {
+    std::vector<PictureFootprint> footprints;
+    auto add = [&](const ImageEntry& picture) {
+        PictureFootprint footprint;
+        footprint.fullBytes = static_cast<std::int64_t>(picture.width) * picture.height * picture.bits / 8;
+        footprint.streamingBytes = picture.kind == kKindTif
+                                       ? static_cast<std::int64_t>(picture.width) * picture.bits / 8
+                                       : footprint.fullBytes;
+        footprints.push_back(footprint);
+    };
+    add(entry);
+    if (entry.mask) add(*entry.mask);
+    if (entry.depthMap) add(*entry.depthMap);
+    return footprints;
+}
+
+Strategy chooseStrategy(std::int64_t outputBytes, const std::vector<PictureFootprint>& pictures,
+                        bool horizontalAveragedSeparators) {
+    if (horizontalAveragedSeparators) return Strategy::InMemory;
+    std::int64_t largest = 0, streamingSum = 0;
+    for (const PictureFootprint& picture : pictures) {
+        largest = std::max(largest, picture.fullBytes);
+        streamingSum += picture.streamingBytes;
+    }
+    return outputBytes + largest >= streamingSum ? Strategy::Streaming : Strategy::InMemory;
+}
+
+bool abortConfirmed(UiService& ui) {
+    if (!ui.pump()) return false;
+    return ui.ask(LangString(28), LangString(29), Icon::Warning, Buttons::YesNo, Answer::No) == Answer::Yes;
+}
+
+int runFlipDispatcher(ProcessContext& context) {
+    JobGeometry& g = context.geometry;
+    SettingsRecord& s = context.settings;
+    const bool vertical = s.directionVertical != 0;
+    // Colour separations exclude resampling (the setup dialog clears it).
+    const bool resample = s.resampleOutput && !s.colorSeparations;
+    setMarkMargins(g, s.alignmentMarks != 0,
+                   {s.markSizes[0], s.markSizes[1], s.markSizes[2], s.markSizes[3]}, resample);
+    Strategy strategy = context.strategy;
+    const bool horizontalAveraged = !vertical && s.useSeparators && s.separatorType == 1;
+    if (strategy == Strategy::Auto || horizontalAveraged) {
+        std::vector<PictureFootprint> footprints;
+        for (const ImageEntry& entry : context.list)
+            for (const PictureFootprint& footprint : pictureFootprints(entry)) footprints.push_back(footprint);
+        const std::int64_t outputBytes = g.fullWidth() * g.fullHeight() * (g.cmyk() ? 4 : 3);
+        const Strategy byMemory = chooseStrategy(outputBytes, footprints, horizontalAveraged);
+        if (strategy == Strategy::Auto || byMemory == Strategy::InMemory) strategy = byMemory;
+    }
+    context.strategyUsed = strategy;
+    context.resampled = false;
+    context.outputInMemory = false;
+    const FlipJob job = makeJob(context);
+    const int count = g.N;
+
+    if (strategy == Strategy::InMemory) {
+        if (runInMemory(context, job) != 0) return 1;
+        if (resample) {
+            if (resamplePictureInMemory(context, context.output, job.channels) != 0) {
+                context.output.free();
+                context.outputInMemory = false;
+                return 1;
+            }
+            context.resampled = true;
+        }
+        return finishRun(context, count, FinishMode::InMemory);
+    }
+
+    const int streamed = runStreaming(context, job, resample);
+    if (streamed != 0) return 1;
+    if (!resample) return finishRun(context, count, FinishMode::Written);
+    context.resampled = true;
+    if (vertical) {
+        if (resampleWrittenFile(context, job.channels) != 0) return 1;
+        return finishRun(context, count, FinishMode::Written);
+    }
+    // Horizontal strips: the written file is resampled in memory and saved again.
+    ImageEntry written(context.writtenPath.string());
+    if (!written.load(context.ui)) {
+        context.ui.message(LangFormat(153, {context.writtenPath.string()}), LangString(152), Icon::Error);
+        return 1;
+    }
+    context.output = std::move(written);
+    if (resamplePictureInMemory(context, context.output, job.channels) != 0) {
+        context.output.free();
+        return 1;
+    }
+    context.outputInMemory = true;
+    return finishRun(context, count, FinishMode::Resave);
+}
+
+} // namespace lumivex

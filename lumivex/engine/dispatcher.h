@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// The flip dispatcher: mark margins, the choice between interlacing in memory and
+// streaming row by row, the four variants in both forms (one body per output row
+// shared by both, so they produce the same picture), separators, marks, the
+// banding eliminator and the finishing step.
+//
+// Rows are counted from the top everywhere: output row 0 is the top row of the
+// saved file and source row 0 the top row of each picture's sampled area.
+#pragma once
+
+#include "engine/process_context.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lumivex {
+
+/// Sizes the memory rule looks at, per picture.
+struct PictureFootprint {
+    std::int64_t fullBytes = 0;      ///< width x height x bits / 8
+    std::int64_t streamingBytes = 0; ///< one row for TIFF pictures, else the full size
+};
+
+/// The footprint of one entry and its mask and depth companions.
+std::vector<PictureFootprint> pictureFootprints(const ImageEntry& entry);
+
+/// Streaming when output bytes + the largest full picture >= the sum of the streaming
+/// sizes (64-bit sums); in memory otherwise, and always for horizontal strips with
+/// separators that average adjacent pictures.
+Strategy chooseStrategy(std::int64_t outputBytes, const std::vector<PictureFootprint>& pictures,
+                        bool horizontalAveragedSeparators);
+
+/// Asks the abort question (28/29) when the person pressed Cancel; true when confirmed.
+bool abortConfirmed(UiService& ui);
+
+/// Runs the flip dispatcher for context.list with context.geometry already holding
+/// N, B, the sizes and the picture-mode facts: margins, strategy, variant, banding
+/// eliminator, finishing. 0 on success, 1 on failure or abort (everything released).
+int runFlipDispatcher(ProcessContext& context);
+
+} // namespace lumivex
