@@ -13,7 +13,7 @@ namespace {
 
 // Sizes beyond these are refused before any arithmetic can overflow.
 constexpr std::int64_t kMaxSide = 1'000'000;
-constexpr std::int64_t kMaxDibBytes = std::int64_t{1} << 36;
+constexpr std::int64_t kMaxDibBytes = std::int64_t{1} << 32;
 
 // The 16-colour palette every 4-bit picture made by the program starts with.
 constexpr std::uint32_t kDefault4BitPalette[16] = {

@@ -3,6 +3,7 @@
 
 #include "io/image_entry.h"
 #include "platform/freeimage_handles.h"
+#include "platform/tiff_handles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -46,6 +47,7 @@ int standardBits(FIBITMAP* bitmap) {
 
 platform::FreeImageBitmap loadPicture(const char* path, bool headerOnly) {
     platform::installFreeImageMessageHandler();
+    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF reader reports through libtiff's global handlers
     if (!path || !*path) return {};
     FREE_IMAGE_FORMAT found = FreeImage_GetFileType(path, 0);
     if (found == FIF_UNKNOWN) found = kKitFormat.format; // Targa files carry no signature
@@ -104,6 +106,18 @@ void* GetFileInformation(const char* path) {
 }
 
 void* ReadGraphicFile(const char* path) {
+    // A header that promises an impossible picture is refused before any pixel is
+    // read, so a hostile file cannot make the decoder allocate gigabytes.
+    if (FreeImage_FIFSupportsNoPixels(kKitFormat.format)) {
+        const auto header = loadPicture(path, true);
+        if (!header) return nullptr;
+        BitmapInfoHeader check{};
+        check.size = 40;
+        check.width = static_cast<std::int32_t>(FreeImage_GetWidth(header.get()));
+        check.height = static_cast<std::int32_t>(FreeImage_GetHeight(header.get()));
+        check.bitCount = static_cast<std::uint16_t>(standardBits(header.get()));
+        if (packedDibSize(check) < 0) return nullptr;
+    }
     auto loaded = loadPicture(path, false);
     if (!loaded || !FreeImage_HasPixels(loaded.get())) return nullptr;
     const bool cmyk = isCmyk(loaded.get());
