@@ -203,6 +203,11 @@ int prepareLayers(std::vector<ImageEntry>& list, bool moveAnywhere, UiService& u
         if (entry.kind == kKindSeparator) continue;
         if (entry.kind == kKindAnimation) {
             entry.depthMode = 2;
+            if (entry.layers.empty()) {
+                // An object without frames would leave its views with nothing to show.
+                ui.message(LangFormat(157, {entry.name}), LangString(165), Icon::Error);
+                return stop(i);
+            }
             for (ImageEntry& frame : entry.layers) {
                 if (!preparePicture(frame, ui, read)) {
                     ui.message(LangFormat(157, {frame.name}), LangString(165), Icon::Error);

@@ -4,6 +4,11 @@
 // of a layered scene in memory and streamed from files.
 #include "engine/process_3d.h"
 
+#include "engine/process.h"
+#include "engine/process_context.h"
+#include "layer_scene.h"
+#include "scripted_ui.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -182,6 +187,137 @@ TEST(Process3dTest, DepthMapPixelsMoveByTheirOwnDepth) {
     // Columns 14..17 lie between the last forward pixel (19 -> 13) and the next rear one (20 -> 18):
     // the fill takes the forward pixel up to the midpoint 15, the rear one from there.
     EXPECT_EQ(out[15], 1020u);
+}
+
+// A scene of every kind of layer over a background, each covering its own columns:
+//  0 background (fixed, depth 0)
+//  1 green layer with a "-mask.bmp" companion: transparent (mask 255) left of source column 18 (depth 500)
+//  2 blue RGBA layer: opaque (alpha 0) left of source column 6 (depth 1000)
+//  3 animation object of three frames, frame k red 10 x (k + 1) from source column 30, black (the key) elsewhere
+//  4 layer with a flat "-depth.tif" map of 255: colour (1, 2, 3) in source columns 24 .. 29, black elsewhere
+using testing::Rgba;
+
+void writeEveryKindScene(const testing::TempFolder& folder, std::vector<ImageEntry>& list) {
+    using namespace testing;
+    const int w = kSceneWidth, h = kSceneHeight;
+    writePicture(folder.file("bg.tif"), w, h, 24, backgroundPixel);
+    writePicture(folder.file("masked.tif"), w, h, 24, [](int, int) { return Rgba{0, 255, 0, 0}; });
+    writePicture(folder.file("masked-mask.bmp"), w, h, 8, [](int x, int) { return Rgba{x < 18 ? 255 : 0, 0, 0, 0}; });
+    writePicture(folder.file("alpha.tif"), w, h, 32, [](int x, int) { return Rgba{0, 0, 255, x < 6 ? 0 : 255}; });
+    for (int k = 0; k < 3; ++k)
+        writePicture(folder.file("frame" + std::to_string(k) + ".tif"), w, h, 24,
+                     [k](int x, int) { return x >= 30 ? Rgba{10 * (k + 1), 0, 0, 0} : Rgba{}; });
+    writePicture(folder.file("deep.tif"), w, h, 24,
+                 [](int x, int) { return x >= 24 && x < 30 ? Rgba{1, 2, 3, 0} : Rgba{}; });
+    writePicture(folder.file("deep-depth.tif"), w, h, 8, [](int, int) { return Rgba{255, 0, 0, 0}; });
+
+    list.clear();
+    for (const char* name : {"bg.tif", "masked.tif", "alpha.tif"}) list.emplace_back(folder.file(name));
+    ImageEntry& animation = list.emplace_back("/// 3D Animation Object (double click to expand) ///");
+    for (int k = 0; k < 3; ++k) animation.layers.emplace_back(folder.file("frame" + std::to_string(k) + ".tif"));
+    animation.layerCount = 3;
+    list.emplace_back(folder.file("deep.tif"));
+    for (ImageEntry& entry : list) entry.identify();
+}
+
+Rgba expectedEveryKind(int x, int y) {
+    using namespace testing;
+    const int v = x % 3;
+    Rgba pixel = backgroundPixel(x + kOffsetRear[v], y);
+    if (x + kOffsetMiddle[v] >= 18) pixel = {0, 255, 0, 0};
+    const int front = x + kOffsetFront[v];
+    if (front < 6) pixel = {0, 0, 255, 0};
+    if (front >= 30) pixel = {10 * (v + 1), 0, 0, 0};
+    if (front >= 24 && front < 30) pixel = {1, 2, 3, 0};
+    return pixel;
+}
+
+TEST(Process3dTest, LayeredSceneIsTheSameInMemoryAndStreamed) {
+    testing::TempFolder folder("process3d");
+    for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+        std::vector<ImageEntry> list;
+        writeEveryKindScene(folder, list);
+        SettingsRecord settings = testing::tinyPrintSettings();
+        testing::ScriptedUi ui;
+        ProcessContext context(ui, settings, list);
+        context.strategy = strategy;
+        context.outputPath = folder.path() / "out.tif";
+        ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
+        EXPECT_EQ(context.strategyUsed, strategy);
+        EXPECT_EQ(settings.useSeparators, 0); // restored
+        const testing::WrittenTiff out = testing::readTiff(context.outputPath);
+        ASSERT_EQ(out.width, testing::kPrintWidth);
+        ASSERT_EQ(out.height, testing::kPrintHeight);
+        EXPECT_EQ(out.artist.rfind("FINAL: IMAGES=5 BOOST=1 LPI=10 X=1inch Y=0.2inch LPI=10 VERT", 0), 0u) << out.artist;
+        EXPECT_FLOAT_EQ(out.xResolution, 30.0f);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                ASSERT_EQ(out.at(x, y), expectedEveryKind(x, y))
+                    << "strategy " << static_cast<int>(strategy) << " at " << x << "," << y;
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    }
+}
+
+TEST(Process3dTest, SetupChecksStopBeforeAnythingIsWritten) {
+    struct Case {
+        std::string what;
+        double forward, rear;
+        int views;
+        std::vector<Answer> answers;
+        std::string message;  // first message shown, "" for none
+        std::string question; // first question asked, "" for none
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"negative rear parallax", 0.2, -0.1, 3, {}, "Negative separation values do not make sense!", "", false},
+        {"negative forward parallax", -0.2, 0.1, 3, {}, "Negative separation values do not make sense!", "", false},
+        {"both zero, answered No", 0, 0, 3, {Answer::No}, "", "Both separtation values are zero", false},
+        {"both zero, answered Yes", 0, 0, 3, {Answer::Yes}, "", "Both separtation values are zero", true},
+        {"one view", 0.2, 0.1, 1, {}, "It does not make sense to generate less than two views!", "", false},
+    };
+    testing::TempFolder folder("setup3d");
+    testing::writePicture(folder.file("bg.tif"), 36, 6, 24, testing::backgroundPixel);
+    for (const auto& c : cases) {
+        std::vector<ImageEntry> list;
+        list.emplace_back(folder.file("bg.tif"));
+        list.emplace_back(folder.file("bg.tif"));
+        SettingsRecord settings = testing::tinyPrintSettings();
+        settings.parallaxForward = c.forward;
+        settings.parallaxRear = c.rear;
+        settings.viewCount = c.views;
+        testing::ScriptedUi ui;
+        ui.answers.assign(c.answers.begin(), c.answers.end());
+        ProcessContext context(ui, settings, list);
+        context.outputPath = folder.path() / "out.tif";
+        std::filesystem::remove(context.outputPath);
+        EXPECT_EQ(runProcess(context), c.written ? 0 : 1) << c.what;
+        EXPECT_EQ(std::filesystem::exists(context.outputPath), c.written) << c.what;
+        if (!c.message.empty()) {
+            ASSERT_FALSE(ui.messages.empty()) << c.what;
+            EXPECT_EQ(ui.messages.front().text, c.message) << c.what;
+        }
+        if (!c.question.empty()) {
+            ASSERT_FALSE(ui.questions.empty()) << c.what;
+            EXPECT_EQ(ui.questions.front().text.rfind(c.question, 0), 0u) << c.what;
+        }
+    }
+}
+
+TEST(Process3dTest, AnimationObjectWithoutFramesIsRefused) {
+    testing::TempFolder folder("noframes3d");
+    testing::writePicture(folder.file("bg.tif"), 36, 6, 24, testing::backgroundPixel);
+    std::vector<ImageEntry> list;
+    list.emplace_back(folder.file("bg.tif"));
+    list.emplace_back("/// 3D Animation Object (double click to expand) ///");
+    for (ImageEntry& entry : list) entry.identify();
+    SettingsRecord settings = testing::tinyPrintSettings();
+    testing::ScriptedUi ui;
+    ProcessContext context(ui, settings, list);
+    context.outputPath = folder.path() / "out.tif";
+    EXPECT_EQ(runProcess(context), 1);
+    EXPECT_FALSE(std::filesystem::exists(context.outputPath));
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(context.selected, 1);
 }
 
 } // namespace
