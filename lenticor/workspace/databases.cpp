@@ -75,11 +75,11 @@ std::vector<std::string> SplitFields(const std::string& text, char separator) {
 }
 
 std::filesystem::path GetDataFolder() {
-    const auto maker = platform::documentsDir() / platform::kMakerName;
+    // A fresh account may have no documents folder yet; it is made along with the two levels.
+    const auto folder = platform::documentsDir() / platform::kMakerName / "Lenticor";
     std::error_code ignored;
-    std::filesystem::create_directory(maker, ignored);
-    std::filesystem::create_directory(maker / "Lenticor", ignored);
-    return maker / "Lenticor";
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
 }
 
 std::filesystem::path UserDatabasePath(const std::string& fileName) { return GetDataFolder() / fileName; }

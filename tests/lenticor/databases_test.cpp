@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: MIT
+// Lens-sheet and image-type databases: file format, user copy over the shipped
+// default, ids, the add-dialog checks, the radius calculator and the editor model.
+#include "scripted_ui.h"
+#include "workspace/database_editor.h"
+#include "workspace/databases.h"
+#include "workspace_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace lenticor {
+namespace {
+
+using testing::ScriptedUi;
+using testing::WorkFolder;
+using testing::readText;
+using testing::writeText;
+
+TEST(SplitFields, PiecesBetweenSeparatorsAlwaysWithTheRest) {
+    const struct {
+        std::string text;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"1;PET;60", {"1", "PET", "60"}},
+        {"a;b;", {"a", "b", ""}},
+        {";", {"", ""}},
+        {"no separator", {"no separator"}},
+        {"", {""}},
+        {";;x", {"", "", "x"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitFields(c.text, ';'), c.pieces) << c.text;
+}
+
+TEST(NextIds, LargestPositiveIdPlusOne) {
+    const struct {
+        std::vector<std::int32_t> ids;
+        std::int32_t next;
+    } cases[] = {{{}, 1}, {{3, 7, 5}, 8}, {{0, -4}, 1}, {{-2, 2}, 3}};
+    for (const auto& c : cases) {
+        std::vector<lentSheet> sheets;
+        std::vector<imgType> types;
+        for (std::int32_t id : c.ids) {
+            sheets.push_back(lentSheet{id, "s"});
+            types.push_back(imgType{id, "t"});
+        }
+        EXPECT_EQ(NextSheetId(sheets), c.next);
+        EXPECT_EQ(NextImageTypeId(types), c.next);
+    }
+}
+
+TEST(DatabaseFiles, SavedBytesHaveFourDecimalsAndCrLfAndReadBackRounded) {
+    WorkFolder folder;
+    const std::vector<lentSheet> sheets{{1, "Thin", 60, 0.2117, 0.25, 1.57}, {4, "Odd", 75.5, 0.1, 0.123456, 1.5}};
+    const std::vector<imgType> types{{2, "Eight", 8, 24, 32.5, 600, 1}, {3, "Flip", 2, 0, 65, 0.00005, -1}};
+    ASSERT_TRUE(SaveSheets(sheets));
+    ASSERT_TRUE(SaveImageTypes(types));
+    EXPECT_EQ(readText(folder.userDataDir() / "Lenticular.dat"),
+              "1;Thin;60.0000;0.2117;0.2500;1.5700\r\n4;Odd;75.5000;0.1000;0.1235;1.5000\r\n");
+    EXPECT_EQ(readText(folder.userDataDir() / "Image.dat"),
+              "2;Eight;8;24;32.5000;600.0000;1\r\n3;Flip;2;0;65.0000;0.0001;-1\r\n");
+
+    TypeDatabases loaded;
+    LoadDatabases(loaded);
+    ASSERT_EQ(loaded.sheets.size(), 2u);
+    EXPECT_DOUBLE_EQ(loaded.sheets[1].thickness, 0.1235);
+    EXPECT_EQ(loaded.sheets[1].name, "Odd");
+    ASSERT_EQ(loaded.imageTypes.size(), 2u);
+    EXPECT_EQ(loaded.imageTypes[0].pixelsPerPeriod, 24);
+    EXPECT_EQ(loaded.imageTypes[1].depth, -1);
+}
+
+TEST(DatabaseFiles, CommentsShortLinesAndGarbage) {
+    WorkFolder folder;
+    writeText(folder.userDataDir() / "Lenticular.dat",
+              "#1;comment;60;0.2;0.4;1.5\r\n"
+              " #2;not a comment;60;0.2;0.4;1.5\n"  // LF only, leading space: a record
+              "\r\n"                                // empty line: skipped
+              "3;short;60\r\n"                      // too few fields: skipped
+              "x;letters;abc;;0.5junk;1.5;extra;fields\r\n"
+              "\x01\xff\xfe;\x00bin;\x7f\r\n");
+    const auto sheets = ReadSheetsFile(folder.userDataDir() / "Lenticular.dat");
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].id, 0);
+    EXPECT_EQ(sheets[0].name, "not a comment");
+    EXPECT_DOUBLE_EQ(sheets[0].lensesPerInch, 60);
+    EXPECT_EQ(sheets[1].id, 0);
+    EXPECT_EQ(sheets[1].lensesPerInch, 0);
+    EXPECT_EQ(sheets[1].radius, 0);
+    EXPECT_DOUBLE_EQ(sheets[1].thickness, 0.5);
+    EXPECT_DOUBLE_EQ(sheets[1].refractiveIndex, 1.5);
+    EXPECT_TRUE(ReadImageTypesFile(folder.root() / "missing.dat").empty());
+}
+
+TEST(DatabaseFiles, UserCopyTakesPrecedenceAsAWholeAndSavingWritesOnlyIt) {
+    WorkFolder folder;
+    const std::string shipped = "1;Shipped A;20.0000;1.0000;3.0000;1.5700\r\n2;Shipped B;40.0000;0.7000;2.0000;1.5700\r\n";
+    writeText(folder.programDir() / "Lenticular.dat", shipped);
+    TypeDatabases databases;
+    LoadDatabases(databases);
+    ASSERT_EQ(databases.sheets.size(), 2u);
+
+    writeText(folder.userDataDir() / "Lenticular.dat", "9;Mine;100.0000;0.1300;0.3600;1.5700\r\n");
+    LoadDatabases(databases);
+    ASSERT_EQ(databases.sheets.size(), 1u);
+    EXPECT_EQ(databases.sheets[0].name, "Mine");
+
+    databases.sheets.push_back(lentSheet{10, "Second", 60, 0.2, 0.46, 1.57});
+    ASSERT_TRUE(SaveSheets(databases.sheets));
+    EXPECT_EQ(readText(folder.programDir() / "Lenticular.dat"), shipped);
+    LoadDatabases(databases);
+    EXPECT_EQ(databases.sheets.size(), 2u);
+}
+
+TEST(AddDialogChecks, ImageTypeAndSheetRefusals) {
+    const struct {
+        std::string name, views, pixels;
+        int message;
+    } cases[] = {
+        {"T", "8", "8", 0},   {"T", "8", "24", 0},  {"T", "8", "20", 114}, {"T", "8", "4", 113},
+        {"T", "0", "8", 112}, {"T", "8", "x", 112}, {"T", "-2", "8", 112}, {"", "8", "8", 111},
+        {"A;B", "8", "8", kNameWithSeparatorMessage},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckNewImageType(c.name, c.views, c.pixels), c.message) << c.views << "/" << c.pixels;
+    EXPECT_EQ(CheckNewSheet(""), 111);
+    EXPECT_EQ(CheckNewSheet("PET;60"), kNameWithSeparatorMessage);
+    EXPECT_EQ(CheckNewSheet("PET 60"), 0);
+}
+
+TEST(RadiusCalculator, LargerOfHalfPitchAndFocalRadius) {
+    const struct {
+        std::string lpi, thickness, index;
+        int message;
+        std::string radius;
+    } cases[] = {
+        {"60", "0.46", "1.57", 0, "0.2117"}, {"20", "3", "1.5", 0, "1.0000"}, {"0", "3", "1.5", 148, ""},
+        {"abc", "3", "1.5", 148, ""},        {"20", "", "1.5", 149, ""},      {"20", "3", "1", 150, ""},
+        {"20", "3", "0", 150, ""},
+    };
+    for (const auto& c : cases) {
+        const RadiusCalculation result = CalculateRadius(c.lpi, c.thickness, c.index);
+        EXPECT_EQ(result.messageId, c.message) << c.lpi << " " << c.thickness << " " << c.index;
+        EXPECT_EQ(result.radiusText, c.radius);
+    }
+}
+
+TEST(DatabaseEditor, DuplicateNamesAndIds) {
+    WorkFolder folder;
+    ScriptedUi ui;
+    TypeDatabases databases;
+    databases.sheets = {{3, "Sample", 60, 0.2, 0.46, 1.57}, {5, "Other", 40, 0.7, 2, 1.57}};
+    SheetsEditor editor(databases, ui);
+    editor.duplicate(0);
+    ASSERT_EQ(databases.sheets.size(), 3u);
+    EXPECT_EQ(databases.sheets[1].name, "Copy of Sample");
+    EXPECT_EQ(databases.sheets[1].id, 6);
+    EXPECT_DOUBLE_EQ(databases.sheets[1].lensesPerInch, 60);
+    editor.duplicate(1);
+    EXPECT_EQ(databases.sheets[2].name, "Copy of Copy of Sample");
+    EXPECT_EQ(databases.sheets[2].id, 7);
+    EXPECT_EQ(databases.sheets[3].name, "Other");
+    EXPECT_TRUE(editor.modified());
+
+    editor.edit(0, lentSheet{99, "Renamed", 75, 0.17, 0.45, 1.57});
+    EXPECT_EQ(databases.sheets[0].id, 3);
+    EXPECT_EQ(databases.sheets[0].name, "Renamed");
+    editor.add(lentSheet{0, "New", 100, 0.13, 0.36, 1.57});
+    EXPECT_EQ(databases.sheets.back().id, 8);
+}
+
+TEST(DatabaseEditor, DeleteAsksAndCancelKeeps) {
+    WorkFolder folder;
+    ScriptedUi ui;
+    TypeDatabases databases;
+    databases.imageTypes = {{1, "Eight", 8, 8, 30, 600, 0}, {2, "Two", 2, 4, 65, 600, 0}};
+    ImageTypesEditor editor(databases, ui);
+    ui.answers = {false, true};
+    editor.remove(1);
+    EXPECT_EQ(databases.imageTypes.size(), 2u);
+    editor.remove(1);
+    ASSERT_EQ(databases.imageTypes.size(), 1u);
+    ASSERT_EQ(ui.questions.size(), 2u);
+    EXPECT_EQ(ui.questions[0], "Delete item 'Two'?");
+    editor.remove(5);  // no such row: nothing asked
+    EXPECT_EQ(ui.questions.size(), 2u);
+}
+
+TEST(DatabaseEditor, CancelOnCloseReloadsBothDatabases) {
+    WorkFolder folder;
+    testing::writeTestDatabases(folder);
+    ScriptedUi ui;
+    TypeDatabases databases;
+    LoadDatabases(databases);
+    databases.imageTypes.clear();  // an unsaved change of the other database
+    SheetsEditor editor(databases, ui);
+    editor.add(lentSheet{0, "Unsaved", 10, 1, 3, 1.5});
+    ui.answers = {false};
+    editor.close();
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0], "Save changed database?");
+    EXPECT_EQ(databases.sheets.size(), 2u);
+    EXPECT_EQ(databases.imageTypes.size(), 2u);
+}
+
+TEST(DatabaseEditor, SaveThatCannotWriteShowsMessageAndStaysModified) {
+    WorkFolder folder;
+    ScriptedUi ui;
+    TypeDatabases databases;
+    // A folder where the file should be: the file cannot be put in place.
+    std::filesystem::create_directories(folder.userDataDir() / "Lenticular.dat" / "occupied");
+    SheetsEditor editor(databases, ui);
+    editor.add(lentSheet{0, "New", 60, 0.2, 0.46, 1.57});
+    EXPECT_FALSE(editor.save());
+    EXPECT_TRUE(editor.modified());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Couldn't open " + (folder.userDataDir() / "Lenticular.dat").string() + " for writing!");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.userDataDir() / "Lenticular.dat" / "occupied"));
+
+    std::filesystem::remove_all(folder.userDataDir() / "Lenticular.dat");
+    EXPECT_TRUE(editor.save());
+    EXPECT_FALSE(editor.modified());
+}
+
+TEST(TypeSelection, FindByIdApplyTypesAndPositionAfterEdit) {
+    TypeDatabases databases;
+    databases.sheets = {{4, "A", 60, 0.2117, 0.46, 1.57}, {7, "B", 40, 0.7261, 2, 1.57}};
+    databases.imageTypes = {{2, "T", 8, 16, 30, 600, 1}};
+    EXPECT_EQ(FindSheetById(databases.sheets, 7), 1);
+    EXPECT_EQ(FindSheetById(databases.sheets, 5), -1);
+    EXPECT_EQ(FindImageTypeById(databases.imageTypes, 2), 0);
+
+    InterlaceJob job;
+    JobOptions options;
+    ApplyTypes(databases, 1, 0, job, options);
+    EXPECT_DOUBLE_EQ(job.lensesPerInch, 40);
+    EXPECT_EQ(job.pixelsPerPeriod, 16);
+    EXPECT_DOUBLE_EQ(job.interlacingResolution, 640);
+    EXPECT_EQ(job.sheetId, 1);  // ApplyTypes leaves the current ids
+    EXPECT_EQ(job.imageTypeId, 1);
+
+    EXPECT_EQ(PositionAfterEdit(1, 3), 1);
+    EXPECT_EQ(PositionAfterEdit(3, 3), 2);
+    EXPECT_EQ(PositionAfterEdit(0, 0), -1);
+}
+
+} // namespace
+} // namespace lenticor
