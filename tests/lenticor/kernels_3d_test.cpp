@@ -163,8 +163,11 @@ TEST(RayTracedKernel, DepthPointsLimit) {
         const bool prepared =
             kernel->prepare(job.session.job, job.session.options, job.session.viewList, job.geometry, ui);
         EXPECT_EQ(prepared, c.accepted) << c.n;
-        if (c.accepted) EXPECT_TRUE(ui.messages.empty());
-        else EXPECT_EQ(ui.messages, std::vector<std::string>{"Decrease the Depth value!"});
+        if (c.accepted) {
+            EXPECT_TRUE(ui.messages.empty());
+        } else {
+            EXPECT_EQ(ui.messages, std::vector<std::string>{"Decrease the Depth value!"});
+        }
     }
 }
 
