@@ -6,6 +6,7 @@
 #include "core/lens_model.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
+#include "platform/tiff_handles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +43,7 @@ double ViewList::physicalHeightCm() const {
 AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiService& ui, bool keepFileDepth,
                       int thumbnailWidth, int thumbnailHeight) {
     platform::installFreeImageMessageHandler();
+    platform::silenceTiffGlobalHandlers();  // FreeImage's TIFF plugin would print unknown tags
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         ui.message(StrFormat(105, path.string().c_str()));

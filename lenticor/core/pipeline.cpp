@@ -8,6 +8,7 @@
 #include "core/resample.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
+#include "platform/tiff_handles.h"
 #include "platform/paths.h"
 
 #include <climits>
@@ -75,6 +76,7 @@ bool checkJobValues(const LenticorSession& session, const CanvasGeometry& geomet
 
 platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int colorDepth) {
     platform::installFreeImageMessageHandler();
+    platform::silenceTiffGlobalHandlers();  // FreeImage's TIFF plugin would print unknown tags
     FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN) format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
@@ -180,6 +182,7 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
 CreateResult CreateInterlacedImage(LenticorSession& session, UiService& ui,
                                    const std::optional<std::filesystem::path>& outputPath) {
     platform::installFreeImageMessageHandler();
+    platform::silenceTiffGlobalHandlers();  // FreeImage's TIFF plugin would print unknown tags
     ViewList& list = session.viewList;
     InterlaceJob& job = session.job;
     if (list.views.empty()) {

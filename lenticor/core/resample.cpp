@@ -5,6 +5,7 @@
 #include "core/canvas.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
+#include "platform/tiff_handles.h"
 #include "platform/parallel_for.h"
 
 #include <algorithm>
@@ -197,6 +198,8 @@ platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleS
 }
 
 bool SaveTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk, UiService& ui) {
+    platform::installFreeImageMessageHandler();
+    platform::silenceTiffGlobalHandlers();  // FreeImage's TIFF plugin would print unknown tags
     std::error_code error;
     std::filesystem::path temporary = path;
     temporary += ".partial-" + std::to_string(::getpid());

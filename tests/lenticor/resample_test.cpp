@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: MIT
+// Resampling to the print resolution: the three interpolations, paper beyond the
+// canvas border, rotation, resolution, palette, ICC profile and TIFF output.
+#include "core/resample.h"
+
+#include "core/canvas.h"
+#include "core/strings.h"
+#include "scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace lenticor;
+using lenticor::testing::ScriptedUi;
+namespace fs = std::filesystem;
+
+namespace {
+
+platform::FreeImageBitmap makeCanvas(int width, int height, int bitsPerPixel,
+                                     const std::function<std::uint8_t(int x, int y, int channel)>& value) {
+    platform::FreeImageBitmap bitmap(FreeImage_Allocate(width, height, bitsPerPixel));
+    const PixelView view = ViewOf(bitmap.get());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < view.channels; ++c) view.pixel(x, y)[c] = value(x, y, c);
+    return bitmap;
+}
+
+std::uint8_t pixelOf(FIBITMAP* bitmap, int x, int y, int channel = 0) { return ViewOf(bitmap).pixel(x, y)[channel]; }
+
+ResampleSettings plain(double sx, double sy, Interpolation interpolation) {
+    ResampleSettings settings;
+    settings.scaleX = sx;
+    settings.scaleY = sy;
+    settings.interpolation = interpolation;
+    settings.paper = 255;
+    settings.printResolution = 300;
+    return settings;
+}
+
+class TempFolder {
+public:
+    TempFolder() : path_(fs::temp_directory_path() / ("lenticor-resample-" + std::to_string(::getpid()))) {
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+TEST(Resample, IdentityScaleCopiesTheInteriorAndPapersTheBorder) {
+    struct Case {
+        Interpolation interpolation;
+        int firstValid, lastValid;  // columns (and rows) whose whole neighbourhood is inside a 10 x 10 canvas
+    };
+    const Case cases[] = {
+        {Interpolation::bicubic, 1, 7},  // K(0) = 1 and K(1) = K(2) = 0: the centre pixel
+        {Interpolation::bilinear, 0, 8},
+        {Interpolation::byNeighbor, 0, 9},
+    };
+    platform::installFreeImageMessageHandler();
+    const auto canvas = makeCanvas(10, 10, 8, [](int x, int y, int) { return std::uint8_t(x * 10 + y); });
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        const auto final = ResampleCanvas(canvas.get(), plain(1, 1, c.interpolation), ui);
+        ASSERT_TRUE(final);
+        ASSERT_EQ(FreeImage_GetWidth(final.get()), 10u);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) {
+                const bool inside = x >= c.firstValid && x <= c.lastValid && y >= c.firstValid && y <= c.lastValid;
+                EXPECT_EQ(pixelOf(final.get(), x, y), inside ? x * 10 + y : 255)
+                    << "interpolation " << int(c.interpolation) << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(Resample, InterpolatesBetweenCanvasPixels) {
+    // Columns 0, 100, 200, ...: doubling the width puts every odd final column between two.
+    const auto canvas = makeCanvas(6, 6, 8, [](int x, int, int) { return std::uint8_t(x * 40); });
+    ScriptedUi ui;
+    const auto bilinear = ResampleCanvas(canvas.get(), plain(2, 1, Interpolation::bilinear), ui);
+    ASSERT_EQ(FreeImage_GetWidth(bilinear.get()), 12u);
+    EXPECT_EQ(pixelOf(bilinear.get(), 3, 2), 60);  // x = 1.5
+    EXPECT_EQ(pixelOf(bilinear.get(), 4, 2), 80);
+    const auto bicubic = ResampleCanvas(canvas.get(), plain(2, 1, Interpolation::bicubic), ui);
+    EXPECT_EQ(pixelOf(bicubic.get(), 5, 2), 100);  // a linear ramp stays linear under the cubic kernel
+    // By neighbour: source 0.5 rounds away from zero to canvas column 1.
+    const auto neighbour = ResampleCanvas(canvas.get(), plain(2, 1, Interpolation::byNeighbor), ui);
+    EXPECT_EQ(pixelOf(neighbour.get(), 1, 2), 40);
+    EXPECT_EQ(pixelOf(neighbour.get(), 3, 2), 80);  // 1.5 -> 2
+}
+
+TEST(Resample, NinetyDegreesSwapsTheSizeAndTurnsThePicture) {
+    const auto canvas = makeCanvas(4, 2, 8, [](int x, int y, int) { return std::uint8_t(10 * x + y); });
+    ResampleSettings settings = plain(1, 1, Interpolation::byNeighbor);
+    settings.rotate = true;
+    settings.angle = 90;
+    ScriptedUi ui;
+    const auto final = ResampleCanvas(canvas.get(), settings, ui);
+    ASSERT_TRUE(final);
+    ASSERT_EQ(FreeImage_GetWidth(final.get()), 2u);
+    ASSERT_EQ(FreeImage_GetHeight(final.get()), 4u);
+    // The canvas centre (2, 1) lands on the final centre (1, 2): final (x, y) reads canvas (4 - y, x).
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2; ++x)
+            EXPECT_EQ(pixelOf(final.get(), x, y), y == 0 ? 255 : 10 * (4 - y) + x) << x << "," << y;
+
+    settings.angle = 0;  // checked but 0: no rotation
+    EXPECT_EQ(FreeImage_GetWidth(ResampleCanvas(canvas.get(), settings, ui).get()), 4u);
+}
+
+TEST(Resample, ColourChannelsResolutionPaletteAndIcc) {
+    const auto colour = makeCanvas(8, 8, 24, [](int, int, int c) { return std::uint8_t(50 * (c + 1)); });
+    ResampleSettings settings = plain(1.5, 1.5, Interpolation::bicubic);
+    settings.printResolution = 720;
+    platform::FreeImageBitmap carrier(FreeImage_Allocate(1, 1, 24));
+    std::uint8_t profile[64] = {1, 2, 3, 4};
+    FreeImage_CreateICCProfile(carrier.get(), profile, sizeof profile);
+    settings.iccCarrier = carrier.get();
+    ScriptedUi ui;
+    const auto final = ResampleCanvas(colour.get(), settings, ui);
+    ASSERT_TRUE(final);
+    EXPECT_EQ(FreeImage_GetWidth(final.get()), 12u);
+    EXPECT_EQ(pixelOf(final.get(), 6, 6, 0), 50);
+    EXPECT_EQ(pixelOf(final.get(), 6, 6, 1), 100);
+    EXPECT_EQ(pixelOf(final.get(), 6, 6, 2), 150);
+    EXPECT_EQ(FreeImage_GetDotsPerMeterX(final.get()), 28346u);  // round(720 x 100 / 2.54)
+    EXPECT_EQ(FreeImage_GetICCProfile(final.get())->size, 64u);
+    EXPECT_TRUE(ui.messages.empty());
+
+    const auto grey = makeCanvas(4, 4, 8, [](int, int, int) { return std::uint8_t(9); });
+    const auto greyFinal = ResampleCanvas(grey.get(), plain(1, 1, Interpolation::byNeighbor), ui);
+    const RGBQUAD* palette = FreeImage_GetPalette(greyFinal.get());
+    EXPECT_EQ(palette[200].rgbRed, 200);
+    EXPECT_EQ(palette[200].rgbBlue, 200);
+}
+
+TEST(Resample, FinalImageTooLargeShowsMessage116) {
+    const auto canvas = makeCanvas(100, 100, 8, [](int, int, int) { return std::uint8_t(0); });
+    ScriptedUi ui;
+    EXPECT_FALSE(ResampleCanvas(canvas.get(), plain(1e5, 1e5, Interpolation::bicubic), ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], Str(116));
+}
+
+TEST(Resample, SavedTiffHasSizeResolutionAndPixels) {
+    TempFolder folder;
+    LenticorSession session;
+    const auto canvas = makeCanvas(10, 6, 8, [](int x, int y, int) { return std::uint8_t(20 * x + y); });
+    ResampleSettings settings = plain(2, 2, Interpolation::byNeighbor);
+    settings.printResolution = 600;
+    ScriptedUi ui;
+    const fs::path path = folder.path() / "print.tif";
+    ASSERT_TRUE(ResampleAndSave(session, platform::FreeImageBitmap(FreeImage_Clone(canvas.get())), settings, path, ui));
+    EXPECT_TRUE(session.finalImage);
+    EXPECT_EQ(ui.statuses.back(), Str(124));
+    EXPECT_EQ(ui.runsFinished, 1);
+    platform::FreeImageBitmap written(FreeImage_Load(FIF_TIFF, path.c_str(), 0));
+    ASSERT_TRUE(written);
+    EXPECT_EQ(FreeImage_GetWidth(written.get()), 20u);
+    EXPECT_EQ(FreeImage_GetHeight(written.get()), 12u);
+    EXPECT_EQ(FreeImage_GetBPP(written.get()), 8u);
+    EXPECT_EQ(RoundHalfAway(FreeImage_GetDotsPerMeterX(written.get()) * 2.54 / 100), 600);
+    EXPECT_EQ(pixelOf(written.get(), 7, 5), 20 * 4 + 3);  // (3.5, 2.5) rounds to (4, 3)
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);  // no leftovers
+
+    // CMYK jobs are saved as CMYK.
+    const auto cmyk = makeCanvas(4, 4, 32, [](int, int, int c) { return std::uint8_t(c == 3 ? 200 : 10); });
+    settings.cmyk = true;
+    const fs::path cmykPath = folder.path() / "cmyk.tif";
+    ASSERT_TRUE(ResampleAndSave(session, platform::FreeImageBitmap(FreeImage_Clone(cmyk.get())), settings, cmykPath, ui));
+    platform::FreeImageBitmap cmykWritten(FreeImage_Load(FIF_TIFF, cmykPath.c_str(), TIFF_CMYK));
+    ASSERT_TRUE(cmykWritten);
+    EXPECT_EQ(FreeImage_GetColorType(cmykWritten.get()), FIC_CMYK);
+    EXPECT_EQ(pixelOf(cmykWritten.get(), 2, 2, 3), 200);
+}
+
+TEST(Resample, UnwritableFolderIsReportedAndLeavesNoFile) {
+    TempFolder folder;
+    LenticorSession session;
+    const auto canvas = makeCanvas(4, 4, 8, [](int, int, int) { return std::uint8_t(0); });
+    ScriptedUi ui;
+    const fs::path path = folder.path() / "missing" / "print.tif";
+    EXPECT_FALSE(ResampleAndSave(session, platform::FreeImageBitmap(FreeImage_Clone(canvas.get())),
+                                 plain(1, 1, Interpolation::bicubic), path, ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], StrFormat(901, path.string().c_str()));
+    EXPECT_FALSE(fs::exists(path));
+}
+
+} // namespace
