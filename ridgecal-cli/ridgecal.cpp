@@ -37,12 +37,14 @@ bool samePixel(const MagickLib::PixelPacket& a, const MagickLib::PixelPacket& b)
     return a.red == b.red && a.green == b.green && a.blue == b.blue && a.opacity == b.opacity;
 }
 
+} // namespace
+
 // The direct path writes a line as the fill colour in its column, from the start row
 // to the end row inclusive. That is what GraphicsMagick draws for a vertical line of
 // width 1 between whole-pixel points; this probe checks it with the page's own
 // settings, so a library that antialiases such lines differently is never copied
 // wrongly, only drawn the slow way.
-bool drawsLinesAsSolidColumns(double ppi) {
+bool Ridgecal::directDrawingMatchesLibrary(double ppi) {
     constexpr int probeWidth = 5, probeHeight = 12, column = 2, top = 3, length = 5;
     Magick::Image probe(Magick::Geometry(probeWidth, probeHeight), Magick::Color(kPageColour));
     prepareCanvas(probe, ppi);
@@ -61,8 +63,6 @@ bool drawsLinesAsSolidColumns(double ppi) {
         }
     return true;
 }
-
-} // namespace
 
 void Ridgecal::checkDrawable() const {
     const bool positiveNumbers = std::isfinite(ppi) && ppi > 0 && std::isfinite(initialPitch) &&
@@ -163,7 +163,7 @@ std::shared_ptr<Magick::Image> Ridgecal::generate() {
     if (stripHeight == 0) return image;
 
     image->fillColor(kStripColour);
-    const bool direct = lineDrawing == LineDrawing::Direct && drawsLinesAsSolidColumns(ppi);
+    const bool direct = lineDrawing == LineDrawing::Direct && directDrawingMatchesLibrary(ppi);
     for (const auto& strip : strips()) {
         if (direct)
             drawLinesDirect(*image, strip);

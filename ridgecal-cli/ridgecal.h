@@ -70,6 +70,12 @@ public:
     /// Label of a strip: the pitch with three decimals ("60.000").
     static std::string label(double pitch);
 
+    /// True when GraphicsMagick, with the page settings for `ppi`, draws a vertical
+    /// line of width 1 between whole-pixel points as a solid column of the fill
+    /// colour from its start row to its end row; only then does Direct write lines
+    /// itself.
+    static bool directDrawingMatchesLibrary(double ppi);
+
 private:
     void checkDrawable() const;
     double lineOffset(std::int64_t periods, double pitch) const;
