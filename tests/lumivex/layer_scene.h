@@ -46,6 +46,8 @@ inline std::ostream& operator<<(std::ostream& out, const Rgba& p) {
 class TempFolder {
 public:
     explicit TempFolder(const std::string& name) {
+        platform::installFreeImageMessageHandler();
+        platform::silenceTiffGlobalHandlers();
         path_ = std::filesystem::temp_directory_path() / ("lumivex-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
