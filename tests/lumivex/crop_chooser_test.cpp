@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// Quick crop: when a picture needs a choice, and the size and offsets of the six choices.
+#include "engine/crop_chooser.h"
+
+#include "io/image_entry.h"
+#include "scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumivex {
+namespace {
+
+using testing::ScriptedUi;
+
+TEST(CropChooserTest, OnePercentOffTheOutputShapeAsks) {
+    // output shape 1.0; x = height: |x - width| x 100 / width
+    EXPECT_FALSE(needsCropChoice(1000, 1000, 1.0));
+    EXPECT_FALSE(needsCropChoice(1000, 1009, 1.0)); // 9 x 100 / 1000 = 0
+    EXPECT_TRUE(needsCropChoice(1000, 1010, 1.0));  // 1%
+    EXPECT_TRUE(needsCropChoice(1000, 990, 1.0));
+    EXPECT_FALSE(needsCropChoice(1000, 991, 1.0));
+}
+
+TEST(CropChooserTest, SixChoicesForNarrowAndWidePictures) {
+    struct Expected {
+        std::int64_t width, height, x, lower, upper;
+    };
+    // Narrow: 100 x 100 into shape 1.5 (x = 150 > 100); cut width 150 (wider: negative offsets), cut height 67.
+    const auto narrow = cropChoices(100, 100, 1.5);
+    const std::vector<Expected> narrowExpected = {
+        {150, 100, 0, 0, 0}, {150, 100, -25, 0, 0}, {150, 100, -50, 0, 0},
+        {100, 67, 0, 0, 33}, {100, 67, 0, 16, 16},  {100, 67, 0, 33, 0},
+    };
+    // Wide: 200 x 100 into shape 1.5 (x = 150 < 200): cut height 133, cut width 150.
+    const auto wide = cropChoices(200, 100, 1.5);
+    const std::vector<Expected> wideExpected = {
+        {200, 133, 0, -33, 0}, {200, 133, 0, -16, -16}, {200, 133, 0, 0, -33},
+        {150, 100, 0, 0, 0},   {150, 100, 25, 0, 0},    {150, 100, 50, 0, 0},
+    };
+    for (int i = 0; i < 6; ++i) {
+        for (const auto& [areas, expected, what] :
+             {std::tuple{narrow, narrowExpected[i], "narrow"}, std::tuple{wide, wideExpected[i], "wide"}}) {
+            EXPECT_EQ(areas[i].width, expected.width) << what << " choice " << i + 1;
+            EXPECT_EQ(areas[i].height, expected.height) << what << " choice " << i + 1;
+            EXPECT_EQ(areas[i].xOffset, expected.x) << what << " choice " << i + 1;
+            EXPECT_EQ(areas[i].lowerOffset, expected.lower) << what << " choice " << i + 1;
+            EXPECT_EQ(areas[i].upperOffset, expected.upper) << what << " choice " << i + 1;
+        }
+    }
+}
+
+TEST(CropChooserTest, ChoiceAppliesToThePictureAndItsCompanions) {
+    ImageEntry picture("a.tif");
+    picture.width = 200;
+    picture.height = 100;
+    picture.mask = std::make_unique<ImageEntry>("a-mask.tif");
+    ScriptedUi ui;
+    ui.choiceAnswers = {5};
+    ASSERT_TRUE(chooseCrop(picture, 1.5, 0x123456, ui));
+    EXPECT_EQ(picture.fillColor, 0x123456u);
+    EXPECT_EQ(picture.cropped, 1);
+    EXPECT_EQ(picture.effectiveWidth, 150);
+    EXPECT_EQ(picture.xOffset, 50);
+    EXPECT_EQ(picture.mask->effectiveWidth, 150);
+    EXPECT_EQ(picture.mask->xOffset, 50);
+    EXPECT_EQ(ui.choices.at(0).options.size(), 6u);
+    ui.choiceAnswers = {std::nullopt};
+    EXPECT_FALSE(chooseCrop(picture, 1.5, 0, ui)) << "Cancel ends the command";
+    ImageEntry square("b.tif");
+    square.width = square.height = 100;
+    square.fillSet = 1;
+    square.fillColor = 7;
+    EXPECT_TRUE(chooseCrop(square, 1.0, 0x123456, ui));
+    EXPECT_EQ(square.cropped, 0);
+    EXPECT_EQ(square.fillColor, 7u) << "its own fill colour stays";
+    EXPECT_EQ(ui.choices.size(), 2u) << "no dialog for a picture of the output shape";
+}
+
+} // namespace
+} // namespace lumivex
