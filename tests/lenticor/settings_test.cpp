@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// Start-up: databases, the settings file, the command-line views; the language
+// value and the help file names.
+#include "scripted_ui.h"
+#include "workspace/settings.h"
+#include "workspace_fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace lenticor {
+namespace {
+
+using testing::ScriptedUi;
+using testing::WorkFolder;
+using testing::writeText;
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override { testing::writeTestDatabases(folder); }
+    WorkFolder folder;
+    ScriptedUi ui;
+    Workspace workspace;
+    std::filesystem::path settingsFile = folder.programDir() / "Lenticor.ini";
+};
+
+TEST_F(StartUpTest, MissingSettingsFileIsReportedAndDefaultsStay) {
+    StartWorkspace(workspace, ui, {}, settingsFile);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"File '" + settingsFile.string() + "' not found!"});
+    EXPECT_EQ(workspace.databases.sheets.size(), 2u);
+    EXPECT_DOUBLE_EQ(workspace.session.job.lensesPerInch, 60);  // first entries applied
+    EXPECT_EQ(workspace.session.job.views, 4);
+    EXPECT_EQ(workspace.session.job.sheetId, 1);
+    EXPECT_EQ(workspace.session.job.outputTypeIndex, 2);
+    EXPECT_EQ(workspace.session.job.mode3D, 1);
+}
+
+TEST_F(StartUpTest, SettingsFileRestoresTheJobButNeverCopiesViewsOrOutputType) {
+    testing::writePicture(folder / "v.png", 30, 20, 8, 50);
+    writeText(settingsFile, "[Project file]\r\nLenticular Type=2\r\nImage Type=2\r\nSave as=png\r\n"
+                            "Vertical number of images=3\r\nHorizontal number of images=2\r\nType marks=2\r\n"
+                            "Flip=1\r\nPrint resolution=300\r\n[Views names]\r\n1=\"" +
+                                (folder / "v.png").string() + "\"\r\n");
+    StartWorkspace(workspace, ui, {}, settingsFile);
+    EXPECT_TRUE(ui.messages.empty());
+    const LenticorSession& session = workspace.session;
+    EXPECT_EQ(session.job.sheetId, 2);
+    EXPECT_EQ(session.job.views, 2);
+    EXPECT_EQ(session.options.markType, 2);
+    EXPECT_EQ(session.job.modeFlip, 1);
+    EXPECT_DOUBLE_EQ(session.job.printResolution, 300);
+    EXPECT_EQ(session.options.copiesDown, 1);
+    EXPECT_EQ(session.options.copiesAcross, 1);
+    EXPECT_EQ(session.job.outputTypeIndex, 2);
+    EXPECT_TRUE(session.viewList.views.empty());
+}
+
+TEST_F(StartUpTest, SavedSettingsComeBackAtTheNextStart) {
+    StartWorkspace(workspace, ui, {}, settingsFile);
+    workspace.session.job.sheetId = 2;
+    workspace.session.options.intensityLevel = 0;
+    workspace.session.options.copiesAcross = 4;
+    workspace.session.job.printResolution = 720;
+    ASSERT_TRUE(SaveSettings(workspace, settingsFile));
+    Workspace next;
+    ui.messages.clear();
+    StartWorkspace(next, ui, {}, settingsFile);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(next.session.job.sheetId, 2);
+    EXPECT_EQ(next.session.options.intensityLevel, 0);
+    EXPECT_EQ(next.session.options.copiesAcross, 1);
+    EXPECT_DOUBLE_EQ(next.session.job.printResolution, 720);
+}
+
+TEST_F(StartUpTest, CommandLineViewsKeepTheirOrderAndReportFailures) {
+    testing::writePicture(folder / "b.png", 300, 200, 8, 50);
+    testing::writePicture(folder / "a.png", 300, 200, 24, 200, 100, 0);
+    writeText(settingsFile, "[Project file]\r\nLenticular Type=1\r\n");
+    CommandLineRequest request;
+    request.viewPaths = {(folder / "b.png").string(), (folder / "gone.png").string(), (folder / "a.png").string()};
+    StartWorkspace(workspace, ui, request, settingsFile);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"File not found: " + (folder / "gone.png").string() + "!"});
+    const ViewList& views = workspace.session.viewList;
+    ASSERT_EQ(views.views.size(), 2u);
+    EXPECT_EQ(views.views[0].fileName, "b.png");
+    EXPECT_EQ(views.views[1].fileName, "a.png");
+    EXPECT_EQ(views.colorDepth, 8);
+    EXPECT_NEAR(workspace.session.job.widthCm, 300 * 2.54 / 72, 0.01);
+    EXPECT_NEAR(workspace.session.job.heightCm, 200 * 2.54 / 72, 0.01);
+}
+
+TEST(Language, StoredValueAndHelpFiles) {
+    WorkFolder folder;
+    platform::SettingsStore store(folder / "store.ini");
+    EXPECT_EQ(ReadLanguage(store), 0);
+    ASSERT_TRUE(WriteLanguage(store, 1));
+    EXPECT_EQ(ReadLanguage(platform::SettingsStore(folder / "store.ini")), 1);
+    EXPECT_EQ(HelpFilePath(1), folder.programDir() / "help" / "help.htm");
+    EXPECT_EQ(HelpFilePath(0), folder.programDir() / "help" / "help_eng.htm");
+    EXPECT_EQ(HelpFilePath(7), folder.programDir() / "help" / "help_eng.htm");
+    EXPECT_EQ(SettingsFilePath(false), folder.programDir() / "Lenticor.ini");
+}
+
+} // namespace
+} // namespace lenticor
