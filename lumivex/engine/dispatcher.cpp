@@ -528,6 +528,7 @@ int runFlipDispatcher(ProcessContext& context) {
     context.outputInMemory = false;
     const FlipJob job = makeJob(context);
     const int count = g.N;
+    context.pictureCount = count; // the resolution of files written before finishing
 
     if (strategy == Strategy::InMemory) {
         if (runInMemory(context, job) != 0) return 1;
