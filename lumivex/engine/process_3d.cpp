@@ -270,7 +270,7 @@ void compositeLayerRow(const Geometry3D& geometry, const ViewColumns& columns, c
 }
 
 std::vector<LayerUse> sceneLayers(std::vector<ImageEntry>& list, const Geometry3D& geometry,
-                                  const std::vector<int>& pictures) {
+                                  const std::vector<int>& pictures, FrameChoice frames) {
     std::vector<LayerUse> layers;
     const std::vector<ImageSet> sets = splitImageSets(list);
     for (std::size_t s = 0; s < sets.size(); ++s) {
@@ -283,8 +283,10 @@ std::vector<LayerUse> sceneLayers(std::vector<ImageEntry>& list, const Geometry3
                 ImageEntry* picture = &entry;
                 if (entry.kind == kKindAnimation) {
                     if (entry.layers.empty()) continue;
-                    picture = &entry.layers[static_cast<std::size_t>(
-                        frameForView(view, geometry.views, static_cast<int>(entry.layers.size())))];
+                    const int frameCount = static_cast<int>(entry.layers.size());
+                    const int frame = frames.view >= 0 ? frameForView(frames.view, frames.views, frameCount)
+                                                       : frameForView(view, geometry.views, frameCount);
+                    picture = &entry.layers[static_cast<std::size_t>(frame)];
                 }
                 auto use = std::find_if(layers.begin() + static_cast<std::ptrdiff_t>(firstUseOfEntry), layers.end(),
                                         [picture](const LayerUse& u) { return u.picture == picture; });

@@ -118,10 +118,16 @@ struct LayerUse {
     std::vector<int> targets;
 };
 
+/// Which frame of an animation object each view shows.
+struct FrameChoice {
+    int view = -1;  ///< every view shows the frame of this view (0-based) of `views`; -1: each its own
+    int views = 0;
+};
+
 /// The layers of a prepared list in compositing order, each distinct picture (an entry,
 /// or a frame of an animation object) once. Only pictures in `pictures` (all when empty) are kept.
 std::vector<LayerUse> sceneLayers(std::vector<ImageEntry>& list, const Geometry3D& geometry,
-                                  const std::vector<int>& pictures = {});
+                                  const std::vector<int>& pictures = {}, FrameChoice frames = {});
 
 /// Renders the interlaced area into `area` (widthPx x heightPx, zeroed), one layer at a
 /// time. Returns 0, or 1 after a load failure (message 153) or a confirmed abort.
