@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+// The view list and its facts, sheet and type selection, the linked size edits.
+#include "core/interlace_job.h"
+
+#include "core/canvas.h"
+#include "core/strings.h"
+#include "scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace lenticor;
+using lenticor::testing::ScriptedUi;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ViewListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::installFreeImageMessageHandler();
+        folder = fs::temp_directory_path() / ("lenticor-job-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path view(const std::string& name, int width, int height, int bitsPerPixel, unsigned dotsPerMetre = 0,
+                  FREE_IMAGE_FORMAT format = FIF_TIFF) {
+        platform::FreeImageBitmap bitmap(FreeImage_Allocate(width, height, bitsPerPixel));
+        if (dotsPerMetre) {
+            FreeImage_SetDotsPerMeterX(bitmap.get(), dotsPerMetre);
+            FreeImage_SetDotsPerMeterY(bitmap.get(), dotsPerMetre);
+        }
+        const fs::path path = folder / name;
+        EXPECT_TRUE(FreeImage_Save(format, bitmap.get(), path.c_str(), 0));
+        return path;
+    }
+
+    fs::path folder;
+    ViewList list;
+    JobOptions options;
+    ScriptedUi ui;
+};
+
+TEST_F(ViewListTest, AddingViewsKeepsTheFactsOfTheList) {
+    EXPECT_EQ(list.minViewWidth, 1000000000);
+    EXPECT_EQ(list.colorDepth, 0);
+    ASSERT_EQ(AddView(list, view("a.tif", 300, 200, 8, 11811), ui), AddViewResult::added);  // 300 dpi
+    ASSERT_EQ(AddView(list, view("b.png", 250, 220, 24, 0, FIF_PNG), ui), AddViewResult::added);
+    EXPECT_EQ(list.views.size(), 2u);
+    EXPECT_EQ(list.views[1].fileName, "b.png");
+    EXPECT_EQ(list.views[1].width, 250);
+    EXPECT_EQ(list.views[1].selected, 0);
+    EXPECT_EQ(list.minViewWidth, 250);
+    EXPECT_EQ(list.minViewHeight, 200);
+    EXPECT_EQ(list.colorDepth, 8);  // views of the queue are interlaced in grey
+    EXPECT_EQ(list.viewDpi, 72);    // the PNG has no resolution
+    EXPECT_DOUBLE_EQ(list.physicalWidthCm(), 250 * 100.0 / 2835);
+    // The thumbnail is grey and fits the preview box.
+    ASSERT_TRUE(list.views[0].thumbnail);
+    EXPECT_EQ(FreeImage_GetBPP(list.views[0].thumbnail.get()), 8u);
+    EXPECT_EQ(FreeImage_GetWidth(list.views[0].thumbnail.get()), 256u);
+    EXPECT_EQ(FreeImage_GetHeight(list.views[0].thumbnail.get()), 171u);  // 200 x 256 / 300
+    ASSERT_TRUE(list.iccCarrier);
+    EXPECT_EQ(FreeImage_GetWidth(list.iccCarrier.get()), 1u);
+
+    ASSERT_EQ(AddView(list, view("c.tif", 400, 100, 8, 11811), ui), AddViewResult::added);
+    EXPECT_EQ(list.viewDpi, 300);
+    EXPECT_EQ(list.minViewHeight, 100);
+
+    ClearViews(list, options);
+    EXPECT_TRUE(list.views.empty());
+    EXPECT_EQ(list.minViewWidth, kNoViewSize);
+    EXPECT_EQ(list.minViewHeight, kNoViewSize);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ViewListTest, MissingAndBrokenFilesAreReported) {
+    const fs::path missing = folder / "nothing.tif";
+    EXPECT_EQ(AddView(list, missing, ui), AddViewResult::notFound);
+    { std::ofstream(folder / "broken.tif") << "not a picture"; }
+    EXPECT_EQ(AddView(list, folder / "broken.tif", ui), AddViewResult::notDecoded);
+    // A truncated file: the first bytes of a real TIFF only.
+    const fs::path whole = view("whole.tif", 64, 64, 8);
+    fs::resize_file(whole, 60);
+    EXPECT_EQ(AddView(list, whole, ui), AddViewResult::notDecoded);
+    ASSERT_EQ(ui.messages.size(), 3u);
+    EXPECT_EQ(ui.messages[0], "File not found: " + missing.string() + "!");
+    EXPECT_EQ(ui.messages[1], "Couldn't load bitmap!");
+    EXPECT_TRUE(list.views.empty());
+    EXPECT_EQ(list.minViewWidth, kNoViewSize);
+}
+
+TEST_F(ViewListTest, ProjectViewsKeepTheirDepthAndMustMatch) {
+    ASSERT_EQ(AddView(list, view("rgb.tif", 20, 20, 24), ui, true), AddViewResult::added);
+    EXPECT_EQ(list.colorDepth, 24);
+    EXPECT_EQ(AddView(list, view("grey.tif", 20, 20, 8), ui, true), AddViewResult::depthMismatch);
+    ClearViews(list, options);
+    EXPECT_EQ(AddView(list, view("grey.tif", 20, 20, 8), ui, true), AddViewResult::added);
+    ClearViews(list, options);
+    EXPECT_EQ(AddView(list, view("bits.bmp", 20, 20, 4, 0, FIF_BMP), ui, true), AddViewResult::unsupportedDepth);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0], Str(107));
+    EXPECT_EQ(ui.messages[1], Str(108));
+}
+
+TEST(JobSelection, SheetAndTypeGiveResolutionMarginAndLensValues) {
+    InterlaceJob job;
+    JobOptions options;
+    EXPECT_EQ(job.views, -1);
+    EXPECT_EQ(job.mode3D, 1);
+    EXPECT_EQ(options.intensityLevel, 2);
+    lentSheet sheet{7, "60 lpi", 60, 0.25, 0.45, 1.57};
+    imgType type{3, "flip", 8, 16, 65, 600, 2};
+    SelectSheet(job, options, sheet);
+    SelectImageType(job, options, type);
+    EXPECT_EQ(job.sheetId, 7);
+    EXPECT_EQ(job.imageTypeId, 3);
+    EXPECT_DOUBLE_EQ(job.interlacingResolution, 960);
+    EXPECT_EQ(job.margin, 32);
+    EXPECT_GT(job.lensApertureWidth, 0);
+    EXPECT_GT(options.exposure, 0);
+    CalculatePrintResolution(job);
+    EXPECT_DOUBLE_EQ(job.printResolution, 960);
+
+    lentSheet flat{8, "degenerate", 60, 0.45, 0.45, 1.57};  // no aperture angle: thickness = radius
+    SelectSheet(job, options, flat);
+    EXPECT_EQ(job.lensApertureWidth, 0);
+    EXPECT_EQ(options.exposure, 0);
+}
+
+TEST(JobSelection, ModesPaperAndLinkedEdits) {
+    InterlaceJob job;
+    JobOptions options;
+    options.horizontalOrientation = 1;
+    SetMode(job, options, true);
+    EXPECT_EQ(job.horizontalStrips, 1);
+    SetMode(job, options, false);
+    EXPECT_EQ(job.horizontalStrips, 0);
+    EXPECT_EQ(job.mode3D + job.modeFlip, 1);
+
+    ViewList list;
+    list.colorDepth = 32;
+    list.colorType = FIC_CMYK;
+    SetPaperAndInk(job, list);
+    EXPECT_EQ(job.paperValue, 0);
+    EXPECT_EQ(job.inkValue, 255);
+    EXPECT_EQ(job.channelCount, 4);
+    list.colorType = FIC_RGBALPHA;
+    SetPaperAndInk(job, list);
+    EXPECT_EQ(job.paperValue, 255);
+    EXPECT_EQ(job.inkSign, -1);
+
+    list.minViewWidth = 300;
+    list.minViewHeight = 200;
+    SetWidthCm(job, list, 10);
+    EXPECT_DOUBLE_EQ(job.heightCm, 6.67);  // the edit shows two decimals
+    SetHeightCm(job, list, 5);
+    EXPECT_DOUBLE_EQ(job.widthCm, 7.5);
+}
+
+} // namespace
