@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace lenticor {
@@ -23,8 +24,12 @@ constexpr int kBadSizeMessage = 902;      // width, height or resolution not abo
 constexpr double kRightAngle = 1.57;      // rays steeper than this miss the lens
 
 std::uint8_t clampToByte(double value) {
-    // Rounded half away from zero; values below 0 are clamped anyway.
-    return static_cast<std::uint8_t>(std::clamp(std::floor(value + 0.5), 0.0, 255.0));
+    // Rounded half away from zero; below 0 everything becomes 0 anyway, so the
+    // truncation of a shifted value is the rounding (and needs no call to floor).
+    const double shifted = value + 0.5;
+    if (!(shifted > 0)) return 0;
+    if (shifted >= 255) return 255;
+    return static_cast<std::uint8_t>(shifted);
 }
 
 // A view column read at a fractional position: the two neighbouring columns and the
@@ -53,7 +58,8 @@ double sampleOf(const ColumnTap& tap, const std::uint8_t* row, int channel, std:
     if (!tap.inside) return paper;
     const double first = row[tap.firstByte + channel];
     const double second = row[tap.secondByte + channel];
-    return std::floor(first * (1 - tap.fraction) + second * tap.fraction + 0.5);
+    // Non-negative, so truncating the shifted value rounds half away from zero.
+    return static_cast<int>(first * (1 - tap.fraction) + second * tap.fraction + 0.5);
 }
 
 bool checkGeometry(const CanvasGeometry& geometry, UiService& ui) {
@@ -183,10 +189,11 @@ public:
     }
 
     void begin(const CopyWriter& writer) override {
-        // Each column accumulates its samples from 0.
-        const std::uint8_t zero[4] = {0, 0, 0, 0};
+        // Each column accumulates its samples from 0. Painting and gap filling work on
+        // the first copy; finish spreads the result into the other copies.
+        const long long bytes = (widthAtR_ - 2 * margin_) * writer.canvas().channels;
         platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
-            for (long long x = margin_; x < widthAtR_ - margin_; ++x) writer.put(x, r, zero);
+            std::memset(writer.firstCopy(margin_, r), 0, static_cast<size_t>(bytes));
         });
     }
 
@@ -199,20 +206,17 @@ public:
             taps[i] = tapAt(rays[i].sourceColumn / viewScale_, boundWidth_, viewPixels.channels);
             shares[i] = 1.0 / map_.hits[rays[i].landing];
         }
-        const int channels = std::min(viewPixels.channels, writer.canvas().channels);
         const int canvasChannels = writer.canvas().channels;
+        const int channels = std::min(viewPixels.channels, canvasChannels);
         // Rows are independent: each worker paints whole rows, in the same ray order
         // as a single thread would, so the rounding of the running mean is unchanged.
         platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
             const std::uint8_t* row = viewPixels.bits + r * viewPixels.pitch;
-            std::uint8_t value[4] = {0, 0, 0, 0};
+            std::uint8_t* picture = writer.firstCopy(margin_, r);
             for (size_t i = 0; i < rays.size(); ++i) {
-                const long long x = rays[i].landing + margin_;
-                const std::uint8_t* current = writer.firstCopy(x, r);
+                std::uint8_t* target = picture + rays[i].landing * canvasChannels;
                 for (int c = 0; c < channels; ++c)
-                    value[c] = clampToByte(current[c] + sampleOf(taps[i], row, c, paper_) * shares[i]);
-                for (int c = channels; c < canvasChannels && c < 4; ++c) value[c] = value[0];
-                writer.put(x, r, value);
+                    target[c] = clampToByte(target[c] + sampleOf(taps[i], row, c, paper_) * shares[i]);
             }
         });
     }
@@ -234,18 +238,18 @@ public:
             if (hit && !nextHit) lastFilled = l;
             else if (!hit && nextHit) gaps.push_back({lastFilled, l + 1});
         }
-        if (gaps.empty()) return true;
         const int channels = writer.canvas().channels;
+        const long long pictureWidth = widthAtR_ - 2 * margin_;
         platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
-            std::uint8_t before[4], after[4];
+            std::uint8_t* picture = writer.firstCopy(margin_, r);
             for (const Gap& gap : gaps) {
-                const long long from = gap.from + margin_, to = gap.to + margin_;
-                std::copy_n(writer.firstCopy(from, r), channels, before);
-                std::copy_n(writer.firstCopy(to, r), channels, after);
-                const long long middle = (from + to) / 2;
-                for (long long x = from + 1; x <= middle; ++x) writer.put(x, r, before);
-                for (long long x = middle + 1; x < to; ++x) writer.put(x, r, after);
+                const long long middle = (gap.from + gap.to) / 2;
+                for (long long x = gap.from + 1; x <= middle; ++x)
+                    std::copy_n(picture + gap.from * channels, channels, picture + x * channels);
+                for (long long x = middle + 1; x < gap.to; ++x)
+                    std::copy_n(picture + gap.to * channels, channels, picture + x * channels);
             }
+            for (long long x = 0; x < pictureWidth; ++x) writer.spread(margin_ + x, r);
         });
         return true;
     }

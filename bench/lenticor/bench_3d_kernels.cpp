@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+// Wall time of the two 3D kernels on a realistic job: 8 views of 3000 x 2000,
+// a 60 lpi sheet, n = 16 (R = 960), a 10 cm wide print (canvas 3776 x 2000 at R),
+// with 1 and 2 worker threads. Then one whole run ("Create interlaced image" from
+// TIFF views to the TIFF at 720 dpi) for context.
+#include "core/kernels_3d.h"
+#include "core/pipeline.h"
+#include "core/ui_service.h"
+
+#include <platform/freeimage_handles.h>
+#include <platform/parallel_for.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace lenticor;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kViews = 8;
+constexpr int kViewWidth = 3000;
+constexpr int kViewHeight = 2000;
+
+class QuietUi : public UiService {
+public:
+    void message(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+    bool ask(const std::string&, Buttons, bool defaultYes) override { return defaultYes; }
+    std::optional<fs::path> saveFile(const FileDialogSpec&) override { return std::nullopt; }
+    void status(const std::string&) override {}
+    void progress(int, int) override {}
+    bool pump() override { return false; }
+};
+
+LenticorSession benchJob() {
+    LenticorSession session;
+    lentSheet sheet;
+    sheet.lensesPerInch = 60;
+    sheet.radius = 0.25;
+    sheet.thickness = 0.45;
+    sheet.refractiveIndex = 1.57;
+    imgType type;
+    type.views = kViews;
+    type.pixelsPerPeriod = 16;
+    type.viewsDistance = 65;
+    type.viewingDistance = 600;
+    type.depth = 0;
+    SelectSheet(session.job, session.options, sheet);
+    SelectImageType(session.job, session.options, type);
+    session.job.widthCm = 10;
+    session.job.heightCm = 10.0 * kViewHeight / kViewWidth;
+    session.job.printResolution = 720;
+    session.viewList.minViewWidth = kViewWidth;
+    session.viewList.minViewHeight = kViewHeight;
+    session.viewList.colorDepth = 8;
+    SetPaperAndInk(session.job, session.viewList);
+    return session;
+}
+
+platform::FreeImageBitmap makeView(int index) {
+    platform::FreeImageBitmap view(FreeImage_Allocate(kViewWidth, kViewHeight, 8));
+    RGBQUAD* palette = FreeImage_GetPalette(view.get());
+    for (int i = 0; i < 256; ++i) palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = BYTE(i);
+    for (int y = 0; y < kViewHeight; ++y) {
+        BYTE* row = FreeImage_GetScanLine(view.get(), y);
+        for (int x = 0; x < kViewWidth; ++x) row[x] = BYTE((x / 7 + y / 5 + index * 19) % 256);
+    }
+    return view;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Runs one kernel over every view through its frame hooks; returns the wall time of
+// prepare .. finish (canvas allocation included, view decoding not).
+double timeKernel(bool rayTraced, const std::vector<platform::FreeImageBitmap>& views) {
+    LenticorSession session = benchJob();
+    session.options.parallax3D = rayTraced ? 1 : 0;
+    const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(session.job, session.options, session.viewList));
+    QuietUi ui;
+    const auto start = std::chrono::steady_clock::now();
+    auto kernel = Make3DKernel(session.options);
+    if (!kernel->prepare(session.job, session.options, session.viewList, geometry, ui)) return -1;
+    platform::FreeImageBitmap canvas(
+        FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth), static_cast<int>(geometry.bitmapHeight), 8));
+    const CopyWriter writer(ViewOf(canvas.get()), geometry);
+    kernel->begin(writer);
+    for (int v = 0; v < kViews; ++v) kernel->interlaceView(v, ViewOf(views[v].get()), writer);
+    kernel->finish(writer, ui);
+    return seconds(start);
+}
+
+double peakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+} // namespace
+
+int main() {
+    platform::installFreeImageMessageHandler();
+    std::vector<platform::FreeImageBitmap> views;
+    for (int v = 0; v < kViews; ++v) views.push_back(makeView(v));
+    const LenticorSession probe = benchJob();
+    const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(probe.job, probe.options, probe.viewList));
+    std::printf("3D job: %d views %d x %d, 60 lpi, n = 16, R = %.0f, canvas %lld x %lld at R (marks included)\n", kViews,
+                kViewWidth, kViewHeight, probe.job.interlacingResolution, geometry.bitmapWidth, geometry.bitmapHeight);
+
+    for (bool rayTraced : {false, true}) {
+        const char* name = rayTraced ? "ray-traced kernel" : "lens-table kernel";
+        double best[3] = {0, 0, 0};
+        for (int threads : {1, 2}) {
+            const platform::ParallelThreadLimit limit(threads);
+            double fastest = 1e30;
+            for (int repeat = 0; repeat < 3; ++repeat) fastest = std::min(fastest, timeKernel(rayTraced, views));
+            best[threads] = fastest;
+            std::printf("  %-18s %d thread%s: %.3f s (best of 3)\n", name, threads, threads == 1 ? " " : "s", fastest);
+        }
+        std::printf("  %-18s 2-thread speed-up: %.2f\n", name, best[1] / best[2]);
+    }
+
+    // The whole run for context: TIFF views on disk to the final TIFF at 720 dpi.
+    const fs::path folder = fs::temp_directory_path() / "lenticor_bench_3d";
+    fs::create_directories(folder);
+    LenticorSession session = benchJob();
+    QuietUi ui;
+    session.viewList.minViewWidth = session.viewList.minViewHeight = kNoViewSize;
+    for (int v = 0; v < kViews; ++v) {
+        const fs::path path = folder / ("view" + std::to_string(v) + ".tif");
+        FreeImage_Save(FIF_TIFF, views[v].get(), path.c_str(), 0);
+        AddView(session.viewList, path, ui);
+    }
+    views.clear();
+    for (bool rayTraced : {false, true}) {
+        session.options.parallax3D = rayTraced ? 1 : 0;
+        const auto start = std::chrono::steady_clock::now();
+        const CreateResult result = CreateInterlacedImage(session, ui, folder / "print.tif");
+        std::printf("  whole run, %s, 2 threads: %.3f s (%s), final %u x %u\n",
+                    rayTraced ? "ray-traced" : "lens-table", seconds(start),
+                    result == CreateResult::written ? "written" : "NOT written",
+                    session.finalImage ? FreeImage_GetWidth(session.finalImage.get()) : 0u,
+                    session.finalImage ? FreeImage_GetHeight(session.finalImage.get()) : 0u);
+    }
+    std::printf("  peak RSS: %.0f MB\n", peakRssMb());
+    fs::remove_all(folder);
+    return 0;
+}
