@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+// The headless run of the program: lumivex --process PROJECT --output OUT.tif on
+// projects written in a temporary folder; exit codes, the written print and its
+// processing record.
+#include "flip_fixtures.h"
+#include "io/processing_record.h"
+#include "project/project_file.h"
+#include "project/settings_record.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace lumivex {
+namespace {
+
+using testing::TempFolder;
+
+std::filesystem::path programPath() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lumivex";
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors;
+};
+
+Outcome runProgram(const std::string& arguments, const TempFolder& folder) {
+    const std::filesystem::path errors = folder / "stderr.txt";
+    const std::string command = "'" + programPath().string() + "' " + arguments + " 2>'" + errors.string() + "'";
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errors);
+    outcome.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return outcome;
+}
+
+std::filesystem::path writeProject(const TempFolder& folder, const SettingsRecord& settings, int pictures) {
+    std::vector<ImageEntry> entries;
+    for (int t = 0; t < pictures; ++t) {
+        const auto path = folder / ("view" + std::to_string(t) + ".tif");
+        testing::writeMarkedPicture(path, t, 16, 12);
+        entries.emplace_back(path.string());
+    }
+    const auto project = folder / "job.fpf";
+    std::ofstream(project, std::ios::binary) << projectBytes(settings, entries, 0, project);
+    return project;
+}
+
+SettingsRecord flipSettings() {
+    SettingsRecord s = SettingsRecord::defaults();
+    s.modeFlags = 1;
+    s.outputWidth = 0.5;
+    s.outputHeight = 0.3;
+    s.lineScreen = s.lineScreenRows = 40;
+    s.autoSave = 0; // a headless run saves anyway
+    return s;
+}
+
+TEST(ProcessCliTest, WritesTheFlipPrintOfAProject) {
+    struct Case {
+        std::string what;
+        std::string strategy;
+        bool vertical, marks, separators, resample;
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        // 3 pictures at 40 lpi: 120 pixels per inch over 0.5 x 0.3 inch
+        {"plain, chosen by memory", "", true, false, false, false, 60, 36},
+        {"streamed, with 0.25-inch marks left and top", "--strategy streaming", true, true, false, false, 90, 66},
+        {"in memory, separators (B = 3), horizontal", "--strategy memory", false, false, true, false, 180, 108},
+        {"streamed and resampled to 300 ppi", "--strategy streaming", true, false, false, true, 150, 90},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        SettingsRecord s = flipSettings();
+        s.directionVertical = c.vertical;
+        s.alignmentMarks = c.marks;
+        s.markSizes[0] = 0; // 0.25 inch
+        s.markSizes[1] = 8;
+        s.markSizes[2] = 0;
+        s.markSizes[3] = 8;
+        s.useSeparators = c.separators;
+        s.separatorRatio = 2;
+        s.resampleOutput = c.resample;
+        s.resampleResolution = 300;
+        const auto project = writeProject(folder, s, 3);
+        const auto out = folder / "print.tif";
+        const Outcome outcome =
+            runProgram("--process '" + project.string() + "' --output '" + out.string() + "' " + c.strategy, folder);
+        EXPECT_EQ(outcome.exitCode, 0) << c.what << ": " << outcome.errors;
+        const auto pixels = testing::readTiff(out);
+        EXPECT_EQ(pixels.width, c.width) << c.what;
+        EXPECT_EQ(pixels.height, c.height) << c.what;
+        const auto data = readProcessingData(out, true, false);
+        ASSERT_TRUE(data) << c.what;
+        EXPECT_EQ(data->images, 3) << c.what;
+        EXPECT_DOUBLE_EQ(data->lpi, 40) << c.what;
+    }
+}
+
+TEST(ProcessCliTest, FailuresExitNonZeroAndWriteNothing) {
+    TempFolder folder;
+    SettingsRecord bad = flipSettings();
+    bad.lineScreen = bad.lineScreenRows = 45;
+    const auto project = writeProject(folder, bad, 2);
+    const auto out = folder / "print.tif";
+    Outcome outcome = runProgram("--process '" + project.string() + "' --output '" + out.string() + "'", folder);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.errors.find("Line Screen setting must be in the ranges of"), std::string::npos) << outcome.errors;
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    outcome = runProgram("--process '" + (folder / "none.fpf").string() + "' --output '" + out.string() + "'", folder);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    outcome = runProgram("--process '" + project.string() + "'", folder);
+    EXPECT_EQ(outcome.exitCode, 2) << "no output named";
+    EXPECT_NE(outcome.errors.find("usage: lumivex --process PROJECT --output OUT.tif"), std::string::npos);
+
+    outcome = runProgram("'" + project.string() + "'", folder);
+    EXPECT_NE(outcome.exitCode, 0) << "the window form is not available";
+    EXPECT_NE(outcome.errors.find("window is not available"), std::string::npos);
+}
+
+TEST(ProcessCliTest, DifferentShapesAreCroppedToTheSameSize) {
+    TempFolder folder;
+    const SettingsRecord s = flipSettings();
+    std::vector<ImageEntry> entries;
+    testing::writeMarkedPicture(folder / "a.tif", 0, 16, 12);
+    testing::writeMarkedPicture(folder / "b.tif", 1, 20, 10);
+    entries.emplace_back((folder / "a.tif").string());
+    entries.emplace_back((folder / "b.tif").string());
+    const auto project = folder / "job.fpf";
+    std::ofstream(project, std::ios::binary) << projectBytes(s, entries, 0, project);
+    const auto out = folder / "print.tif";
+    const Outcome outcome = runProgram("--process '" + project.string() + "' --output '" + out.string() + "'", folder);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    const auto pixels = testing::readTiff(out);
+    ASSERT_EQ(pixels.width, 40);
+    // crop to the same size: both pictures sampled over the common 16 x 10 from the top left
+    for (int x = 0; x < pixels.width; ++x) EXPECT_EQ(pixels.at(x, 23)[2], 9) << x;
+    EXPECT_EQ(pixels.at(39, 0)[1], 15);
+}
+
+} // namespace
+} // namespace lumivex
