@@ -76,10 +76,10 @@ struct Job3D {
 
     // Runs the kernel through its hooks over an 8-bit canvas pre-filled with kUntouched.
     platform::FreeImageBitmap run(Kernel3D& kernel, const std::vector<platform::FreeImageBitmap>& views, ScriptedUi& ui,
-                                  bool* finished = nullptr) {
+                                  bool* finished = nullptr, int bitsPerPixel = 8) {
         if (!kernel.prepare(session.job, session.options, session.viewList, geometry, ui)) return nullptr;
-        platform::FreeImageBitmap canvas(
-            FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth), static_cast<int>(geometry.bitmapHeight), 8));
+        platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
+                                                            static_cast<int>(geometry.bitmapHeight), bitsPerPixel));
         for (unsigned y = 0; y < FreeImage_GetHeight(canvas.get()); ++y)
             std::memset(FreeImage_GetScanLine(canvas.get(), y), kUntouched, FreeImage_GetPitch(canvas.get()));
         const CopyWriter writer(ViewOf(canvas.get()), geometry);
@@ -301,5 +301,47 @@ TEST(Kernels3D, OptionChoosesTheKernel) {
         const bool prepared = Make3DKernel(job.session.options)
                                   ->prepare(job.session.job, job.session.options, job.session.viewList, job.geometry, ui);
         EXPECT_EQ(prepared, parallax == 0);
+    }
+}
+
+TEST(Kernels3D, ColourJobsAreInterlacedChannelByChannel) {
+    // Each channel of an RGB job comes out as a grey job of that channel alone would.
+    const std::function<int(int, int)> patterns[3] = {
+        [](int x, int y) { return (x * 37 + y * 11) % 256; },
+        [](int x, int y) { return (x * 5 + y * 90 + 30) % 256; },
+        [](int x, int) { return x < 100 ? 20 : 240; },
+    };
+    for (bool rayTraced : {false, true}) {
+        const auto makeKernel = [&] { return rayTraced ? MakeRayTracedKernel() : MakeLensTableKernel(); };
+        Job3D colourJob(sheet(127, 0.3, 0.8, 1.55), type(2, 4, 0), 2.0, 400, 3);
+        colourJob.session.viewList.colorDepth = 24;
+        colourJob.session.viewList.colorType = FIC_RGB;
+        SetPaperAndInk(colourJob.session.job, colourJob.session.viewList);
+        std::vector<platform::FreeImageBitmap> colourViews;
+        for (int v = 0; v < 2; ++v) {
+            platform::FreeImageBitmap view(FreeImage_Allocate(400, 3, 24));
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 400; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        FreeImage_GetScanLine(view.get(), y)[3 * x + c] = static_cast<BYTE>(patterns[c](x + 50 * v, y));
+            colourViews.push_back(std::move(view));
+        }
+        ScriptedUi ui;
+        auto colourKernel = makeKernel();
+        const auto colour = colourJob.run(*colourKernel, colourViews, ui, nullptr, 24);
+        ASSERT_TRUE(colour) << rayTraced;
+        for (int c = 0; c < 3; ++c) {
+            Job3D greyJob(sheet(127, 0.3, 0.8, 1.55), type(2, 4, 0), 2.0, 400, 3);
+            std::vector<platform::FreeImageBitmap> greyViews;
+            for (int v = 0; v < 2; ++v)
+                greyViews.push_back(greyView(400, 3, [&, v](int x, int y) { return patterns[c](x + 50 * v, y); }));
+            auto greyKernel = makeKernel();
+            const auto grey = greyJob.run(*greyKernel, greyViews, ui);
+            ASSERT_TRUE(grey);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 400; ++x)
+                    ASSERT_EQ(FreeImage_GetScanLine(colour.get(), y)[3 * x + c], pixel(grey.get(), x, y))
+                        << (rayTraced ? "ray-traced" : "lens-table") << " channel " << c << " at " << x << "," << y;
+        }
     }
 }
