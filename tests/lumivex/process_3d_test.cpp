@@ -6,11 +6,13 @@
 
 #include "engine/process.h"
 #include "engine/process_context.h"
+#include "project/project_file.h"
 #include "layer_scene.h"
 #include "scripted_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,32 @@ TEST(Process3dTest, LayeredSceneIsTheSameInMemoryAndStreamed) {
                 ASSERT_EQ(out.at(x, y), expectedEveryKind(x, y))
                     << "strategy " << static_cast<int>(strategy) << " at " << x << "," << y;
         EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    }
+}
+
+TEST(Process3dTest, HeadlessRunOfALayeredProjectWritesThePrint) {
+    // The program beside this test: `lumivex --process PROJECT.f3d --output OUT.tif`.
+    const std::filesystem::path program = std::filesystem::current_path() / "lumivex";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "the lumivex program is not built";
+    testing::TempFolder folder("headless3d");
+    std::vector<ImageEntry> list;
+    writeEveryKindScene(folder, list);
+    SettingsRecord settings = testing::tinyPrintSettings();
+    testing::ScriptedUi ui;
+    const std::filesystem::path project = folder.path() / "scene.f3d";
+    ASSERT_TRUE(saveProject(project, settings, list, 0, ui));
+    for (const char* strategy : {"memory", "streaming"}) {
+        const std::filesystem::path output = folder.path() / (std::string("print-") + strategy + ".tif");
+        const std::string command = "'" + program.string() + "' --process '" + project.string() + "' --output '" +
+                                    output.string() + "' --strategy " + strategy + " 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const testing::WrittenTiff out = testing::readTiff(output);
+        ASSERT_EQ(out.width, testing::kPrintWidth) << strategy;
+        ASSERT_EQ(out.height, testing::kPrintHeight) << strategy;
+        EXPECT_EQ(out.artist.rfind("FINAL: IMAGES=5 BOOST=1", 0), 0u) << out.artist;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                ASSERT_EQ(out.at(x, y), expectedEveryKind(x, y)) << strategy << " at " << x << "," << y;
     }
 }
 
