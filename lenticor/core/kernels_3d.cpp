@@ -317,19 +317,6 @@ std::unique_ptr<Kernel3D> Make3DKernel(const JobOptions& options) {
     return MakeLensTableKernel();
 }
 
-LensInputs LensInputsOf(const InterlaceJob& job) {
-    LensInputs inputs;
-    inputs.lensesPerInch = job.lensesPerInch;
-    inputs.radius = job.lensRadius;
-    inputs.thickness = job.thickness;
-    inputs.refractiveIndex = job.refractiveIndex;
-    inputs.viewsDistance = job.viewsDistance;
-    inputs.viewingDistance = job.viewingDistance;
-    inputs.views = job.views;
-    inputs.pixelsPerPeriod = job.pixelsPerPeriod;
-    return inputs;
-}
-
 bool AcceptLensInputs(const LensInputs& inputs, UiService& ui) {
     const LensProblem problem = CheckLensInputs(inputs);
     if (problem == LensProblem::none) return true;

@@ -71,9 +71,6 @@ RayMap TraceRays(const LensInputs& inputs, int depth, const CanvasGeometry& geom
 /// The kernel the options choose.
 std::unique_ptr<Kernel3D> Make3DKernel(const JobOptions& options);
 
-/// The lens-model inputs of the job's sheet and image type.
-LensInputs LensInputsOf(const InterlaceJob& job);
-
 /// Shows the message for a sheet or image type the lens model refuses and returns
 /// false; returns true for a usable one.
 bool AcceptLensInputs(const LensInputs& inputs, UiService& ui);

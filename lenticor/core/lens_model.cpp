@@ -23,6 +23,19 @@ bool allFinite(const LensInputs& in) {
 
 } // namespace
 
+LensInputs LensInputsOf(const InterlaceJob& job) {
+    LensInputs inputs;
+    inputs.lensesPerInch = job.lensesPerInch;
+    inputs.radius = job.lensRadius;
+    inputs.thickness = job.thickness;
+    inputs.refractiveIndex = job.refractiveIndex;
+    inputs.viewsDistance = job.viewsDistance;
+    inputs.viewingDistance = job.viewingDistance;
+    inputs.views = job.views;
+    inputs.pixelsPerPeriod = job.pixelsPerPeriod;
+    return inputs;
+}
+
 LensProblem CheckLensInputs(const LensInputs& in) {
     if (!allFinite(in) || in.viewingDistance < 0 || in.viewsDistance < 0) return LensProblem::viewingDistance;
     if (in.lensesPerInch <= 0) return LensProblem::lensesPerInch;

@@ -5,6 +5,8 @@
 // inputs; lengths are in millimetres, angles in radians.
 #pragma once
 
+#include "core/interlace_job.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -21,6 +23,9 @@ struct LensInputs {
     int views = 0;               ///< N, number of views
     int pixelsPerPeriod = 0;     ///< n, pixels under one lens
 };
+
+/// The lens-model inputs of the job's sheet and image type.
+LensInputs LensInputsOf(const InterlaceJob& job);
 
 /// Why a sheet and image type cannot drive the lens model.
 enum class LensProblem {
