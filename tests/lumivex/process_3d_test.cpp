@@ -286,6 +286,68 @@ TEST(Process3dTest, HeadlessRunOfALayeredProjectWritesThePrint) {
     }
 }
 
+TEST(Process3dTest, ResampledRunWithMarksIsTheSameInMemoryAndStreamed) {
+    testing::TempFolder folder("resampled3d");
+    std::vector<testing::WrittenTiff> outputs;
+    for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+        std::vector<ImageEntry> list;
+        writeEveryKindScene(folder, list);
+        SettingsRecord settings = testing::tinyPrintSettings();
+        settings.resampleOutput = 1;
+        settings.resampleResolution = 300;
+        settings.alignmentMarks = 1;
+        for (auto& size : settings.markSizes) size = 0; // 0.25 inch: 75 pixels at 300 per inch
+        testing::ScriptedUi ui;
+        ProcessContext context(ui, settings, list);
+        context.strategy = strategy;
+        context.outputPath = folder.path() / "out.tif";
+        ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
+        outputs.push_back(testing::readTiff(context.outputPath));
+        const testing::WrittenTiff& out = outputs.back();
+        EXPECT_EQ(out.width, 300 + 2 * 75);
+        EXPECT_EQ(out.height, 60 + 2 * 75);
+        EXPECT_FLOAT_EQ(out.xResolution, 300.0f);
+        EXPECT_NE(out.artist.find(" RESAMPLE=300"), std::string::npos) << out.artist;
+    }
+    ASSERT_EQ(outputs[0].pixels.size(), outputs[1].pixels.size());
+    EXPECT_TRUE(outputs[0].pixels == outputs[1].pixels);
+    // The top margin carries the marks: dark runs and light gaps.
+    bool dark = false, light = false;
+    for (int x = 75; x < 375; ++x) {
+        const Rgba p = outputs[0].at(x, 10);
+        dark = dark || (p.r < 128 && p.g < 128 && p.b < 128);
+        light = light || (p.r > 128 && p.g > 128 && p.b > 128);
+    }
+    EXPECT_TRUE(dark && light);
+}
+
+TEST(Process3dTest, ConfirmedAbortLeavesNoOutput) {
+    testing::TempFolder folder("abort3d");
+    for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+        for (Answer answer : {Answer::Yes, Answer::No}) {
+            std::vector<ImageEntry> list;
+            writeEveryKindScene(folder, list);
+            SettingsRecord settings = testing::tinyPrintSettings();
+            testing::ScriptedUi ui;
+            ui.abortAfterPumps = 0;
+            ui.answers = {answer};
+            ProcessContext context(ui, settings, list);
+            context.strategy = strategy;
+            context.outputPath = folder.path() / "out.tif";
+            std::filesystem::remove(context.outputPath);
+            const bool aborted = answer == Answer::Yes;
+            EXPECT_EQ(runProcess(context), aborted ? 1 : 0);
+            ASSERT_FALSE(ui.questions.empty());
+            EXPECT_EQ(ui.questions.front().text, "Are you sure you want to abort?");
+            EXPECT_EQ(std::filesystem::exists(context.outputPath), !aborted);
+            int files = 0;
+            for (const auto& item : std::filesystem::directory_iterator(folder.path()))
+                files += item.path().filename().string().rfind("out", 0) == 0 ? 1 : 0;
+            EXPECT_EQ(files, aborted ? 0 : 1) << "no partial file is left behind";
+        }
+    }
+}
+
 TEST(Process3dTest, SetupChecksStopBeforeAnythingIsWritten) {
     struct Case {
         std::string what;
