@@ -53,6 +53,7 @@ BsplineTaps bsplineTaps(std::int64_t sourceCount, std::int64_t targetCount) {
     taps.sourceCount = sourceCount;
     const std::int64_t count = std::max<std::int64_t>(targetCount, 0);
     taps.base.resize(count);
+    taps.tap.resize(count);
     taps.weight.resize(count);
     const std::int64_t h = count - 1;
     for (std::int64_t i = 0; i < count; ++i) {
@@ -72,24 +73,43 @@ BsplineTaps bsplineTaps(std::int64_t sourceCount, std::int64_t targetCount) {
         *std::max_element(w.begin(), w.end()) += 256 - total;
         for (int k = 0; k < 4; ++k) taps.weight[i][k] = static_cast<std::int16_t>(w[k]);
     }
+    for (std::int64_t i = 0; i < count; ++i)
+        for (int k = 0; k < 4; ++k)
+            taps.tap[i][k] = std::clamp<std::int64_t>(taps.base[i] - 1 + k, 0, std::max<std::int64_t>(sourceCount - 1, 0));
     return taps;
 }
 
-void resampleLine(const std::uint8_t* source, std::ptrdiff_t sourceStep, std::uint8_t* target,
-                  std::ptrdiff_t targetStep, int channels, const BsplineTaps& taps) {
-    const std::int64_t last = taps.sourceCount - 1;
-    const std::size_t count = taps.base.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t base = taps.base[i];
+namespace {
+
+// The per-pixel sum with the channel count known at compile time (3 or 4 in practice).
+template <int Channels>
+void resampleLineOf(const std::uint8_t* source, std::ptrdiff_t sourceStep, std::uint8_t* target,
+                    std::ptrdiff_t targetStep, int channels, const BsplineTaps& taps) {
+    const int count = Channels > 0 ? Channels : channels;
+    const std::size_t targets = taps.tap.size();
+    for (std::size_t i = 0; i < targets; ++i) {
         const auto& w = taps.weight[i];
-        const std::uint8_t* tap[4];
-        for (int k = 0; k < 4; ++k) tap[k] = source + std::clamp<std::int64_t>(base - 1 + k, 0, last) * sourceStep;
+        const auto& index = taps.tap[i];
+        const std::uint8_t* t0 = source + index[0] * sourceStep;
+        const std::uint8_t* t1 = source + index[1] * sourceStep;
+        const std::uint8_t* t2 = source + index[2] * sourceStep;
+        const std::uint8_t* t3 = source + index[3] * sourceStep;
         std::uint8_t* out = target + static_cast<std::ptrdiff_t>(i) * targetStep;
-        for (int c = 0; c < channels; ++c) {
-            const std::int32_t sum = w[0] * tap[0][c] + w[1] * tap[1][c] + w[2] * tap[2][c] + w[3] * tap[3][c];
-            out[c] = static_cast<std::uint8_t>(std::clamp(sum / 256, 0, 255));
+        for (int c = 0; c < count; ++c) {
+            // Non-negative weights summing to 256 keep the sum within 0 .. 255 x 256.
+            const std::int32_t sum = w[0] * t0[c] + w[1] * t1[c] + w[2] * t2[c] + w[3] * t3[c];
+            out[c] = static_cast<std::uint8_t>(sum >> 8);
         }
     }
+}
+
+} // namespace
+
+void resampleLine(const std::uint8_t* source, std::ptrdiff_t sourceStep, std::uint8_t* target,
+                  std::ptrdiff_t targetStep, int channels, const BsplineTaps& taps) {
+    if (channels == 3) return resampleLineOf<3>(source, sourceStep, target, targetStep, channels, taps);
+    if (channels == 4) return resampleLineOf<4>(source, sourceStep, target, targetStep, channels, taps);
+    resampleLineOf<0>(source, sourceStep, target, targetStep, channels, taps);
 }
 
 BandingSizes bandingSizes(double actualW, double actualH, double markWidth, double markHeight, double P,

@@ -24,6 +24,7 @@ std::int32_t bsplineWeight(std::int64_t d, std::int64_t h);
 /// source samples base[i] - 1 .. base[i] + 2 with weight[i] (summing to 256).
 struct BsplineTaps {
     std::vector<std::int64_t> base;
+    std::vector<std::array<std::int64_t, 4>> tap; ///< the four source indices, clamped to the line
     std::vector<std::array<std::int16_t, 4>> weight;
     std::int64_t sourceCount = 0;
 };

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// Streaming flip run: 8 RGB TIFF pictures of 6000 x 4000 interlaced into an output
+// of more than 1 GB by the lumivex program (run as a child process, so the figures
+// are its own), then the same output copied by tiffcp. Prints wall times, the
+// child's peak RSS and the time ratio. Inputs and outputs live in out/bench and
+// are deleted at the end.
+#include "io/image_entry.h"
+#include "project/project_file.h"
+#include "project/settings_record.h"
+
+#include <platform/tiff_handles.h>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct ChildRun {
+    int exitCode = -1;
+    double seconds = 0;
+    long peakKb = 0;
+};
+
+// Runs `arguments` as a child process and measures it alone.
+ChildRun runChild(std::vector<std::string> arguments) {
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    ChildRun run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return run;
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.peakKb = usage.ru_maxrss;
+    return run;
+}
+
+bool writePicture(const std::filesystem::path& path, int picture, int width, int height) {
+    platform::TiffFile file = platform::TiffFile::open(path, "w");
+    if (!file) return false;
+    TIFF* tiff = file.get();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            row[x * 3] = static_cast<std::uint8_t>(picture * 30);
+            row[x * 3 + 1] = static_cast<std::uint8_t>(x);
+            row[x * 3 + 2] = static_cast<std::uint8_t>(y);
+        }
+        if (TIFFWriteScanline(tiff, row.data(), y, 0) != 1) return false;
+    }
+    return file.close();
+}
+
+} // namespace
+
+int main(int, char** argv) {
+    platform::silenceTiffGlobalHandlers();
+    const std::filesystem::path program = std::filesystem::canonical(argv[0]).parent_path() / "lumivex";
+    const std::filesystem::path folder = std::filesystem::absolute("flip-streaming");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+
+    constexpr int kPictures = 8, kWidth = 6000, kHeight = 4000;
+    std::vector<lumivex::ImageEntry> entries;
+    for (int t = 0; t < kPictures; ++t) {
+        const auto path = folder / ("view" + std::to_string(t) + ".tif");
+        if (!writePicture(path, t, kWidth, kHeight)) {
+            std::printf("could not write %s\n", path.c_str());
+            return 1;
+        }
+        entries.emplace_back(path.string());
+    }
+    // 8 pictures at 40 lpi: 320 pixels per inch; 60 x 60 inch is 19200 x 19200 pixels, 1.1 GB of RGB.
+    lumivex::SettingsRecord settings = lumivex::SettingsRecord::defaults();
+    settings.modeFlags = 1;
+    settings.outputWidth = 60;
+    settings.outputHeight = 60;
+    settings.lineScreen = settings.lineScreenRows = 40;
+    settings.noCompression = 1;
+    settings.autoSave = 0;
+    const auto project = folder / "bench.fpf";
+    std::ofstream(project, std::ios::binary) << lumivex::projectBytes(settings, entries, 0, project);
+
+    const auto output = folder / "print.tif";
+    const ChildRun run = runChild({program.string(), "--process", project.string(), "--output", output.string(),
+                                   "--strategy", "streaming"});
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(output, error);
+    std::printf("streaming plain variant: %d pictures %dx%d -> %.2f GB output\n", kPictures, kWidth, kHeight,
+                error ? 0.0 : bytes / 1e9);
+    std::printf("  exit %d, wall %.2f s, peak RSS %.1f MB (target < 150 MB)\n", run.exitCode, run.seconds,
+                run.peakKb / 1024.0);
+    const ChildRun copy = runChild({"/usr/bin/tiffcp", "-c", "none", output.string(), (folder / "copy.tif").string()});
+    std::printf("tiffcp of the same file: exit %d, wall %.2f s, peak RSS %.1f MB\n", copy.exitCode, copy.seconds,
+                copy.peakKb / 1024.0);
+    if (copy.seconds > 0) std::printf("ratio streaming / tiffcp: %.2f (target <= 2.0)\n", run.seconds / copy.seconds);
+    std::filesystem::remove_all(folder);
+    return run.exitCode == 0 && copy.exitCode == 0 ? 0 : 1;
+}
