@@ -33,22 +33,21 @@ struct OptionTexts {
 enum class Lower { AboveZero, ZeroOrMore };
 
 const OptionTexts kPpi{"ppi", "Pixels per inch (PPI) is required.", "Pixels per inch (PPI) is invalid.",
-                       "Pixels per inch (PPI) must be a number greater than zero.", "Pixels per inch (PPI) set to "};
+                       "Pixels per inch (PPI) must be a number greater than zero.",
+                       "Pixels per inch (PPI) set to "};
 const OptionTexts kStripsHeight{"strips-height", "Strips height is required.", "Strips height is invalid.",
                                 "Strips height must be a number greater than zero.", "Strips height set to "};
 // Negative separations and borders are refused: a separation of minus the strip
 // height or less would repeat the same strip without end.
-const OptionTexts kStripsSeparation{"strips-separation", "Separation between strips is required.",
-                                    "Separation between strips is invalid.",
-                                    "Separation between strips must not be negative.",
-                                    "Separation between strips set to "};
-const OptionTexts kInitialPitch{"initial-pitch", "Initial pitch (LPI) is required.", "Initial pitch (LPI) is invalid.",
-                                "Initial pitch (LPI) must be a number greater than zero.",
-                                "Initial pitch (LPI) set to "};
-const OptionTexts kPitchIncrement{"pitch-increment", "Pitch increment (LPI) is required.",
-                                  "Pitch increment (LPI) is invalid.",
-                                  "Pitch increment (LPI) must be a number greater than zero.",
-                                  "Pitch increment (LPI) set to "};
+const OptionTexts kStripsSeparation{
+    "strips-separation", "Separation between strips is required.", "Separation between strips is invalid.",
+    "Separation between strips must not be negative.", "Separation between strips set to "};
+const OptionTexts kInitialPitch{
+    "initial-pitch", "Initial pitch (LPI) is required.", "Initial pitch (LPI) is invalid.",
+    "Initial pitch (LPI) must be a number greater than zero.", "Initial pitch (LPI) set to "};
+const OptionTexts kPitchIncrement{
+    "pitch-increment", "Pitch increment (LPI) is required.", "Pitch increment (LPI) is invalid.",
+    "Pitch increment (LPI) must be a number greater than zero.", "Pitch increment (LPI) set to "};
 const OptionTexts kWidth{"width", "Print width is required.", "Print width is invalid.",
                          "Print width must be a number greater than zero.", "Print width set to "};
 const OptionTexts kHeight{"height", "Print height is required.", "Print height is invalid.",
@@ -59,25 +58,25 @@ const OptionTexts kBorder{"border", "Page border is required.", "Page border is 
 po::options_description describeOptions() {
     po::options_description options("Allowed options");
     const auto text = [] { return po::value<std::string>(); };
-    options.add_options()
-        ("help", "Produce this help message.")
-        ("o", text(), "The pitch test image output file name.")
-        ("ppi", text(), "The number of Pixels per Inch (PPI) to use when generating the pitch test image.")
-        ("strips-height", text(), "The strip heights e.g 0.4in, 1.016cm, 10.16mm.")
-        ("strips-separation", text(), "The space between each strip e.g. 0.1in, 0.254cm, 2.54mm.")
-        ("initial-pitch", text(), "The number of Lenses per Inch (LPI) associated to the first strip.")
-        ("pitch-increment", text(),
-         "The increment of the number of Lenses per Inch (LPI) associated to each following strip e.g 0.01.")
-        ("width", text(), "The print width e.g. 13in, 33.02cm, 330.20mm, 7800px.")
-        ("height", text(), "The print height e.g. 19in, 48.26cm, 482.60mm, 11400px.")
-        ("border", text(), "The page border e.g. 0.5in, 1.27cm, 12.7mm.");
+    options.add_options()("help", "Produce this help message.")("o", text(),
+                                                                "The pitch test image output file name.")(
+        "ppi", text(), "The number of Pixels per Inch (PPI) to use when generating the pitch test image.")(
+        "strips-height", text(), "The strip heights e.g 0.4in, 1.016cm, 10.16mm.")(
+        "strips-separation", text(), "The space between each strip e.g. 0.1in, 0.254cm, 2.54mm.")(
+        "initial-pitch", text(), "The number of Lenses per Inch (LPI) associated to the first strip.")(
+        "pitch-increment", text(),
+        "The increment of the number of Lenses per Inch (LPI) associated to each following strip e.g 0.01.")(
+        "width", text(), "The print width e.g. 13in, 33.02cm, 330.20mm, 7800px.")(
+        "height", text(), "The print height e.g. 19in, 48.26cm, 482.60mm, 11400px.")(
+        "border", text(), "The page border e.g. 0.5in, 1.27cm, 12.7mm.");
     return options;
 }
 
 // Long options only ("--name value" or "--name=value"), unambiguous beginnings of
 // names accepted; no single-dash forms, no positional arguments.
-constexpr int kCommandLineStyle = po::command_line_style::allow_long | po::command_line_style::long_allow_adjacent |
-                                  po::command_line_style::long_allow_next | po::command_line_style::allow_guessing;
+constexpr int kCommandLineStyle =
+    po::command_line_style::allow_long | po::command_line_style::long_allow_adjacent |
+    po::command_line_style::long_allow_next | po::command_line_style::allow_guessing;
 
 // Walks through the checks in their order; the first error ends the run.
 class OptionChecks {
@@ -131,7 +130,9 @@ private:
         return values_[texts.name].as<std::string>();
     }
 
-    void accept(const OptionTexts& texts, const std::string& text) { out_ << texts.accepted << text << ".\n"; }
+    void accept(const OptionTexts& texts, const std::string& text) {
+        out_ << texts.accepted << text << ".\n";
+    }
 
     // Pixels as given, else a length rounded to the nearest pixel at ppi. A length
     // whose pixel count leaves the 32-bit range is as unusable as a malformed one.
@@ -162,7 +163,15 @@ int runRidgecalCli(int argc, const char* const argv[], std::ostream& out, std::o
     const auto options = describeOptions();
     po::variables_map values;
     try {
-        po::store(po::command_line_parser(argc, argv).options(options).style(kCommandLineStyle).run(), values);
+        // An empty positional description makes every stray argument an error
+        // instead of being silently dropped.
+        const po::positional_options_description noPositionals;
+        po::store(po::command_line_parser(argc, argv)
+                      .options(options)
+                      .positional(noPositionals)
+                      .style(kCommandLineStyle)
+                      .run(),
+                  values);
         po::notify(values);
     } catch (const po::error&) {
         err << "Unable to parse command line.\n";

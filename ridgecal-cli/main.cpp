@@ -6,4 +6,6 @@
 
 #include <iostream>
 
-int main(int argc, char* argv[]) { return runRidgecalCli(argc, argv, std::cout, std::cerr, platform::programDir()); }
+int main(int argc, char* argv[]) {
+    return runRidgecalCli(argc, argv, std::cout, std::cerr, platform::programDir());
+}

@@ -72,8 +72,9 @@ void Ridgecal::checkDrawable() const {
     const bool sensibleLengths =
         width > 0 && height > 0 && border >= 0 && stripHeight >= 0 && stripSeparation >= 0;
     if (!positiveNumbers || !sensibleLengths)
-        throw std::invalid_argument("pitch test: sizes, ppi and pitch must be positive, border, strip height, "
-                                    "separation and pitch increment not negative");
+        throw std::invalid_argument(
+            "pitch test: sizes, ppi and pitch must be positive, border, strip height, "
+            "separation and pitch increment not negative");
 }
 
 double Ridgecal::lineOffset(std::int64_t periods, double pitch) const {
@@ -108,9 +109,11 @@ std::vector<Ridgecal::Strip> Ridgecal::strips() const {
 std::vector<std::int64_t> Ridgecal::lineColumns(double pitch) const {
     std::vector<std::int64_t> columns;
     if (ppi / pitch < kSolidStripPeriod) {
-        const std::int64_t lastOffset = std::max<std::int64_t>(0, std::int64_t{width} - 2 * std::int64_t{border} - 1);
+        const std::int64_t lastOffset =
+            std::max<std::int64_t>(0, std::int64_t{width} - 2 * std::int64_t{border} - 1);
         columns.reserve(static_cast<std::size_t>(lastOffset + 1));
-        for (std::int64_t offset = 0; offset <= lastOffset; ++offset) columns.push_back(border + offset);
+        for (std::int64_t offset = 0; offset <= lastOffset; ++offset)
+            columns.push_back(border + offset);
         return columns;
     }
     // A period of at least a quarter pixel keeps this loop under 4 x width steps.
@@ -155,7 +158,8 @@ void Ridgecal::drawLinesDirect(Magick::Image& image, const Strip& strip) const {
 std::shared_ptr<Magick::Image> Ridgecal::generate() {
     checkDrawable();
     auto image = std::make_shared<Magick::Image>(
-        Magick::Geometry(static_cast<unsigned>(width), static_cast<unsigned>(height)), Magick::Color(kPageColour));
+        Magick::Geometry(static_cast<unsigned>(width), static_cast<unsigned>(height)),
+        Magick::Color(kPageColour));
     prepareCanvas(*image, ppi);
 
     image->fillColor(kReferenceColour);

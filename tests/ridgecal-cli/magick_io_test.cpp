@@ -1,2 +1,141 @@
 // SPDX-License-Identifier: MIT
+#include "magick_io.h"
+
+#include "test_support.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+Magick::Image smallPage() {
+    Magick::Image image(Magick::Geometry(40, 30), Magick::Color("white"));
+    image.depth(8);
+    image.fillColor("red");
+    image.draw(Magick::DrawableLine(5, 5, 5, 25));
+    return image;
+}
+
+class MagickIoTest : public testing::Test {
+protected:
+    void SetUp() override { test_support::startGraphicsMagick(); }
+    test_support::TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(MagickIoTest, WritesTheFormatTheNameAsksForAndLeavesNothingElse) {
+    struct Case {
+        std::string name;        // as given, relative to the folder
+        std::string writtenFile; // what must exist afterwards
+        std::vector<std::string> signatures;
+    };
+    const std::vector<Case> cases{
+        {"page.tif", "page.tif", {std::string("II*\0", 4), std::string("MM\0*", 4)}},
+        {"page.png", "page.png", {"\x89PNG"}},
+        {"png:page.dat", "page.dat", {"\x89PNG"}},
+    };
+    for (const auto& [name, writtenFile, signatures] : cases) {
+        SCOPED_TRACE(name);
+        test_support::TempFolder target;
+        auto image = smallPage();
+        const bool prefixed = name.find(':') != std::string::npos;
+        const auto spec = prefixed ? name.substr(0, name.find(':') + 1) +
+                                         (target.path() / name.substr(name.find(':') + 1)).string()
+                                   : (target.path() / name).string();
+        writeImageReplacing(image, spec);
+        EXPECT_EQ(target.entries(), std::vector<std::string>{writtenFile});
+        const auto bytes = fileBytes(target.path() / writtenFile);
+        bool known = false;
+        for (const auto& signature : signatures)
+            known = known || bytes.rfind(signature, 0) == 0;
+        EXPECT_TRUE(known) << "unexpected file start";
+    }
+}
+
+TEST_F(MagickIoTest, TiffRecordsTheNameAskedForWithUsualPermissions) {
+    const mode_t previous = ::umask(022);
+    auto image = smallPage();
+    const auto path = folder.path() / "named.tif";
+    writeImageReplacing(image, path.string());
+    ::umask(previous);
+
+    auto file = platform::TiffFile::open(path, "r");
+    ASSERT_TRUE(file) << file.error();
+    char* documentName = nullptr;
+    ASSERT_TRUE(TIFFGetField(file.get(), TIFFTAG_DOCUMENTNAME, &documentName));
+    EXPECT_EQ(std::string(documentName), path.string());
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644));
+}
+
+TEST_F(MagickIoTest, ReplacesALargerOldFileWhole) {
+    const auto path = folder.path() / "page.tif";
+    std::ofstream(path, std::ios::binary) << std::string(1 << 20, 'x');
+    auto image = smallPage();
+    writeImageReplacing(image, path.string());
+    const auto page = test_support::readTiffPage(path);
+    EXPECT_EQ(page.width, 40u);
+    EXPECT_EQ(page.at(5, 10), test_support::kRed);
+    EXPECT_LT(fs::file_size(path), 1u << 20);
+}
+
+TEST_F(MagickIoTest, FailureLeavesNoPartialFileAndKeepsTheOldOne) {
+    const auto kept = folder.path() / "page.nosuchformat";
+    std::ofstream(kept, std::ios::binary) << "old";
+    struct Case {
+        fs::path path;
+        const char* textPart;
+    };
+    const std::vector<Case> cases{
+        {folder.path() / "missing" / "page.tif", "Unable to open file"},
+        {kept, "No encode delegate"},
+    };
+    for (const auto& [path, textPart] : cases) {
+        SCOPED_TRACE(path.string());
+        auto image = smallPage();
+        try {
+            writeImageReplacing(image, path.string());
+            ADD_FAILURE() << "no exception";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(textPart), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(folder.entries(), std::vector<std::string>{"page.nosuchformat"});
+        EXPECT_EQ(fileBytes(kept), "old");
+    }
+}
+
+TEST_F(MagickIoTest, ArialResolvesThroughTheShippedFontMap) {
+    const char* searchPath = std::getenv("MAGICK_CONFIGURE_PATH");
+    ASSERT_NE(searchPath, nullptr);
+    EXPECT_EQ(std::string(searchPath).rfind(platform::programDir().string(), 0), 0u);
+
+    Magick::Image image(Magick::Geometry(300, 120), Magick::Color("white"));
+    image.font("Arial");
+    image.fontPointsize(40);
+    image.fillColor("black");
+    ASSERT_NO_THROW(image.annotate("60.000", Magick::Geometry(300, 120, 0, 0), Magick::CenterGravity));
+    const auto path = folder.path() / "text.tif";
+    image.depth(8);
+    image.write(path.string());
+    const auto page = test_support::readTiffPage(path);
+    std::size_t dark = 0;
+    for (std::uint32_t y = 0; y < page.height; ++y)
+        for (std::uint32_t x = 0; x < page.width; ++x)
+            dark += page.at(x, y).green < 128;
+    EXPECT_GT(dark, 200u) << "no glyphs drawn";
+}

@@ -69,26 +69,12 @@ TEST(OptionUtils, ParseToPixelsTakesWholeCountsInPixels) {
 }
 
 TEST(OptionUtils, ParseToInchesConvertsInchesCentimetresAndMillimetres) {
-    checkTable("parseToInches", OptionUtils::parseToInches,
-               {{"0.4in", 0.4},
-                {"1.016cm", 0.4},
-                {"10.16mm", 0.4},
-                {"13in", 13},
-                {"33.02cm", 13},
-                {"330.20mm", 13},
-                {"48.26cm", 19},
-                {"482.60mm", 19},
-                {"1.27cm", 0.5},
-                {"12.7mm", 0.5},
-                {"2.54 cm", 1},
-                {" 0in ", 0},
-                {"-0.1in", -0.1},
-                {"0.4", std::nullopt},
-                {"0.4IN", std::nullopt},
-                {"0.4 inch", std::nullopt},
-                {"7800px", std::nullopt},
-                {"in", std::nullopt},
-                {"infin", std::nullopt},
-                {"0.4in0", std::nullopt}},
-               1e-12);
+    checkTable(
+        "parseToInches", OptionUtils::parseToInches,
+        {{"0.4in", 0.4},           {"1.016cm", 0.4},      {"10.16mm", 0.4},        {"13in", 13},
+         {"33.02cm", 13},          {"330.20mm", 13},      {"48.26cm", 19},         {"482.60mm", 19},
+         {"1.27cm", 0.5},          {"12.7mm", 0.5},       {"2.54 cm", 1},          {" 0in ", 0},
+         {"-0.1in", -0.1},         {"0.4", std::nullopt}, {"0.4IN", std::nullopt}, {"0.4 inch", std::nullopt},
+         {"7800px", std::nullopt}, {"in", std::nullopt},  {"infin", std::nullopt}, {"0.4in0", std::nullopt}},
+        1e-12);
 }

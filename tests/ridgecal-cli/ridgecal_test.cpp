@@ -181,14 +181,16 @@ TEST(RidgecalLayout, FullPageExampleHas36StripsWithTheirLines) {
     const auto ridgecal = configured(page);
     const auto strips = ridgecal.strips();
     ASSERT_EQ(strips.size(), 36u);
-    for (std::size_t i = 0; i < strips.size(); ++i) EXPECT_EQ(strips[i].top, 300 + 300 * std::int32_t(i));
+    for (std::size_t i = 0; i < strips.size(); ++i)
+        EXPECT_EQ(strips[i].top, 300 + 300 * std::int32_t(i));
     EXPECT_EQ(Ridgecal::label(strips.front().pitch), "60.000");
     EXPECT_EQ(Ridgecal::label(strips[1].pitch), "60.100");
     EXPECT_EQ(Ridgecal::label(strips.back().pitch), "63.500");
 
     const auto first = ridgecal.lineColumns(strips[0].pitch);
     ASSERT_EQ(first.size(), 719u);
-    for (std::size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], 310 + 10 * std::int64_t(i));
+    for (std::size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], 310 + 10 * std::int64_t(i));
     const auto second = ridgecal.lineColumns(strips[1].pitch);
     EXPECT_EQ(second.size(), 721u);
     EXPECT_EQ(second.front(), 310);
@@ -196,9 +198,13 @@ TEST(RidgecalLayout, FullPageExampleHas36StripsWithTheirLines) {
 }
 
 TEST(RidgecalLayout, LabelsHaveThreeDecimals) {
-    const std::vector<std::pair<double, std::string>> cases{
-        {60, "60.000"}, {60.1, "60.100"}, {63.49999999999, "63.500"}, {0.1 + 0.2, "0.300"}, {120.0625, "120.062"}};
-    for (const auto& [pitch, text] : cases) EXPECT_EQ(Ridgecal::label(pitch), text) << pitch;
+    const std::vector<std::pair<double, std::string>> cases{{60, "60.000"},
+                                                            {60.1, "60.100"},
+                                                            {63.49999999999, "63.500"},
+                                                            {0.1 + 0.2, "0.300"},
+                                                            {120.0625, "120.062"}};
+    for (const auto& [pitch, text] : cases)
+        EXPECT_EQ(Ridgecal::label(pitch), text) << pitch;
 }
 
 TEST(RidgecalLayout, RefusesValuesThatCannotMakeAPage) {

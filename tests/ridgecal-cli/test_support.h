@@ -36,7 +36,8 @@ public:
     /// Names of everything in the folder, sorted.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -65,7 +66,8 @@ struct TiffPage {
     std::vector<std::uint8_t> rgb;
 
     Rgb at(std::int64_t x, std::int64_t y) const {
-        const auto* pixel = rgb.data() + (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 3;
+        const auto* pixel =
+            rgb.data() + (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 3;
         return {pixel[0], pixel[1], pixel[2]};
     }
     /// Columns of row `y` whose pixel is `colour`, left to right.
@@ -95,8 +97,8 @@ inline TiffPage readTiffPage(const std::filesystem::path& path) {
     TIFFGetFieldDefaulted(file.get(), TIFFTAG_RESOLUTIONUNIT, &page.resolutionUnit);
     const bool rgb8 = bitsPerSample == 8 && samplesPerPixel == 3 && photometric == PHOTOMETRIC_RGB &&
                       planar == PLANARCONFIG_CONTIG;
-    EXPECT_TRUE(rgb8) << path << ": " << bitsPerSample << " bits, " << samplesPerPixel << " samples, photometric "
-                      << photometric;
+    EXPECT_TRUE(rgb8) << path << ": " << bitsPerSample << " bits, " << samplesPerPixel
+                      << " samples, photometric " << photometric;
     if (!rgb8) return page;
     const std::size_t rowBytes = static_cast<std::size_t>(page.width) * 3;
     page.rgb.resize(rowBytes * page.height);
