@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/settings.h"
 
+#include "core/strings.h"
 #include "platform/paths.h"
 #include "workspace/project_file.h"
 
@@ -20,6 +21,12 @@ int ReadLanguage(const platform::SettingsStore& store) { return store.getInt(kLa
 
 bool WriteLanguage(platform::SettingsStore& store, int language) {
     return store.setInt(kLanguageSection, kLanguageValue, language);
+}
+
+int CloseLanguageDialog(int current, int chosen, bool ok, UiService& ui) {
+    if (!ok || chosen == current) return current;
+    ui.message(Str(104));
+    return chosen;
 }
 
 std::filesystem::path HelpFilePath(int language) {

@@ -38,6 +38,11 @@ int ReadLanguage(const platform::SettingsStore& store);
 /// Writes the index back; false when it could not be stored.
 bool WriteLanguage(platform::SettingsStore& store, int language);
 
+/// Closing the "Switch Language" dialog: with OK and another index, message 104 is
+/// shown and the chosen index is returned (it is stored when the program ends);
+/// Cancel, or OK on the same index, keeps `current`.
+int CloseLanguageDialog(int current, int chosen, bool ok, UiService& ui);
+
 /// The help page of a language: "help/help.htm" for Russian (1), else "help/help_eng.htm",
 /// beside the executable.
 std::filesystem::path HelpFilePath(int language);

@@ -69,6 +69,7 @@ TEST(ProjectSave, KeysInOrderWithViewsAndOutputType) {
     const std::string settings = readText(folder / "settings.ini");
     EXPECT_EQ(settings.find("Save as"), std::string::npos);
     EXPECT_EQ(settings.find("Views names"), std::string::npos);
+    EXPECT_FALSE(SaveProject(folder / "no such folder" / "job.ini", session, ProjectKind::project));
     EXPECT_EQ(settings.find("Lenticular Type=7\r\nImage Type=2\r\nAlignment marks=1\r\n"), 16u);
 }
 

@@ -100,5 +100,22 @@ TEST(Language, StoredValueAndHelpFiles) {
     EXPECT_EQ(SettingsFilePath(false), folder.programDir() / "Lenticor.ini");
 }
 
+TEST(Language, SwitchingAndCancellingKeepsTheOldLanguage) {
+    const struct {
+        int current, chosen;
+        bool ok;
+        int result;
+        std::size_t messages;
+    } cases[] = {{0, 1, false, 0, 0}, {0, 1, true, 1, 1}, {1, 1, true, 1, 0}, {1, 0, true, 0, 1}};
+    for (const auto& c : cases) {
+        ScriptedUi ui;
+        EXPECT_EQ(CloseLanguageDialog(c.current, c.chosen, c.ok, ui), c.result);
+        ASSERT_EQ(ui.messages.size(), c.messages);
+        if (c.messages) {
+            EXPECT_EQ(ui.messages[0], "Changes will be applied when you restart the program.");
+        }
+    }
+}
+
 } // namespace
 } // namespace lenticor
