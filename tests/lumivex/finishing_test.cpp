@@ -45,6 +45,27 @@ TEST(FinishingTest, FinalRecordForms) {
               "FINAL: IMAGES=3 BOOST=2 LPCM=15.748 X=20.32cm Y=25.4cm LPI=40 HORZ SEP=0 RESAMPLE=118.11");
 }
 
+// Two marked pictures of 16 x 12 in `folder` and their list.
+std::vector<ImageEntry> twoPictures(const TempFolder& folder) {
+    testing::writeMarkedPicture(folder / "a.tif", 0, 16, 12);
+    testing::writeMarkedPicture(folder / "b.tif", 1, 16, 12);
+    std::vector<ImageEntry> list;
+    list.emplace_back((folder / "a.tif").string());
+    list.emplace_back((folder / "b.tif").string());
+    return list;
+}
+
+// A flip job of 0.5 x 0.3 inch at 40 lpi.
+SettingsRecord smallFlip() {
+    SettingsRecord s = SettingsRecord::defaults();
+    s.modeFlags = 1;
+    s.outputWidth = 0.5;
+    s.outputHeight = 0.3;
+    s.lineScreen = s.lineScreenRows = 40;
+    s.autoSave = 1;
+    return s;
+}
+
 struct RecordRun {
     std::string what;
     Strategy strategy;
@@ -68,21 +89,12 @@ TEST(FinishingTest, WrittenRecordsReadBack) {
     };
     for (const RecordRun& run : runs) {
         TempFolder folder;
-        testing::writeMarkedPicture(folder / "a.tif", 0, 16, 12);
-        testing::writeMarkedPicture(folder / "b.tif", 1, 16, 12);
-        SettingsRecord s = SettingsRecord::defaults();
-        s.modeFlags = 1;
-        s.outputWidth = 0.5;
-        s.outputHeight = 0.3;
-        s.lineScreen = s.lineScreenRows = 40;
+        std::vector<ImageEntry> list = twoPictures(folder);
+        SettingsRecord s = smallFlip();
         s.useSeparators = run.separators;
         s.separatorRatio = 2;
         s.resampleOutput = run.resample;
         s.resampleResolution = 300;
-        s.autoSave = 1;
-        std::vector<ImageEntry> list;
-        list.emplace_back((folder / "a.tif").string());
-        list.emplace_back((folder / "b.tif").string());
         ScriptedUi ui;
         ProcessContext context(ui, s, list);
         context.outputPath = folder / "out.tif";
@@ -104,17 +116,12 @@ TEST(FinishingTest, WrittenRecordsReadBack) {
 
 TEST(FinishingTest, CentimetreRecordAndResolution) {
     TempFolder folder;
-    testing::writeMarkedPicture(folder / "a.tif", 0, 16, 12);
-    testing::writeMarkedPicture(folder / "b.tif", 1, 16, 12);
-    SettingsRecord s = SettingsRecord::defaults();
-    s.modeFlags = 1;
+    std::vector<ImageEntry> list = twoPictures(folder);
+    SettingsRecord s = smallFlip();
     s.unit = kUnitCm;
     s.outputWidth = 1.27;
     s.outputHeight = 0.762;
     s.lineScreen = s.lineScreenRows = 40 * kInchPerCm;
-    std::vector<ImageEntry> list;
-    list.emplace_back((folder / "a.tif").string());
-    list.emplace_back((folder / "b.tif").string());
     ScriptedUi ui;
     ProcessContext context(ui, s, list);
     context.outputPath = folder / "out.tif";
@@ -162,18 +169,9 @@ TEST(FinishingTest, PrintIsOfferedOnlyForRgbWithoutSeparations) {
 TEST(FinishingTest, ColourSeparationsAreWrittenNextToTheOutput) {
     for (const Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
         TempFolder folder;
-        testing::writeMarkedPicture(folder / "a.tif", 0, 16, 12);
-        testing::writeMarkedPicture(folder / "b.tif", 1, 16, 12);
-        SettingsRecord s = SettingsRecord::defaults();
-        s.modeFlags = 1;
-        s.outputWidth = 0.5;
-        s.outputHeight = 0.3;
-        s.lineScreen = s.lineScreenRows = 40;
+        std::vector<ImageEntry> list = twoPictures(folder);
+        SettingsRecord s = smallFlip();
         s.colorSeparations = 1;
-        s.autoSave = 1;
-        std::vector<ImageEntry> list;
-        list.emplace_back((folder / "a.tif").string());
-        list.emplace_back((folder / "b.tif").string());
         ScriptedUi ui;
         ProcessContext context(ui, s, list);
         context.outputPath = folder / "out.tif";
