@@ -78,6 +78,18 @@ bool makeScene(const std::filesystem::path& folder) {
            });
 }
 
+/// Resident memory of this process now, in MB (VmRSS of /proc/self/status).
+double residentMegabytes() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    double kilobytes = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmRSS: %lf kB", &kilobytes) == 1) break;
+    std::fclose(status);
+    return kilobytes / 1024.0;
+}
+
 /// Runs one direct 3D run; returns 0 when the output was written.
 int runOnce(const std::filesystem::path& folder, lumivex::Strategy strategy, const std::filesystem::path& output) {
     using namespace lumivex;
@@ -126,13 +138,21 @@ bool samePictures(const std::filesystem::path& a, const std::filesystem::path& b
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     platform::installFreeImageMessageHandler();
     platform::silenceTiffGlobalHandlers();
     const std::filesystem::path folder = std::filesystem::absolute("bench3d");
     if (!makeScene(folder)) {
         std::fprintf(stderr, "bench_3d_run: cannot write the scene into %s\n", folder.string().c_str());
         return 1;
+    }
+    if (argc > 1) {
+        // One strategy in this process, for a profiler: bench_3d_run memory|streaming
+        const bool streaming = std::string(argv[1]) == "streaming";
+        const int result = runOnce(folder, streaming ? lumivex::Strategy::Streaming : lumivex::Strategy::InMemory,
+                                   folder / "out-profiled.tif");
+        std::filesystem::remove_all(folder);
+        return result;
     }
     std::printf("3D direct run: 4 layers (mask, key colour, depth map) of %d x %d, V = 8, 40 lpi\n", kWidth, kHeight);
     rusage before{};
@@ -145,13 +165,14 @@ int main() {
         std::fflush(stdout);
         const pid_t child = fork();
         if (child == 0) {
+            const double residentAtStart = residentMegabytes();
             const auto start = std::chrono::steady_clock::now();
             const int result = runOnce(folder, strategy, folder / (std::string("out-") + (label[0] == 'i' ? "memory" : "streaming") + ".tif"));
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            std::printf("  %-10s %s  wall %.2f s  peak RSS %.1f MB\n", label, result == 0 ? "ok    " : "FAILED", seconds,
-                        usage.ru_maxrss / 1024.0);
+            std::printf("  %-10s %s  wall %.2f s  peak RSS %.1f MB (%.1f MB at the start of the run)\n", label,
+                        result == 0 ? "ok    " : "FAILED", seconds, usage.ru_maxrss / 1024.0, residentAtStart);
             std::fflush(stdout);
             _exit(result == 0 ? 0 : 1);
         }
