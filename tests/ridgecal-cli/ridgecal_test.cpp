@@ -166,6 +166,45 @@ TEST_F(RidgecalTest, LabelIsCentredInTheStripBoxShiftedByTheBorder) {
     }
 }
 
+TEST_F(RidgecalTest, LabelsShowThePitchWithThreeDecimalsInArial80) {
+    const Page page{"label-text", 100, 40, 60, 10, 2.5, 1200, 400, 80};
+    const auto ridgecal = configured(page);
+    const auto drawn = drawnPage(page, folder);
+
+    // Labels alone on a blank page of the same kind; away from the lines and the
+    // reference line every pixel must match it.
+    const auto labelsOnly = [&](const std::vector<std::string>& texts) {
+        Magick::Image image(Magick::Geometry(1200, 400), Magick::Color("white"));
+        image.depth(8);
+        image.resolutionUnits(MagickLib::PixelsPerInchResolution);
+        image.density(Magick::Geometry(100, 100));
+        image.font("Arial");
+        image.fontPointsize(80);
+        image.fillColor("black");
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            image.annotate(texts[i], Magick::Geometry(1200, 40, 80, 80 + 100 * unsigned(i)),
+                           Magick::CenterGravity);
+        const auto path = folder.path() / "labels.tif";
+        image.write(path.string());
+        return test_support::readTiffPage(path);
+    };
+    std::vector<std::vector<bool>> onLine(400, std::vector<bool>(1200, false));
+    for (const auto& strip : ridgecal.strips())
+        for (const auto column : ridgecal.lineColumns(strip.pitch))
+            for (std::int64_t y = strip.top; y <= strip.top + 41; ++y)
+                onLine[y][column] = true;
+    const auto differing = [&](const test_support::TiffPage& expected) {
+        std::size_t count = 0;
+        for (std::int64_t y = 0; y < 400; ++y)
+            for (std::int64_t x = 0; x < 1200; ++x)
+                if (x != page.border && !onLine[y][x]) count += !(drawn.at(x, y) == expected.at(x, y));
+        return count;
+    };
+    ASSERT_EQ(ridgecal.strips().size(), 2u);
+    EXPECT_EQ(differing(labelsOnly({"10.000", "12.500"})), 0u);
+    EXPECT_GT(differing(labelsOnly({"10.00", "12.50"})), 100u) << "the comparison sees the text";
+}
+
 TEST_F(RidgecalTest, StripHeightZeroLeavesTheReferenceLineOnly) {
     const Page page{"zero", 100, 0, 20, 10, 2.5, 200, 150, 10};
     const auto drawn = drawnPage(page, folder);
