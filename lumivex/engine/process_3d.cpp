@@ -111,8 +111,9 @@ private:
     std::int64_t converted_ = -1;
 };
 
-void reportLoadFailure(const ImageEntry& picture, UiService& ui) {
-    ui.message(LangFormat(153, {picture.name}), LangString(152), Icon::Error);
+void reportLoadFailure(const LayerUse& layer, UiService& ui, int* selected) {
+    ui.message(LangFormat(153, {layer.picture->name}), LangString(152), Icon::Error);
+    if (selected) *selected = layer.entry;
 }
 
 } // namespace
@@ -291,7 +292,7 @@ std::vector<LayerUse> sceneLayers(std::vector<ImageEntry>& list, const Geometry3
                 auto use = std::find_if(layers.begin() + static_cast<std::ptrdiff_t>(firstUseOfEntry), layers.end(),
                                         [picture](const LayerUse& u) { return u.picture == picture; });
                 if (use == layers.end()) {
-                    layers.push_back({picture, placementOf(*picture, i == sets[s].first), {}});
+                    layers.push_back({picture, i, placementOf(*picture, i == sets[s].first), {}});
                     use = layers.end() - 1;
                 }
                 use->targets.push_back(t);
@@ -302,14 +303,14 @@ std::vector<LayerUse> sceneLayers(std::vector<ImageEntry>& list, const Geometry3
 }
 
 int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
-                         const Raster& area, UiService& ui) {
+                         const Raster& area, UiService& ui, int* selected) {
     const std::int64_t rows = area.height;
     for (std::size_t l = 0; l < layers.size(); ++l) {
         LayerUse& layer = layers[l];
         ui.progress(static_cast<int>(l), static_cast<int>(layers.size()));
         auto source = loadLayerWhole(*layer.picture, ui);
         if (!source) {
-            reportLoadFailure(*layer.picture, ui);
+            reportLoadFailure(layer, ui, selected);
             return 1;
         }
         const std::int64_t hm = source->height() - 1;
@@ -328,13 +329,13 @@ int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geomet
 
 int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
                          std::uint8_t* row, int channels, const std::function<bool(std::int64_t y)>& emit,
-                         UiService& ui) {
+                         UiService& ui, int* selected) {
     std::vector<std::unique_ptr<LayerRows>> sources;
     for (LayerUse& layer : layers) {
         // Every picture stays open for the whole run: rows are read forward only.
         sources.push_back(openLayerStreamed(*layer.picture, ui));
         if (!sources.back()) {
-            reportLoadFailure(*layer.picture, ui);
+            reportLoadFailure(layer, ui, selected);
             return 1;
         }
     }
@@ -345,7 +346,7 @@ int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geomet
         for (std::size_t l = 0; l < layers.size(); ++l) {
             const LayerRow source = sources[l]->fetch(sourceRowOf(geometry, y, sources[l]->height() - 1));
             if (!source.colour) {
-                reportLoadFailure(*layers[l].picture, ui);
+                reportLoadFailure(layers[l], ui, selected);
                 return 1;
             }
             compositeLayerRow(geometry, columns, layers[l].placement, source, sources[l]->width(), layers[l].targets,
@@ -360,7 +361,8 @@ int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geomet
 
 int streamLayersToTiff(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
                        const std::filesystem::path& path, int outBits, const TiffOutputOptions& options,
-                       const std::function<void(std::uint8_t* row, std::int64_t y)>& paintMargins, UiService& ui) {
+                       const std::function<void(std::uint8_t* row, std::int64_t y)>& paintMargins, UiService& ui,
+                       int* selected) {
     const JobGeometry& job = geometry.job;
     const int channels = outBits == 32 ? 4 : 3;
     ImageEntry output;
@@ -384,7 +386,7 @@ int streamLayersToTiff(std::vector<LayerUse>& layers, const Geometry3D& geometry
                                                   if (paintMargins) paintMargins(row, y + job.top);
                                                   return output.writeRow();
                                               },
-                                              ui);
+                                              ui, selected);
     if (rendered != 0) return 1; // the unfinished file is removed with `output`
     for (std::int64_t y = job.top + job.heightPx; y < job.fullHeight(); ++y)
         if (!writeMarginRow(y)) return 1;
@@ -551,7 +553,9 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
         auto paintMargins = [&](std::uint8_t* row, std::int64_t y) {
             if (s.alignmentMarks) paintMarksInRow(row, y, channels, job, true, pattern, markRule);
         };
-        if (streamLayersToTiff(layers, geometry, columns, path, job.outBits, options, paintMargins, ui) != 0) return 1;
+        if (streamLayersToTiff(layers, geometry, columns, path, job.outBits, options, paintMargins, ui,
+                               &context.selected) != 0)
+            return 1;
         context.writtenPath = path;
         context.outputInMemory = false;
         return finishRun(context, context.pictureCount, FinishMode::Written);
@@ -566,7 +570,7 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
     const Raster full{output.dibRow(static_cast<int>(job.fullHeight() - 1)), -static_cast<std::ptrdiff_t>(output.stride),
                       job.fullWidth(), job.fullHeight(), channels};
     const Raster area{full.row(job.top) + job.left * channels, full.stride, job.widthPx, job.heightPx, channels};
-    if (renderLayersInMemory(layers, geometry, columns, area, ui) != 0) return 1;
+    if (renderLayersInMemory(layers, geometry, columns, area, ui, &context.selected) != 0) return 1;
     if (s.alignmentMarks) {
         ui.status(LangString(159));
         drawMarks(full, job, true, pattern, markRule);

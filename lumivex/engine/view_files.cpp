@@ -91,7 +91,7 @@ int writeViewFiles(ProcessContext& context, const Geometry3D& geometry, const st
         std::vector<LayerUse> layers = sceneLayers(context.list, viewGeometry, {picture});
         const std::filesystem::path path = viewFileName(base, picture);
         if (streamLayersToTiff(layers, viewGeometry, singleViewColumns(viewGeometry, picture), path, job.outBits,
-                               options, {}, ui) != 0)
+                               options, {}, ui, &context.selected) != 0)
             return 1;
         written.push_back(path);
     }
