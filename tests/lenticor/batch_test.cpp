@@ -129,10 +129,7 @@ TEST_F(BatchTest, FlipProjectPrintsAsFlip) {
 
 // The executable itself on the shipped demo project, with no display.
 TEST(BatchExecutable, DemoProjectEndToEnd) {
-    // The sources: SUITE_SOURCE_DIR, else the first folder above the build that holds the demo.
-    std::filesystem::path source = std::getenv("SUITE_SOURCE_DIR") ? std::getenv("SUITE_SOURCE_DIR") : "";
-    for (auto dir = std::filesystem::current_path(); source.empty() && dir.has_relative_path(); dir = dir.parent_path())
-        if (std::filesystem::exists(dir / "data/demo/demo.ini")) source = dir;
+    const std::filesystem::path source = testing::sourceDir();
     const auto executable = std::filesystem::current_path() / "lenticor";
     if (source.empty() || !std::filesystem::exists(executable)) GTEST_SKIP() << "lenticor or the sources not at hand";
     WorkFolder folder;

@@ -111,6 +111,37 @@ TEST(DatabaseFiles, UserCopyTakesPrecedenceAsAWholeAndSavingWritesOnlyIt) {
     EXPECT_EQ(databases.sheets.size(), 2u);
 }
 
+// The shipped defaults are real sheets and types: every record passes the add-dialog
+// checks, every radius is the calculator's value, and every pair drives the lens model.
+TEST(ShippedDatabases, PassTheChecksAndTheLensModel) {
+    const auto source = testing::sourceDir();
+    if (source.empty()) GTEST_SKIP() << "sources not at hand";
+    const auto sheets = ReadSheetsFile(source / "data/Lenticular.dat");
+    const auto types = ReadImageTypesFile(source / "data/Image.dat");
+    ASSERT_GE(sheets.size(), 5u);
+    ASSERT_GE(types.size(), 4u);
+    for (const lentSheet& sheet : sheets) {
+        EXPECT_EQ(CheckNewSheet(sheet.name), 0) << sheet.name;
+        const auto radius = CalculateRadius(std::to_string(sheet.lensesPerInch), std::to_string(sheet.thickness),
+                                            std::to_string(sheet.refractiveIndex));
+        EXPECT_NEAR(radius.radius, sheet.radius, 0.00005) << sheet.name;
+        EXPECT_NE(NextSheetId(sheets), sheet.id);
+    }
+    for (const imgType& type : types) {
+        EXPECT_EQ(CheckNewImageType(type.name, std::to_string(type.views), std::to_string(type.pixelsPerPeriod)), 0)
+            << type.name;
+        for (const lentSheet& sheet : sheets) {
+            InterlaceJob job;
+            JobOptions options;
+            SelectSheet(job, options, sheet);
+            SelectImageType(job, options, type);
+            if (type.views >= 2 && type.pixelsPerPeriod >= 2) {
+                EXPECT_GT(options.exposure, 0) << sheet.name << " / " << type.name;
+            }
+        }
+    }
+}
+
 TEST(AddDialogChecks, ImageTypeAndSheetRefusals) {
     const struct {
         std::string name, views, pixels;
