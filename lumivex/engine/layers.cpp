@@ -160,8 +160,12 @@ void assignSetDepths(std::vector<ImageEntry>& list, const ImageSet& set, bool mo
                 break;
             }
         layer.depth = (layer.rangeLow + layer.rangeHigh) / 2;
-        for (ImageEntry& frame : layer.layers)
+        for (ImageEntry& frame : layer.layers) {
+            // A frame lies where its object lies: between the same fixed layers.
+            frame.rangeLow = layer.rangeLow;
+            frame.rangeHigh = layer.rangeHigh;
             if (!frame.depthEdited) frame.depth = layer.depth;
+        }
     }
 
     if (!moveAnywhere) {

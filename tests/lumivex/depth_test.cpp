@@ -27,6 +27,8 @@ TEST(DepthTest, DepthValueOfADepthMapByte) {
         {255, true, 200, 800, 2040},
         {255, true, 0, 1000, 2550},
         {100, true, 800, 200, 1440}, // back in front of forward reverses the map: (204000 - 60000) / 100
+        {255, true, -500, 5000, 2550}, // settings from a damaged project stay inside 0 .. 1000
+        {300, false, 0, 0, 2550},      // a byte never exceeds 255
     };
     for (const auto& c : cases)
         EXPECT_EQ(depthValueOfByte(c.g, c.scaled, c.back, c.forward), c.expected)

@@ -252,6 +252,9 @@ TEST_F(LayersTest, AnimationFramesTakeTheObjectDepthAndAFrameFailureNamesTheFram
     EXPECT_EQ(list[1].depthMode, 2);
     EXPECT_EQ(list[1].layers[0].depth, 500);
     EXPECT_EQ(list[1].layers[1].depth, 123); // edited frames keep their depth
+    EXPECT_EQ(list[1].layers[0].scaledDepthBack, 0); // the object's range: between depths 0 and 1000
+    EXPECT_EQ(list[1].layers[0].scaledDepthForward, 1000);
+    EXPECT_EQ(list[1].layers[1].scaledDepthForward, 0); // edited: left as the person set it
     EXPECT_EQ(layerForView(list[1], 0, 3), &list[1].layers[0]);
     EXPECT_EQ(layerForView(list[1], 2, 3), &list[1].layers[1]);
     EXPECT_EQ(layerForView(list[0], 2, 3), &list[0]);

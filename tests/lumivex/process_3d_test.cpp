@@ -128,6 +128,38 @@ TEST(Process3dTest, FixedDepthLayerSamplesItsShiftedColumn) {
     }
 }
 
+TEST(Process3dTest, PlacementTakesTheLayerSettings) {
+    struct Case {
+        int depth, depthMode;
+        bool hasDepthMap;
+        int expectedDepth;
+        bool expectedDepthMap;
+    };
+    const std::vector<Case> cases = {
+        {700, 1, false, 700, false},
+        {5000, 1, false, 1000, false}, // a damaged project never shifts past the forward parallax
+        {-20, 1, false, 0, false},
+        {500, 2, true, 500, true},
+        {500, 2, false, 500, false}, // depth map mode without a map composites at the layer depth
+    };
+    for (const auto& c : cases) {
+        ImageEntry entry("layer.tif");
+        entry.depth = c.depth;
+        entry.depthMode = c.depthMode;
+        if (c.hasDepthMap) entry.depthMap = std::make_unique<ImageEntry>("layer-depth.tif");
+        entry.transparencyMode = kTransparencyFixedColour;
+        entry.keyColor = 0x123456;
+        entry.variation = 1;
+        entry.zeroLock = 1;
+        const LayerPlacement placement = placementOf(entry, false);
+        EXPECT_EQ(placement.depth, c.expectedDepth);
+        EXPECT_EQ(placement.depthMap, c.expectedDepthMap);
+        EXPECT_EQ(placement.rule.keyColour, 0x123456u);
+        EXPECT_TRUE(placement.rule.variation);
+        EXPECT_TRUE(placement.zeroLock);
+    }
+}
+
 TEST(Process3dTest, LaterLayersCompositeOverTheFirst) {
     const Geometry3D g = smallScene();
     SourceRow source;
