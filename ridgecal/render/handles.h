@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Owners of the FreeType, fontconfig and libtiff-allocated handles the renderer uses.
+// Owners of the FreeType and fontconfig handles the label renderer uses.
 #pragma once
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <memory>
-#include <tiffio.h>
 
 namespace ridgecal {
 
@@ -25,16 +24,9 @@ struct FontPatternDeleter {
         if (pattern) FcPatternDestroy(pattern);
     }
 };
-struct TiffBufferDeleter {
-    void operator()(unsigned char* buffer) const {
-        if (buffer) _TIFFfree(buffer);
-    }
-};
 
 using FreeTypeLibrary = std::unique_ptr<std::remove_pointer_t<FT_Library>, FreeTypeLibraryDeleter>;
 using FreeTypeFace = std::unique_ptr<std::remove_pointer_t<FT_Face>, FreeTypeFaceDeleter>;
 using FontPattern = std::unique_ptr<FcPattern, FontPatternDeleter>;
-/// A buffer from _TIFFmalloc, released with _TIFFfree.
-using TiffBuffer = std::unique_ptr<unsigned char, TiffBufferDeleter>;
 
 } // namespace ridgecal

@@ -9,16 +9,24 @@
 // hold one byte per pixel, RGB rows three bytes (R, G, B); rows have no padding.
 #pragma once
 
-#include "render/handles.h"
 #include "render/lpi_test.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <platform/tiff_handles.h>
 #include <string>
 
 namespace ridgecal {
+
+struct TiffBufferDeleter {
+    void operator()(unsigned char* buffer) const {
+        if (buffer) _TIFFfree(buffer);
+    }
+};
+/// A buffer from _TIFFmalloc, released with _TIFFfree.
+using TiffBuffer = std::unique_ptr<unsigned char, TiffBufferDeleter>;
 
 class CTiffStripWriter {
 public:
