@@ -21,12 +21,14 @@ namespace {
 
 using fixtures::TempFolder;
 
+// One application for the whole run, never destroyed: tearing Qt down from the exit
+// handlers (after the test input devices) crashes inside Qt.
 QApplication& application() {
     static int argc = 1;
     static char name[] = "ridgecal_dialogs_test";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // The Qt service with scripted answers in place of the modal dialogs.
