@@ -43,6 +43,17 @@ struct RowTarget {
     std::uint8_t* inside;
 };
 
+/// The alpha byte of a CMYK picture with an extra channel: the fifth byte of the pixel,
+/// beyond the 32-bit pixel value. Row access holds the current row as DIB row 0.
+int cmykAlpha(const ImageEntry& picture, int x, int bottomUpRow, bool streamed) {
+    if (!picture.cmyk || !picture.extraChannel || picture.bytesPerPixel < 5 || !picture.locked()) return 0;
+    const int column = x + (picture.cropped ? picture.xOffset : 0);
+    const int row = streamed ? 0 : bottomUpRow + (picture.cropped ? picture.lowerOffset : 0);
+    if (column < 0 || column >= picture.width || row < 0 || (!streamed && row >= picture.height)) return 0;
+    if (streamed && picture.kind != kKindTif) return 0; // other formats hold no CMYK with alpha
+    return picture.dibRow(row)[static_cast<std::int64_t>(column) * picture.bytesPerPixel + 4];
+}
+
 /// Converts source row `row` (from the top) of a picture with its companions: the picture
 /// and companions are either loaded whole (`streamed` false) or hold that row for row access.
 void convertRow(const ImageEntry& picture, std::int64_t row, bool streamed, const RowTarget& target) {
@@ -64,6 +75,8 @@ void convertRow(const ImageEntry& picture, std::int64_t row, bool streamed, cons
             // 32-bit RGB pixels are blue, green, red, alpha in memory: turn them into a colour value.
             colour = ((value >> 16) & 0xFFu) | (value & 0xFF00u) | ((value & 0xFFu) << 16);
             alpha = static_cast<int>(value >> 24);
+        } else if (picture.cmyk && picture.extraChannel) {
+            alpha = cmykAlpha(picture, x, bottomUpRow, streamed);
         }
         int coverage = 0;
         if (picture.transparencyMode == kTransparencyMask && mask) coverage = static_cast<int>(sample(*mask, x) & 0xFFu);

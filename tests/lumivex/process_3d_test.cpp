@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -376,6 +378,60 @@ TEST(Process3dTest, ConfirmedAbortLeavesNoOutput) {
             for (const auto& item : std::filesystem::directory_iterator(folder.path()))
                 files += item.path().filename().string().rfind("out", 0) == 0 ? 1 : 0;
             EXPECT_EQ(files, aborted ? 0 : 1) << "no partial file is left behind";
+        }
+    }
+}
+
+/// A CMYK TIFF (4 samples, or 5 with alpha) whose samples at (x, y) are `samples(x, y)`.
+void writeCmyk(const std::string& path, bool alpha, const std::function<std::array<int, 5>(int x)>& samples) {
+    platform::TiffFile tiff = platform::TiffFile::open(path, "w");
+    ASSERT_TRUE(tiff);
+    const int count = alpha ? 5 : 4;
+    TIFFSetField(tiff.get(), TIFFTAG_IMAGEWIDTH, testing::kSceneWidth);
+    TIFFSetField(tiff.get(), TIFFTAG_IMAGELENGTH, testing::kSceneHeight);
+    TIFFSetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, count);
+    TIFFSetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tiff.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, testing::kSceneHeight);
+    if (alpha) {
+        const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
+        TIFFSetField(tiff.get(), TIFFTAG_EXTRASAMPLES, 1, extra);
+    }
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(testing::kSceneWidth * count));
+    for (int x = 0; x < testing::kSceneWidth; ++x)
+        for (int i = 0; i < count; ++i) row[static_cast<std::size_t>(x * count + i)] = static_cast<std::uint8_t>(samples(x)[i]);
+    for (int y = 0; y < testing::kSceneHeight; ++y) ASSERT_GE(TIFFWriteScanline(tiff.get(), row.data(), y), 0);
+    ASSERT_TRUE(tiff.close());
+}
+
+TEST(Process3dTest, CmykLayersMakeACmykPrint) {
+    testing::TempFolder folder("cmyk3d");
+    writeCmyk(folder.file("bg.tif"), false, [](int x) { return std::array<int, 5>{x, 0, 0, 30, 0}; });
+    // Magenta from source column 18; all-zero samples (the key colour 0) elsewhere.
+    writeCmyk(folder.file("over.tif"), false,
+              [](int x) { return x >= 18 ? std::array<int, 5>{0, 200, 0, 5, 0} : std::array<int, 5>{}; });
+    for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+        std::vector<ImageEntry> list;
+        list.emplace_back(folder.file("bg.tif"));
+        list.emplace_back(folder.file("over.tif"));
+        for (ImageEntry& entry : list) entry.identify();
+        SettingsRecord settings = testing::tinyPrintSettings();
+        testing::ScriptedUi ui;
+        ProcessContext context(ui, settings, list);
+        context.strategy = strategy;
+        context.outputPath = folder.path() / "out.tif";
+        ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
+        EXPECT_EQ(context.geometry.outBits, 32);
+        // Cyan, magenta and yellow of the written print (black is not compared here).
+        const testing::WrittenTiff out = testing::readTiff(context.outputPath);
+        ASSERT_EQ(out.width, testing::kPrintWidth);
+        for (int x = 0; x < out.width; ++x) {
+            const int v = x % 3;
+            const Rgba expected = x + testing::kOffsetFront[static_cast<std::size_t>(v)] >= 18
+                                      ? Rgba{0, 200, 0, 0}
+                                      : Rgba{x + testing::kOffsetRear[static_cast<std::size_t>(v)], 0, 0, 0};
+            EXPECT_EQ(out.at(x, 2), expected) << "strategy " << static_cast<int>(strategy) << " column " << x;
         }
     }
 }
