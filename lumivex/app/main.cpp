@@ -10,6 +10,7 @@
 #include "io/save.h"
 #include "io/ui_service.h"
 #include "project/project_file.h"
+#include "project/shell_association.h"
 
 #include <platform/freeimage_handles.h>
 #include <platform/tiff_handles.h>
@@ -35,9 +36,12 @@ struct CommandLine {
 
 std::optional<CommandLine> parse(int argc, char** argv) {
     CommandLine line;
-    if (argc == 2 && argv[1][0] != '-') {
-        line.project = argv[1];
-        return line;
+    if (argv[1] == nullptr || argv[1][0] != '-') {
+        // The form the desktop's project association starts: a project path alone.
+        if (const auto project = lumivex::projectFromCommandLine(argc, argv)) {
+            line.project = *project;
+            return line;
+        }
     }
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
