@@ -320,6 +320,73 @@ TEST(Process3dTest, HeadlessRunOfALayeredProjectWritesThePrint) {
     }
 }
 
+// Pictures 72 x 12 map one to one when the print doubles its pixels (boost 2, or a second
+// image set doubling R): scaleW 60, maxShift 6, shifted space 60 + 12 - 1 = 71.
+// Offsets of views 0, 1, 2: depth 0 -> 3, 6, 9; depth 500 -> 7, 6, 5; depth 1000 -> 12, 6, 0.
+TEST(Process3dTest, BoostAndImageSetsLayTheViewsIntoTheLenticule) {
+    using testing::writePicture;
+    testing::TempFolder folder("boost3d");
+    writePicture(folder.file("bg.tif"), 72, 12, 24, testing::backgroundPixel);
+    writePicture(folder.file("square.tif"), 72, 12, 24,
+                 [](int x, int) { return x >= 24 && x < 48 ? Rgba{200, 100, 50, 0} : Rgba{}; });
+    writePicture(folder.file("grey.tif"), 72, 12, 24, [](int x, int) { return Rgba{100 + x, 100, 100, 0}; });
+    const std::array<int, 3> rear = {3, 6, 9}, middle = {7, 6, 5}, front = {12, 6, 0};
+    auto scenePixel = [&](int view, std::int64_t position, int y) {
+        const auto v = static_cast<std::size_t>(view);
+        const std::int64_t j = position + front[v];
+        if (j >= 24 && j < 48) return Rgba{200, 100, 50, 0};
+        return testing::backgroundPixel(static_cast<int>(position + rear[v]), y);
+    };
+    struct Case {
+        std::string what;
+        bool imageSets;
+        std::function<Rgba(int x, int y)> expected;
+    };
+    const std::vector<Case> cases = {
+        {"boost 2: two columns per view, samples 3 apart", false,
+         [&](int x, int y) {
+             const int view = (x % 6) / 2;
+             return scenePixel(view, (x / 6) * 6 + (x % 2) * 3, y);
+         }},
+        {"two image sets: the views of set 0, then those of set 1", true,
+         [&](int x, int y) {
+             const int picture = x % 6;
+             if (picture < 3) return scenePixel(picture, x, y);
+             return Rgba{100 + x + middle[static_cast<std::size_t>(picture - 3)], 100, 100, 0};
+         }},
+    };
+    for (const auto& c : cases) {
+        for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+            std::vector<ImageEntry> list;
+            list.emplace_back(folder.file("bg.tif"));
+            list.emplace_back(folder.file("square.tif"));
+            if (c.imageSets) {
+                list.emplace_back("*** New 3D Image ***");
+                list.emplace_back(folder.file("grey.tif"));
+            }
+            for (ImageEntry& entry : list) entry.identify();
+            SettingsRecord settings = testing::tinyPrintSettings();
+            settings.useSeparators = 1; // switched off for the run, back on afterwards
+            settings.separatorRatio = 2;
+            testing::ScriptedUi ui;
+            if (!c.imageSets) ui.choiceAnswers = {1}; // "Resolution Enhancement": level 2
+            ProcessContext context(ui, settings, list);
+            context.strategy = strategy;
+            context.outputPath = folder.path() / "out.tif";
+            ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
+            EXPECT_EQ(settings.useSeparators, 1) << c.what;
+            const testing::WrittenTiff out = testing::readTiff(context.outputPath);
+            ASSERT_EQ(out.width, 60) << c.what;
+            ASSERT_EQ(out.height, 12) << c.what;
+            EXPECT_FLOAT_EQ(out.xResolution, 60.0f) << c.what; // 6 pictures x B x L, or 3 x 2 x 10
+            for (int y = 0; y < out.height; ++y)
+                for (int x = 0; x < out.width; ++x)
+                    ASSERT_EQ(out.at(x, y), c.expected(x, y))
+                        << c.what << ", strategy " << static_cast<int>(strategy) << " at " << x << "," << y;
+        }
+    }
+}
+
 TEST(Process3dTest, ResampledRunWithMarksIsTheSameInMemoryAndStreamed) {
     testing::TempFolder folder("resampled3d");
     std::vector<testing::WrittenTiff> outputs;
