@@ -65,10 +65,12 @@ LenticorSession benchJob() {
 platform::FreeImageBitmap makeView(int index) {
     platform::FreeImageBitmap view(FreeImage_Allocate(kViewWidth, kViewHeight, 8));
     RGBQUAD* palette = FreeImage_GetPalette(view.get());
-    for (int i = 0; i < 256; ++i) palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = BYTE(i);
+    for (int i = 0; i < 256; ++i)
+        palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = BYTE(i);
     for (int y = 0; y < kViewHeight; ++y) {
         BYTE* row = FreeImage_GetScanLine(view.get(), y);
-        for (int x = 0; x < kViewWidth; ++x) row[x] = BYTE((x / 7 + y / 5 + index * 19) % 256);
+        for (int x = 0; x < kViewWidth; ++x)
+            row[x] = BYTE((x / 7 + y / 5 + index * 19) % 256);
     }
     return view;
 }
@@ -82,16 +84,18 @@ double seconds(std::chrono::steady_clock::time_point since) {
 double timeKernel(bool rayTraced, const std::vector<platform::FreeImageBitmap>& views) {
     LenticorSession session = benchJob();
     session.options.parallax3D = rayTraced ? 1 : 0;
-    const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(session.job, session.options, session.viewList));
+    const CanvasGeometry geometry =
+        ComputeCanvas(CanvasInputsOf(session.job, session.options, session.viewList));
     QuietUi ui;
     const auto start = std::chrono::steady_clock::now();
     auto kernel = Make3DKernel(session.options);
     if (!kernel->prepare(session.job, session.options, session.viewList, geometry, ui)) return -1;
-    platform::FreeImageBitmap canvas(
-        FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth), static_cast<int>(geometry.bitmapHeight), 8));
+    platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
+                                                        static_cast<int>(geometry.bitmapHeight), 8));
     const CopyWriter writer(ViewOf(canvas.get()), geometry);
     kernel->begin(writer);
-    for (int v = 0; v < kViews; ++v) kernel->interlaceView(v, ViewOf(views[v].get()), writer);
+    for (int v = 0; v < kViews; ++v)
+        kernel->interlaceView(v, ViewOf(views[v].get()), writer);
     kernel->finish(writer, ui);
     return seconds(start);
 }
@@ -107,11 +111,14 @@ double peakRssMb() {
 int main() {
     platform::installFreeImageMessageHandler();
     std::vector<platform::FreeImageBitmap> views;
-    for (int v = 0; v < kViews; ++v) views.push_back(makeView(v));
+    for (int v = 0; v < kViews; ++v)
+        views.push_back(makeView(v));
     const LenticorSession probe = benchJob();
     const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(probe.job, probe.options, probe.viewList));
-    std::printf("3D job: %d views %d x %d, 60 lpi, n = 16, R = %.0f, canvas %lld x %lld at R (marks included)\n", kViews,
-                kViewWidth, kViewHeight, probe.job.interlacingResolution, geometry.bitmapWidth, geometry.bitmapHeight);
+    std::printf(
+        "3D job: %d views %d x %d, 60 lpi, n = 16, R = %.0f, canvas %lld x %lld at R (marks included)\n",
+        kViews, kViewWidth, kViewHeight, probe.job.interlacingResolution, geometry.bitmapWidth,
+        geometry.bitmapHeight);
 
     for (bool rayTraced : {false, true}) {
         const char* name = rayTraced ? "ray-traced kernel" : "lens-table kernel";
@@ -119,9 +126,11 @@ int main() {
         for (int threads : {1, 2}) {
             const platform::ParallelThreadLimit limit(threads);
             double fastest = 1e30;
-            for (int repeat = 0; repeat < 3; ++repeat) fastest = std::min(fastest, timeKernel(rayTraced, views));
+            for (int repeat = 0; repeat < 3; ++repeat)
+                fastest = std::min(fastest, timeKernel(rayTraced, views));
             best[threads] = fastest;
-            std::printf("  %-18s %d thread%s: %.3f s (best of 3)\n", name, threads, threads == 1 ? " " : "s", fastest);
+            std::printf("  %-18s %d thread%s: %.3f s (best of 3)\n", name, threads, threads == 1 ? " " : "s",
+                        fastest);
         }
         std::printf("  %-18s 2-thread speed-up: %.2f\n", name, best[1] / best[2]);
     }

@@ -26,18 +26,17 @@ constexpr int kBadSizeMessage = 902;
 constexpr int kBadTypeMessage = 903;
 constexpr double kGreyByteLimit = 4296000000.0;
 
-bool positiveFinite(double value) { return std::isfinite(value) && value > 0; }
+bool positiveFinite(double value) {
+    return std::isfinite(value) && value > 0;
+}
 
 // For the duration of the command the job is an 8-bit grey job with black ink on
 // white paper; the previous values come back whatever happens.
 class GreyJobScope {
 public:
     explicit GreyJobScope(LenticorSession& session)
-        : session_(session),
-          depth_(session.viewList.colorDepth),
-          channels_(session.job.channelCount),
-          paper_(session.job.paperValue),
-          ink_(session.job.inkValue) {
+        : session_(session), depth_(session.viewList.colorDepth), channels_(session.job.channelCount),
+          paper_(session.job.paperValue), ink_(session.job.inkValue) {
         session.viewList.colorDepth = 8;
         session.job.channelCount = 1;
         session.job.paperValue = 255;
@@ -116,16 +115,19 @@ void PaintBarrierSlits(const PixelView& canvas, const CanvasGeometry& g, int n, 
     if (n < 1) return;
     // One period of the screen: opaque, the slit clear.
     std::vector<std::uint8_t> period(static_cast<size_t>(n), 0);
-    for (int i = std::max(slit.offset, 0); i < slit.offset + slit.width && i < n; ++i) period[i] = 255;
+    for (int i = std::max(slit.offset, 0); i < slit.offset + slit.width && i < n; ++i)
+        period[i] = 255;
     const long long left = g.marginLeft, bottom = g.marginBottom;
     const long long pictureWidth = g.copyWidth(), pictureHeight = g.copyHeight();
 
     if (!g.horizontalStrips) {
         // One row of the first copy, written into every row.
         std::vector<std::uint8_t> row(static_cast<size_t>(std::max(pictureWidth, 0LL)));
-        for (long long x = 0; x < pictureWidth; ++x) row[x] = period[x % n];
+        for (long long x = 0; x < pictureWidth; ++x)
+            row[x] = period[x % n];
         platform::ParallelFor(0, pictureHeight, 1, [&](std::int64_t r) {
-            if (!canvas.contains(left, bottom + r) || !canvas.contains(left + pictureWidth - 1, bottom + r)) return;
+            if (!canvas.contains(left, bottom + r) || !canvas.contains(left + pictureWidth - 1, bottom + r))
+                return;
             std::memcpy(canvas.pixel(left, bottom + r), row.data(), row.size());
         });
         return;
@@ -141,7 +143,8 @@ CreateResult CreateBarrierScreen(LenticorSession& session, UiService& ui,
     platform::installFreeImageMessageHandler();
     ui.progress(0, 1);
     const InterlaceJob& job = session.job;
-    if (job.pixelsPerPeriod < 1 || job.views < 1 || job.depth < 0 || !positiveFinite(job.interlacingResolution)) {
+    if (job.pixelsPerPeriod < 1 || job.views < 1 || job.depth < 0 ||
+        !positiveFinite(job.interlacingResolution)) {
         ui.message(Str(kBadTypeMessage));
         return CreateResult::refused;
     }
@@ -169,17 +172,21 @@ CreateResult CreateBarrierScreen(LenticorSession& session, UiService& ui,
             ui.message(Str(kBitmapTooLargeMessage));
             return CreateResult::failed;
         }
-        const auto dotsPerMetre = static_cast<unsigned>(RoundHalfAway(job.interlacingResolution * 100 / 2.54));
+        const auto dotsPerMetre =
+            static_cast<unsigned>(RoundHalfAway(job.interlacingResolution * 100 / 2.54));
         FreeImage_SetDotsPerMeterX(canvas.get(), dotsPerMetre);
         FreeImage_SetDotsPerMeterY(canvas.get(), dotsPerMetre);
         const PixelView view = ViewOf(canvas.get());
         // Everything outside the slits and the marks is opaque, further copies included.
-        for (int y = 0; y < view.height; ++y) std::memset(view.pixel(0, y), 0, static_cast<size_t>(view.width));
+        for (int y = 0; y < view.height; ++y)
+            std::memset(view.pixel(0, y), 0, static_cast<size_t>(view.width));
 
-        DrawAlignmentMarks(canvas.get(), geometry, session.job, session.options, session.viewList.colorType, 1, ui);
+        DrawAlignmentMarks(canvas.get(), geometry, session.job, session.options, session.viewList.colorType,
+                           1, ui);
         ui.status(kBarrierStatus);
         PaintBarrierSlits(view, geometry, job.pixelsPerPeriod, BarrierSlitOf(job.pixelsPerPeriod, job.views));
-        const ResampleSettings settings = PrintResampleSettings(session, geometry.scaleX, geometry.scaleY, false);
+        const ResampleSettings settings =
+            PrintResampleSettings(session, geometry.scaleX, geometry.scaleY, false);
         written = ResampleAndSave(session, std::move(canvas), settings, *path, ui);
     }
     ui.progress(1, 1);

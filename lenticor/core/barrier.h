@@ -34,7 +34,8 @@ CanvasGeometry BarrierGeometry(const LenticorSession& session);
 /// Paints the slits over the picture area of the first copy of an 8-bit canvas:
 /// 255 inside the slit, 0 elsewhere. Rows (or columns, for horizontal strips) run
 /// in the parallel loop.
-void PaintBarrierSlits(const PixelView& canvas, const CanvasGeometry& geometry, int pixelsPerPeriod, BarrierSlit slit);
+void PaintBarrierSlits(const PixelView& canvas, const CanvasGeometry& geometry, int pixelsPerPeriod,
+                       BarrierSlit slit);
 
 /// "Create barrier-screen": the job is switched to depth 8, one channel, paper 255
 /// and ink 0 for the duration and restored afterwards whatever happens; the canvas

@@ -11,17 +11,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <variant>
 #include <vector>
 
 namespace lenticor {
 
 namespace {
 
-constexpr int kDepthMessage = 920;        // "Decrease the Depth value!"
-constexpr int kNarrowLensMessage = 929;   // the lens arc cannot span its pitch
-constexpr int kExposureMessage = 930;     // exposure not a positive number
-constexpr int kBadSizeMessage = 902;      // width, height or resolution not above 0
-constexpr double kRightAngle = 1.57;      // rays steeper than this miss the lens
+constexpr int kDepthMessage = 920;      // "Decrease the Depth value!"
+constexpr int kNarrowLensMessage = 929; // the lens arc cannot span its pitch
+constexpr int kExposureMessage = 930;   // exposure not a positive number
+constexpr int kBadSizeMessage = 902;    // width, height or resolution not above 0
+constexpr int kBitmapTooLargeMessage = 116;
+constexpr double kRightAngle = 1.57; // rays steeper than this miss the lens
 
 std::uint8_t clampToByte(double value) {
     // Rounded half away from zero; below 0 everything becomes 0 anyway, so the
@@ -35,8 +38,8 @@ std::uint8_t clampToByte(double value) {
 // A view column read at a fractional position: the two neighbouring columns and the
 // weight of the second, or the paper value when either lies beyond the narrowest view.
 struct ColumnTap {
-    long long firstByte = 0;   // byte offset of column u0 in a row
-    long long secondByte = 0;  // byte offset of column u1
+    long long firstByte = 0;  // byte offset of column u0 in a row
+    long long secondByte = 0; // byte offset of column u1
     double fraction = 0;
     bool inside = false;
 };
@@ -81,10 +84,11 @@ bool acceptExposure(double exposure, UiService& ui) {
 
 class LensTableKernel final : public Kernel3D {
 public:
-    bool prepare(InterlaceJob& job, const JobOptions& options, const ViewList& views, const CanvasGeometry& geometry,
-                 UiService& ui) override {
+    bool prepare(InterlaceJob& job, const JobOptions& options, const ViewList& views,
+                 const CanvasGeometry& geometry, UiService& ui) override {
         inputs_ = LensInputsOf(job);
-        if (!AcceptLensInputs(inputs_, ui) || !acceptExposure(options.exposure, ui) || !checkGeometry(geometry, ui))
+        if (!AcceptLensInputs(inputs_, ui) || !acceptExposure(options.exposure, ui) ||
+            !checkGeometry(geometry, ui))
             return false;
         exposure_ = options.exposure;
         const int n = inputs_.pixelsPerPeriod;
@@ -110,7 +114,8 @@ public:
         // E x T_v(i, g) for the positions the view owns: the same for every period and row.
         std::vector<double> weights(static_cast<size_t>(count) * n);
         for (int i = 0; i < count; ++i)
-            for (int g = 0; g < n; ++g) weights[static_cast<size_t>(i) * n + g] = exposure_ * table.at(first + i, g);
+            for (int g = 0; g < n; ++g)
+                weights[static_cast<size_t>(i) * n + g] = exposure_ * table.at(first + i, g);
 
         const int channels = std::min(viewPixels.channels, writer.canvas().channels);
         const int canvasChannels = writer.canvas().channels;
@@ -118,7 +123,8 @@ public:
             const long long base = (periodStart - margin_) / depthFactor_;
             std::vector<ColumnTap> taps(n);
             for (int g = 0; g < n; ++g)
-                taps[g] = tapAt(static_cast<double>(g + base) / samplingScale_, boundWidth_, viewPixels.channels);
+                taps[g] =
+                    tapAt(static_cast<double>(g + base) / samplingScale_, boundWidth_, viewPixels.channels);
             std::vector<double> darkness(static_cast<size_t>(n) * channels);
             std::uint8_t value[4] = {paper_, paper_, paper_, paper_};
             for (long long r = 0; r < heightAtR_; ++r) {
@@ -131,10 +137,12 @@ public:
                     for (int c = 0; c < channels; ++c) {
                         const double* dark = &darkness[static_cast<size_t>(c) * n];
                         double light = 0;
-                        for (int g = 0; g < n; ++g) light += weight[g] * dark[g];
+                        for (int g = 0; g < n; ++g)
+                            light += weight[g] * dark[g];
                         value[c] = clampToByte(paper_ - light);
                     }
-                    for (int c = channels; c < canvasChannels && c < 4; ++c) value[c] = value[0];
+                    for (int c = channels; c < canvasChannels && c < 4; ++c)
+                        value[c] = value[0];
                     writer.put(periodStart + first + i, r, value);
                 }
             }
@@ -163,7 +171,7 @@ class RayTracedKernel final : public Kernel3D {
 public:
     bool prepare(InterlaceJob& job, const JobOptions&, const ViewList& views, const CanvasGeometry& geometry,
                  UiService& ui) override {
-        const long long points = (2LL * std::max(job.depth, 0) + 1) * job.pixelsPerPeriod;  // K
+        const long long points = (2LL * std::max(job.depth, 0) + 1) * job.pixelsPerPeriod; // K
         if (points > kMaxRayTracedDepthPoints) {
             ui.message(Str(kDepthMessage));
             return false;
@@ -184,48 +192,59 @@ public:
         viewScale_ = geometry.viewScale;
         boundWidth_ = views.minViewWidth;
         paper_ = static_cast<std::uint8_t>(std::clamp(job.paperValue, 0, 255));
+        channels_ = std::clamp(job.channelCount, 1, 4);
         map_ = TraceRays(inputs, job.depth, geometry, job.widthCm, job.interlacingResolution);
+
+        // The samples landing on a column are summed exactly and divided once at the
+        // end: adding rounded shares of each sample would lose up to half a level per
+        // ray, and a dark sample shared by many rays would vanish entirely. Two bytes
+        // hold the sum while no column takes more than 257 rays.
+        const std::int32_t mostHits =
+            map_.hits.empty() ? 0 : *std::max_element(map_.hits.begin(), map_.hits.end());
+        const size_t samples = static_cast<size_t>(widthAtR_ - 2 * margin_) * heightAtR_ * channels_;
+        try {
+            if (mostHits <= 65535 / 255)
+                sums_.emplace<std::vector<std::uint16_t>>(samples, 0);
+            else
+                sums_.emplace<std::vector<std::uint32_t>>(samples, 0);
+        } catch (const std::bad_alloc&) {
+            ui.message(Str(kBitmapTooLargeMessage));
+            return false;
+        }
         return true;
     }
 
-    void begin(const CopyWriter& writer) override {
-        // Each column accumulates its samples from 0. Painting and gap filling work on
-        // the first copy; finish spreads the result into the other copies.
-        const long long bytes = (widthAtR_ - 2 * margin_) * writer.canvas().channels;
-        platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
-            std::memset(writer.firstCopy(margin_, r), 0, static_cast<size_t>(bytes));
-        });
-    }
+    void begin(const CopyWriter&) override {}
 
     void interlaceView(int view, const PixelView& viewPixels, const CopyWriter& writer) override {
         if (view < 0 || view >= static_cast<int>(map_.raysByEye.size())) return;
         const std::vector<RayMap::Ray>& rays = map_.raysByEye[view];
         std::vector<ColumnTap> taps(rays.size());
-        std::vector<double> shares(rays.size());
-        for (size_t i = 0; i < rays.size(); ++i) {
+        for (size_t i = 0; i < rays.size(); ++i)
             taps[i] = tapAt(rays[i].sourceColumn / viewScale_, boundWidth_, viewPixels.channels);
-            shares[i] = 1.0 / map_.hits[rays[i].landing];
-        }
-        const int canvasChannels = writer.canvas().channels;
-        const int channels = std::min(viewPixels.channels, canvasChannels);
-        // Rows are independent: each worker paints whole rows, in the same ray order
-        // as a single thread would, so the rounding of the running mean is unchanged.
-        platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
-            const std::uint8_t* row = viewPixels.bits + r * viewPixels.pitch;
-            std::uint8_t* picture = writer.firstCopy(margin_, r);
-            for (size_t i = 0; i < rays.size(); ++i) {
-                std::uint8_t* target = picture + rays[i].landing * canvasChannels;
-                for (int c = 0; c < channels; ++c)
-                    target[c] = clampToByte(target[c] + sampleOf(taps[i], row, c, paper_) * shares[i]);
-            }
-        });
+        const int channels = std::min({viewPixels.channels, writer.canvas().channels, channels_});
+        const long long rowLength = (widthAtR_ - 2 * margin_) * channels_;
+        std::visit(
+            [&](auto& sums) {
+                // Rows are independent: each worker adds the samples of whole rows.
+                platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
+                    const std::uint8_t* row = viewPixels.bits + r * viewPixels.pitch;
+                    auto* columnSums = sums.data() + r * rowLength;
+                    for (size_t i = 0; i < rays.size(); ++i) {
+                        auto* target = columnSums + rays[i].landing * channels_;
+                        for (int c = 0; c < channels; ++c)
+                            target[c] += static_cast<int>(sampleOf(taps[i], row, c, paper_));
+                    }
+                });
+            },
+            sums_);
     }
 
     bool finish(const CopyWriter& writer, UiService& ui) override {
         // Walk the columns once, one pending window message per step, and collect the
-        // gaps no ray reached; then fill them row by row.
+        // gaps no ray reached; then write the means and fill the gaps row by row.
         struct Gap {
-            long long from, to;  // last hit column before, first hit column after
+            long long from, to; // last hit column before, first hit column after
         };
         std::vector<Gap> gaps;
         const std::vector<std::int32_t>& hits = map_.hits;
@@ -235,22 +254,37 @@ public:
             if (ui.pump()) return false;
             const bool hit = hits[l] > 0;
             const bool nextHit = hits[l + 1] > 0;
-            if (hit && !nextHit) lastFilled = l;
-            else if (!hit && nextHit) gaps.push_back({lastFilled, l + 1});
+            if (hit && !nextHit)
+                lastFilled = l;
+            else if (!hit && nextHit)
+                gaps.push_back({lastFilled, l + 1});
         }
-        const int channels = writer.canvas().channels;
+        const int channels = std::min(writer.canvas().channels, channels_);
         const long long pictureWidth = widthAtR_ - 2 * margin_;
-        platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
-            std::uint8_t* picture = writer.firstCopy(margin_, r);
-            for (const Gap& gap : gaps) {
-                const long long middle = (gap.from + gap.to) / 2;
-                for (long long x = gap.from + 1; x <= middle; ++x)
-                    std::copy_n(picture + gap.from * channels, channels, picture + x * channels);
-                for (long long x = middle + 1; x < gap.to; ++x)
-                    std::copy_n(picture + gap.to * channels, channels, picture + x * channels);
-            }
-            for (long long x = 0; x < pictureWidth; ++x) writer.spread(margin_ + x, r);
-        });
+        std::visit(
+            [&](const auto& sums) {
+                platform::ParallelFor(0, heightAtR_, 1, [&](std::int64_t r) {
+                    std::uint8_t* picture = writer.firstCopy(margin_, r);
+                    const int stride = writer.canvas().channels;
+                    const auto* columnSums = sums.data() + r * pictureWidth * channels_;
+                    for (long long x = 0; x < pictureWidth; ++x)
+                        for (int c = 0; c < channels; ++c)
+                            picture[x * stride + c] =
+                                hits[x] > 0 ? clampToByte(static_cast<double>(columnSums[x * channels_ + c]) /
+                                                          hits[x])
+                                            : 0;
+                    for (const Gap& gap : gaps) {
+                        const long long middle = (gap.from + gap.to) / 2;
+                        for (long long x = gap.from + 1; x <= middle; ++x)
+                            std::copy_n(picture + gap.from * stride, stride, picture + x * stride);
+                        for (long long x = middle + 1; x < gap.to; ++x)
+                            std::copy_n(picture + gap.to * stride, stride, picture + x * stride);
+                    }
+                    for (long long x = 0; x < pictureWidth; ++x)
+                        writer.spread(margin_ + x, r);
+                });
+            },
+            sums_);
         return true;
     }
 
@@ -260,8 +294,10 @@ private:
     long long heightAtR_ = 0;
     double viewScale_ = 1;
     int boundWidth_ = 0;
+    int channels_ = 1;
     std::uint8_t paper_ = 255;
     RayMap map_;
+    std::variant<std::vector<std::uint16_t>, std::vector<std::uint32_t>> sums_;
 };
 
 } // namespace
@@ -271,12 +307,14 @@ RayMap TraceRays(const LensInputs& inputs, int depth, const CanvasGeometry& geom
     const int n = inputs.pixelsPerPeriod;
     const int depthFactor = 2 * std::max(depth, 0) + 1;
     const double pitch = 25.4 / inputs.lensesPerInch;
-    const long long unroundedWidth = RoundHalfAway(widthCm * interlacingResolution / 2.54);  // W0
+    const long long unroundedWidth = RoundHalfAway(widthCm * interlacingResolution / 2.54); // W0
     const double pixelsPerMm = unroundedWidth / (widthCm * 10);
     const double eyeDistance = static_cast<double>(RoundHalfAway(inputs.viewingDistance * pixelsPerMm));
     const double spacing = 2 * inputs.viewingDistance *
-                           std::tan(std::atan(pitch / (2 * (inputs.thickness - inputs.radius)))) / (inputs.views - 1);
-    const std::vector<long long> eyes = EyePositions(inputs.views, unroundedWidth, RoundHalfAway(spacing * pixelsPerMm));
+                           std::tan(std::atan(pitch / (2 * (inputs.thickness - inputs.radius)))) /
+                           (inputs.views - 1);
+    const std::vector<long long> eyes =
+        EyePositions(inputs.views, unroundedWidth, RoundHalfAway(spacing * pixelsPerMm));
     const FineProfile profile = ComputeFineProfile(inputs, depthFactor * n);
     const double nu = inputs.refractiveIndex;
     const long long margin = geometry.margin;
@@ -291,10 +329,11 @@ RayMap TraceRays(const LensInputs& inputs, int depth, const CanvasGeometry& geom
     for (int e = 0; e < inputs.views; ++e)
         for (long long a = margin; a < widthAtR - margin; a += n)
             for (int u = 0; u < n; ++u) {
-                const int k = u * depthFactor;  // profile point k + 1
+                const int k = u * depthFactor; // profile point k + 1
                 const long long x = u + a - margin;
-                const double incidence = std::atan2(static_cast<double>(eyes[e] - x), eyeDistance) + profile.slope[k];
-                if (std::abs(incidence) > kRightAngle) continue;  // no light passes
+                const double incidence =
+                    std::atan2(static_cast<double>(eyes[e] - x), eyeDistance) + profile.slope[k];
+                if (std::abs(incidence) > kRightAngle) continue; // no light passes
                 const double refracted = std::asin(std::sin(incidence) / nu);
                 if (FresnelTransmission(incidence, refracted, nu) == 0) continue;
                 const long long shift =
@@ -309,8 +348,12 @@ RayMap TraceRays(const LensInputs& inputs, int depth, const CanvasGeometry& geom
     return map;
 }
 
-std::unique_ptr<Kernel3D> MakeLensTableKernel() { return std::make_unique<LensTableKernel>(); }
-std::unique_ptr<Kernel3D> MakeRayTracedKernel() { return std::make_unique<RayTracedKernel>(); }
+std::unique_ptr<Kernel3D> MakeLensTableKernel() {
+    return std::make_unique<LensTableKernel>();
+}
+std::unique_ptr<Kernel3D> MakeRayTracedKernel() {
+    return std::make_unique<RayTracedKernel>();
+}
 
 std::unique_ptr<Kernel3D> Make3DKernel(const JobOptions& options) {
     if (options.parallax3D) return MakeRayTracedKernel();

@@ -55,11 +55,11 @@ std::unique_ptr<Kernel3D> MakeRayTracedKernel();
 /// reach the picture, and how many rays hit each picture column.
 struct RayMap {
     struct Ray {
-        long long sourceColumn;  ///< canvas column sampled from the view (a + u (2d + 1) - m)
-        long long landing;       ///< picture column, 0 at the left edge of the first copy
+        long long sourceColumn; ///< canvas column sampled from the view (a + u (2d + 1) - m)
+        long long landing;      ///< picture column, 0 at the left edge of the first copy
     };
-    std::vector<std::vector<Ray>> raysByEye;  ///< index: eye i - 1, which shows view i - 1
-    std::vector<std::int32_t> hits;           ///< one count per picture column
+    std::vector<std::vector<Ray>> raysByEye; ///< index: eye i - 1, which shows view i - 1
+    std::vector<std::int32_t> hits;          ///< one count per picture column
 };
 
 /// Traces the rays of every eye through the fine profile of K = (2d + 1) n points.

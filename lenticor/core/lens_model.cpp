@@ -77,11 +77,14 @@ LensValues ComputeLensValues(const LensInputs& in) {
     }
     lens.viewDirection.resize(views);
     for (int i = 1; i <= views; ++i)
-        lens.viewDirection[i - 1] = std::atan2((i - (views + 1) / 2.0) * lens.viewSpacing, in.viewingDistance);
+        lens.viewDirection[i - 1] =
+            std::atan2((i - (views + 1) / 2.0) * lens.viewSpacing, in.viewingDistance);
     return lens;
 }
 
-double LightTable::sum() const { return std::accumulate(weights_.begin(), weights_.end(), 0.0); }
+double LightTable::sum() const {
+    return std::accumulate(weights_.begin(), weights_.end(), 0.0);
+}
 
 LightTable BuildLightTable(const LensInputs& in, const LensValues& lens, int view) {
     const int n = in.pixelsPerPeriod;
@@ -114,7 +117,8 @@ double ComputeExposure(const LensInputs& in) {
     if (CheckLensInputs(in) != LensProblem::none) return 0;
     const LensValues lens = ComputeLensValues(in);
     double total = 0;
-    for (int v = 0; v < in.views; ++v) total += BuildLightTable(in, lens, v).sum();
+    for (int v = 0; v < in.views; ++v)
+        total += BuildLightTable(in, lens, v).sum();
     if (!(total > 0) || !std::isfinite(total)) return 0;
     const double exposure = static_cast<double>(in.views) * in.pixelsPerPeriod / total;
     return std::isfinite(exposure) ? exposure : 0;

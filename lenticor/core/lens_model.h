@@ -14,14 +14,14 @@ namespace lenticor {
 
 /// The sheet and image-type values the lens model reads.
 struct LensInputs {
-    double lensesPerInch = 0;    ///< lenses per inch of the sheet
-    double radius = 0;           ///< curvature radius of a lens, mm
-    double thickness = 0;        ///< thickness of the sheet, mm
-    double refractiveIndex = 0;  ///< refractive index of the sheet material
-    double viewsDistance = 0;    ///< distance between neighbouring eye positions, mm
-    double viewingDistance = 0;  ///< distance of the viewer from the print, mm
-    int views = 0;               ///< N, number of views
-    int pixelsPerPeriod = 0;     ///< n, pixels under one lens
+    double lensesPerInch = 0;   ///< lenses per inch of the sheet
+    double radius = 0;          ///< curvature radius of a lens, mm
+    double thickness = 0;       ///< thickness of the sheet, mm
+    double refractiveIndex = 0; ///< refractive index of the sheet material
+    double viewsDistance = 0;   ///< distance between neighbouring eye positions, mm
+    double viewingDistance = 0; ///< distance of the viewer from the print, mm
+    int views = 0;              ///< N, number of views
+    int pixelsPerPeriod = 0;    ///< n, pixels under one lens
 };
 
 /// The lens-model inputs of the job's sheet and image type.
@@ -30,14 +30,14 @@ LensInputs LensInputsOf(const InterlaceJob& job);
 /// Why a sheet and image type cannot drive the lens model.
 enum class LensProblem {
     none,
-    lensesPerInch,      ///< lenses per inch not above 0: no pitch
-    radius,             ///< radius not above 0
-    thickness,          ///< sheet not thicker than the lens radius: no aperture angle
-    refractiveIndex,    ///< index not above 1: the lens does not refract
-    viewCount,          ///< fewer than 2 views: no spacing between eye positions
-    pixelsPerPeriod,    ///< fewer than 2 pixels per period
-    viewsAbovePixels,   ///< more views than pixels per period: a view would get no pixel
-    viewingDistance,    ///< viewing distance or views distance negative, or any value not finite
+    lensesPerInch,    ///< lenses per inch not above 0: no pitch
+    radius,           ///< radius not above 0
+    thickness,        ///< sheet not thicker than the lens radius: no aperture angle
+    refractiveIndex,  ///< index not above 1: the lens does not refract
+    viewCount,        ///< fewer than 2 views: no spacing between eye positions
+    pixelsPerPeriod,  ///< fewer than 2 pixels per period
+    viewsAbovePixels, ///< more views than pixels per period: a view would get no pixel
+    viewingDistance,  ///< viewing distance or views distance negative, or any value not finite
 };
 
 /// Checks the inputs before anything divides by them. Returns the first problem found.
@@ -48,15 +48,15 @@ int LensProblemMessage(LensProblem problem);
 
 /// Lens values of one sheet and image type.
 struct LensValues {
-    double pitch = 0;              ///< p = 25.4 / lpi
-    double halfApertureAngle = 0;  ///< th = atan(p / (2 (t - rc)))
-    double apertureWidth = 0;      ///< a = 2 rc sin(th)
-    double viewSpacing = 0;        ///< Pv limited to 2 Dv tan(th) / (N - 1)
-    double spread = 0;             ///< c0 = rc 2.4 / (n t)
-    std::vector<double> profilePosition;  ///< x(k), k = 1..n at index k - 1; point 1 on the positive side
-    std::vector<double> profileSlope;     ///< ang(k) = asin(x(k) / rc)
-    std::vector<double> profileHeight;    ///< ht(k), height of the lens surface above the print
-    std::vector<double> viewDirection;    ///< dir(i), i = 1..N at index i - 1
+    double pitch = 0;                    ///< p = 25.4 / lpi
+    double halfApertureAngle = 0;        ///< th = atan(p / (2 (t - rc)))
+    double apertureWidth = 0;            ///< a = 2 rc sin(th)
+    double viewSpacing = 0;              ///< Pv limited to 2 Dv tan(th) / (N - 1)
+    double spread = 0;                   ///< c0 = rc 2.4 / (n t)
+    std::vector<double> profilePosition; ///< x(k), k = 1..n at index k - 1; point 1 on the positive side
+    std::vector<double> profileSlope;    ///< ang(k) = asin(x(k) / rc)
+    std::vector<double> profileHeight;   ///< ht(k), height of the lens surface above the print
+    std::vector<double> viewDirection;   ///< dir(i), i = 1..N at index i - 1
 };
 
 /// Computes the lens values. The inputs must pass CheckLensInputs.
@@ -91,8 +91,8 @@ double ComputeExposure(const LensInputs& inputs);
 
 /// Lens profile with K points over the whole pitch, used by the ray-traced kernel.
 struct FineProfile {
-    std::vector<double> slope;   ///< ang(k), k = 1..K at index k - 1
-    std::vector<double> height;  ///< ht(k)
+    std::vector<double> slope;  ///< ang(k), k = 1..K at index k - 1
+    std::vector<double> height; ///< ht(k)
 };
 
 /// Why a fine profile cannot be built besides the problems of CheckLensInputs.

@@ -12,10 +12,13 @@ namespace lenticor {
 
 namespace {
 
-MarkPixel all(std::uint8_t value) { return {value, value, value, value}; }
+MarkPixel all(std::uint8_t value) {
+    return {value, value, value, value};
+}
 
 void fill(std::vector<MarkPixel>& pattern, int first, int last, const MarkPixel& pixel) {
-    for (int i = std::max(first, 0); i <= last && i < static_cast<int>(pattern.size()); ++i) pattern[i] = pixel;
+    for (int i = std::max(first, 0); i <= last && i < static_cast<int>(pattern.size()); ++i)
+        pattern[i] = pixel;
 }
 
 // Sets channels c0..c2 of entries first..last, keeping c3.
@@ -37,9 +40,7 @@ bool isColour(FREE_IMAGE_COLOR_TYPE type) {
 class MarkWriter {
 public:
     MarkWriter(FIBITMAP* canvas, int channels)
-        : canvas_(canvas),
-          width_(FreeImage_GetWidth(canvas)),
-          height_(FreeImage_GetHeight(canvas)),
+        : canvas_(canvas), width_(FreeImage_GetWidth(canvas)), height_(FreeImage_GetHeight(canvas)),
           bytesPerPixel_(std::max(1u, FreeImage_GetBPP(canvas) / 8)),
           channels_(std::clamp(channels, 1, static_cast<int>(bytesPerPixel_))) {}
 
@@ -55,7 +56,8 @@ public:
         for (long long x = x0; x < x1; ++x) {
             const MarkPixel& pixel = pixelAt(x);
             BYTE* target = line + x * bytesPerPixel_;
-            for (int c = 0; c < channels_; ++c) target[c] = pixel[c];
+            for (int c = 0; c < channels_; ++c)
+                target[c] = pixel[c];
         }
     }
 
@@ -75,8 +77,8 @@ private:
 };
 
 // Pattern of one centre-mark period: ends in ink, the rest paper with a coloured run.
-std::vector<MarkPixel> groupPeriod(int n, int runFirst, int runLast, const MarkPixel& runColour, std::uint8_t ink,
-                                   std::uint8_t paper) {
+std::vector<MarkPixel> groupPeriod(int n, int runFirst, int runLast, const MarkPixel& runColour,
+                                   std::uint8_t ink, std::uint8_t paper) {
     std::vector<MarkPixel> period(n, all(paper));
     fill(period, runFirst, runLast, runColour);
     fill(period, 0, 0, all(ink));
@@ -86,8 +88,8 @@ std::vector<MarkPixel> groupPeriod(int n, int runFirst, int runLast, const MarkP
 
 } // namespace
 
-std::vector<MarkPixel> BuildMarkPattern(int n, int markType, FREE_IMAGE_COLOR_TYPE colourType, std::uint8_t ink,
-                                        std::uint8_t paper) {
+std::vector<MarkPixel> BuildMarkPattern(int n, int markType, FREE_IMAGE_COLOR_TYPE colourType,
+                                        std::uint8_t ink, std::uint8_t paper) {
     if (n < 1) return {};
     std::vector<MarkPixel> pattern(n, all(paper));
     const int half = n / 2;
@@ -110,7 +112,8 @@ std::vector<MarkPixel> BuildMarkPattern(int n, int markType, FREE_IMAGE_COLOR_TY
         fillColour(pattern, half, half, 255, 0, 255);
         fillColour(pattern, (n - 1) / 2, (n - 1) / 2, 255, 0, 255);
         if (!cmyk)
-            for (MarkPixel& pixel : pattern) pixel[3] = paper;
+            for (MarkPixel& pixel : pattern)
+                pixel[3] = paper;
     }
     return pattern;
 }
@@ -119,7 +122,7 @@ std::array<CentreMarkGroup, 5> CentreMarkGroups(long long periods) {
     const double half = periods / 2.0;
     const long long K = static_cast<long long>(std::floor(half));
     const long long L = static_cast<long long>(std::ceil(half));
-    const long long M = static_cast<long long>(half / 3);  // truncated toward zero
+    const long long M = static_cast<long long>(half / 3); // truncated toward zero
     return {{
         {'A', K - 3, L + 2},
         {'B', L + M - 1, L + M + 4},
@@ -168,7 +171,8 @@ void PaintAlignmentMarks(FIBITMAP* canvas, const MarkLayout& input, const std::v
     // The margins across the strips: bars over the whole width, the centre marks over
     // the first copy laid on top, the same for every row.
     std::vector<MarkPixel> acrossRow(static_cast<size_t>(std::max(W, 0LL)));
-    for (long long x = 0; x < W; ++x) acrossRow[x] = pattern[x % n];
+    for (long long x = 0; x < W; ++x)
+        acrossRow[x] = pattern[x % n];
     if (copyWidth > 0) {
         const int period = static_cast<int>(n);
         const int low = period / 2;
@@ -192,8 +196,10 @@ void PaintAlignmentMarks(FIBITMAP* canvas, const MarkLayout& input, const std::v
                 }
     }
     const auto fromRow = [&](long long x) -> const MarkPixel& { return acrossRow[x]; };
-    for (long long y = 0; y < layout.bottom; ++y) writer.row(y, 0, W, fromRow);
-    for (long long y = topStart; y < topStart + layout.top; ++y) writer.row(y, 0, W, fromRow);
+    for (long long y = 0; y < layout.bottom; ++y)
+        writer.row(y, 0, W, fromRow);
+    for (long long y = topStart; y < topStart + layout.top; ++y)
+        writer.row(y, 0, W, fromRow);
 }
 
 MarkLayout MarkLayoutOf(const CanvasGeometry& geometry, int pixelsPerPeriod) {
@@ -213,14 +219,16 @@ MarkLayout MarkLayoutOf(const CanvasGeometry& geometry, int pixelsPerPeriod) {
 }
 
 void DrawAlignmentMarks(FIBITMAP* canvas, const CanvasGeometry& geometry, const InterlaceJob& job,
-                        const JobOptions& options, FREE_IMAGE_COLOR_TYPE viewColourType, int channels, UiService& ui) {
+                        const JobOptions& options, FREE_IMAGE_COLOR_TYPE viewColourType, int channels,
+                        UiService& ui) {
     constexpr int kAlignmentMarksStatus = 146;
     ui.status(Str(kAlignmentMarksStatus));
     const auto ink = static_cast<std::uint8_t>(std::clamp(job.inkValue, 0, 255));
     const auto paper = static_cast<std::uint8_t>(std::clamp(job.paperValue, 0, 255));
     const int n = job.pixelsPerPeriod;
-    PaintAlignmentMarks(canvas, MarkLayoutOf(geometry, n), BuildMarkPattern(n, options.markType, viewColourType, ink, paper),
-                        channels, ink, paper);
+    PaintAlignmentMarks(canvas, MarkLayoutOf(geometry, n),
+                        BuildMarkPattern(n, options.markType, viewColourType, ink, paper), channels, ink,
+                        paper);
 }
 
 } // namespace lenticor

@@ -41,16 +41,16 @@ std::array<CentreMarkGroup, 5> CentreMarkGroups(long long periods);
 
 /// Where the marks go, in canvas pixels.
 struct MarkLayout {
-    int pixelsPerPeriod = 0;     ///< n
-    long long stripMargin = 0;   ///< m, cut from each side of every copy in the strip direction
-    long long copyWidth = 0;     ///< CW, one copy at the interlacing resolution before m is cut
-    long long copyHeight = 0;    ///< CH
-    int copiesAcross = 1;        ///< nh; values below 1 count as 1
-    int copiesDown = 1;          ///< nv; values below 1 count as 1
-    long long bottom = 0;        ///< Mb, margin rows at small y; negative counts as 0
-    long long top = 0;           ///< Mt, margin rows at large y
-    long long left = 0;          ///< Ml
-    long long right = 0;         ///< Mr
+    int pixelsPerPeriod = 0;   ///< n
+    long long stripMargin = 0; ///< m, cut from each side of every copy in the strip direction
+    long long copyWidth = 0;   ///< CW, one copy at the interlacing resolution before m is cut
+    long long copyHeight = 0;  ///< CH
+    int copiesAcross = 1;      ///< nh; values below 1 count as 1
+    int copiesDown = 1;        ///< nv; values below 1 count as 1
+    long long bottom = 0;      ///< Mb, margin rows at small y; negative counts as 0
+    long long top = 0;         ///< Mt, margin rows at large y
+    long long left = 0;        ///< Ml
+    long long right = 0;       ///< Mr
     bool horizontalStrips = false;
 };
 
@@ -72,6 +72,7 @@ MarkLayout MarkLayoutOf(const CanvasGeometry& geometry, int pixelsPerPeriod);
 /// `channels` is the job's channel count, 1 for barrier screens. The margins of
 /// `geometry` are 0 when marks are off, and then nothing is painted.
 void DrawAlignmentMarks(FIBITMAP* canvas, const CanvasGeometry& geometry, const InterlaceJob& job,
-                        const JobOptions& options, FREE_IMAGE_COLOR_TYPE viewColourType, int channels, UiService& ui);
+                        const JobOptions& options, FREE_IMAGE_COLOR_TYPE viewColourType, int channels,
+                        UiService& ui);
 
 } // namespace lenticor

@@ -22,9 +22,10 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path scratchFolder() {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("lenticor_barrier_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("lenticor_barrier_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);
     return folder;
 }
@@ -60,7 +61,9 @@ platform::FreeImageBitmap loadTiff(const fs::path& path) {
     return image;
 }
 
-int grey(FIBITMAP* image, int x, int y) { return FreeImage_GetScanLine(image, y)[x]; }
+int grey(FIBITMAP* image, int x, int y) {
+    return FreeImage_GetScanLine(image, y)[x];
+}
 
 } // namespace
 
@@ -69,10 +72,10 @@ TEST(BarrierSlit, WidthAndOffset) {
         int n, views, width, offset;
     };
     const Case cases[] = {
-        {12, 4, 3, 5},   // round(4.5) = 5
-        {10, 10, 1, 5},  // round(4.5) = 5
+        {12, 4, 3, 5},  // round(4.5) = 5
+        {10, 10, 1, 5}, // round(4.5) = 5
         {8, 2, 4, 2},
-        {4, 6, 0, 2},    // more views than pixels: no slit
+        {4, 6, 0, 2}, // more views than pixels: no slit
     };
     for (const Case& c : cases) {
         const BarrierSlit slit = BarrierSlitOf(c.n, c.views);
@@ -86,7 +89,7 @@ TEST(BarrierScreen, SlitsOfWrittenTiffs) {
         const char* what;
         int views, n;
         bool horizontal;
-        int slitFirst, slitEnd;  // clear positions of each period
+        int slitFirst, slitEnd; // clear positions of each period
     };
     const Case cases[] = {
         {"n 12 N 4", 4, 12, false, 5, 8},
@@ -115,7 +118,8 @@ TEST(BarrierScreen, SlitsOfWrittenTiffs) {
         const int across = c.horizontal ? 24 : 20 * c.n, along = c.horizontal ? 20 * c.n : 24;
         ASSERT_EQ(static_cast<int>(FreeImage_GetWidth(image.get())), across) << c.what;
         ASSERT_EQ(static_cast<int>(FreeImage_GetHeight(image.get())), along) << c.what;
-        EXPECT_EQ(FreeImage_GetDotsPerMeterX(image.get()), static_cast<unsigned>(std::lround(20.0 * c.n * 100 / 2.54)));
+        EXPECT_EQ(FreeImage_GetDotsPerMeterX(image.get()),
+                  static_cast<unsigned>(std::lround(20.0 * c.n * 100 / 2.54)));
         for (int y = 0; y < along; ++y)
             for (int x = 0; x < across; ++x) {
                 const int position = (c.horizontal ? y : x) % c.n;
@@ -150,11 +154,14 @@ TEST(BarrierScreen, MarksAndOnlyTheFirstCopyCarriesSlits) {
         for (int x = 0; x < 312; ++x) {
             const bool marginRow = y < 47 || y >= 57;
             const bool marginColumn = x < 36 || x >= 276;
-            if (marginRow && x >= 36 && x < 156) continue;  // centre marks, checked below
+            if (marginRow && x >= 36 && x < 156) continue; // centre marks, checked below
             int expected;
-            if (marginRow || marginColumn) expected = x % 12 < 6 ? 0 : 255;  // type 1 bars
-            else if (x < 156) expected = (x - 36) % 12 >= 5 && (x - 36) % 12 < 8 ? 255 : 0;  // first copy
-            else expected = 0;  // the second copy stays opaque
+            if (marginRow || marginColumn)
+                expected = x % 12 < 6 ? 0 : 255; // type 1 bars
+            else if (x < 156)
+                expected = (x - 36) % 12 >= 5 && (x - 36) % 12 < 8 ? 255 : 0; // first copy
+            else
+                expected = 0; // the second copy stays opaque
             ASSERT_EQ(grey(image.get(), x, y), expected) << x << "," << y;
         }
     // Centre marks over the first copy only: period 3 belongs to group C (dark on

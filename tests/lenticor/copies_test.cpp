@@ -26,7 +26,7 @@ namespace {
 CanvasInputs gridInputs(int across, int down) {
     CanvasInputs in;
     in.widthCm = 10;
-    in.heightCm = 6.35;  // 1000 rows at R: the view scale is 1
+    in.heightCm = 6.35; // 1000 rows at R: the view scale is 1
     in.interlacingResolution = 400;
     in.printResolution = 400;
     in.pixelsPerPeriod = 10;
@@ -42,9 +42,10 @@ CanvasInputs gridInputs(int across, int down) {
 }
 
 fs::path scratchFolder() {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("lenticor_copies_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("lenticor_copies_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);
     return folder;
 }
@@ -56,7 +57,9 @@ platform::FreeImageBitmap loadTiff(const fs::path& path) {
     return image;
 }
 
-int grey(FIBITMAP* image, long long x, long long y) { return FreeImage_GetScanLine(image, static_cast<int>(y))[x]; }
+int grey(FIBITMAP* image, long long x, long long y) {
+    return FreeImage_GetScanLine(image, static_cast<int>(y))[x];
+}
 
 } // namespace
 
@@ -73,9 +76,11 @@ TEST(Copies, TwoByThreeGrid) {
         int across, down;
         long long column, row;
     };
-    for (const Case c : {Case{0, 0, 40, 40}, Case{1, 0, 1610, 40}, Case{0, 2, 40, 2040}, Case{1, 2, 1610, 2040}}) {
+    for (const Case c :
+         {Case{0, 0, 40, 40}, Case{1, 0, 1610, 40}, Case{0, 2, 40, 2040}, Case{1, 2, 1610, 2040}}) {
         const CopyOrigin origin = g.copyOrigin(c.across, c.down);
-        EXPECT_EQ(origin.offsetX, c.column) << c.across << "," << c.down;  // m = 0: picture column 0 lands here
+        EXPECT_EQ(origin.offsetX, c.column)
+            << c.across << "," << c.down; // m = 0: picture column 0 lands here
         EXPECT_EQ(origin.offsetY, c.row) << c.across << "," << c.down;
     }
     // The right-hand marks start after the last copy.
@@ -107,11 +112,13 @@ TEST(Copies, NumbersBelowOneCountAsOne) {
     layout.left = layout.right = 2;
     platform::FreeImageBitmap canvas(FreeImage_Allocate(8, 2, 8));
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 8; ++x) FreeImage_GetScanLine(canvas.get(), y)[x] = 77;
+        for (int x = 0; x < 8; ++x)
+            FreeImage_GetScanLine(canvas.get(), y)[x] = 77;
     PaintAlignmentMarks(canvas.get(), layout, BuildMarkPattern(2, 1, FIC_MINISBLACK, 0, 255), 1, 0, 255);
     for (int y = 0; y < 2; ++y) {
-        const std::vector<int> row = {grey(canvas.get(), 0, y), grey(canvas.get(), 1, y), grey(canvas.get(), 2, y),
-                                      grey(canvas.get(), 3, y), grey(canvas.get(), 4, y), grey(canvas.get(), 5, y),
+        const std::vector<int> row = {grey(canvas.get(), 0, y), grey(canvas.get(), 1, y),
+                                      grey(canvas.get(), 2, y), grey(canvas.get(), 3, y),
+                                      grey(canvas.get(), 4, y), grey(canvas.get(), 5, y),
                                       grey(canvas.get(), 6, y), grey(canvas.get(), 7, y)};
         // Left margin, one picture of 4 columns, right margin at 4 x 1 + 2.
         EXPECT_EQ(row, (std::vector<int>{0, 255, 77, 77, 77, 77, 0, 255}));
@@ -143,20 +150,22 @@ struct Print3D {
         for (int v = 0; v < 2; ++v) {
             platform::FreeImageBitmap view(FreeImage_Allocate(100, 12, 8));
             RGBQUAD* palette = FreeImage_GetPalette(view.get());
-            for (int i = 0; i < 256; ++i) palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = BYTE(i);
+            for (int i = 0; i < 256; ++i)
+                palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = BYTE(i);
             for (int y = 0; y < 12; ++y)
-                for (int x = 0; x < 100; ++x) FreeImage_GetScanLine(view.get(), y)[x] = BYTE((x * 7 + y * 13 + v * 90) % 256);
+                for (int x = 0; x < 100; ++x)
+                    FreeImage_GetScanLine(view.get(), y)[x] = BYTE((x * 7 + y * 13 + v * 90) % 256);
             const fs::path path = folder / ("view" + std::to_string(v) + ".tif");
             FreeImage_Save(FIF_TIFF, view.get(), path.c_str(), 0);
             AddView(session.viewList, path, ui);
         }
-        session.job.widthCm = 0.8;  // 80 columns at R: 20 periods
+        session.job.widthCm = 0.8; // 80 columns at R: 20 periods
         session.job.heightCm = 12 * 2.54 / 254;
         session.job.printResolution = 254;
         session.job.interpolation = Interpolation::byNeighbor;
         session.job.alignmentMarks = marks ? 1 : 0;
-        session.options.topMarkSize = session.options.bottomMarkSize = 0.052;  // truncated(5.2) = 5 rows
-        session.options.leftMarkSize = session.options.rightMarkSize = 0.052;  // 4 x floor(5 / 4) = 4 columns
+        session.options.topMarkSize = session.options.bottomMarkSize = 0.052; // truncated(5.2) = 5 rows
+        session.options.leftMarkSize = session.options.rightMarkSize = 0.052; // 4 x floor(5 / 4) = 4 columns
         session.options.markType = 2;
         session.options.copiesAcross = across;
         session.options.copiesDown = down;
@@ -197,7 +206,8 @@ TEST(Copies, ThreeDPrintsRepeatEveryCopyInsideOneFrameOfMarks) {
         // of the pictures; the centre marks over the first copy only: 20 periods, group A
         // (periods 7 to 12) is solid dark where the bars of the other copies are light.
         for (int y = 5; y < 29; ++y)
-            for (int x : {0, 1, 2, 3, 244, 245, 246, 247}) ASSERT_EQ(grey(image.get(), x, y), x % 4 == 0 || x % 4 == 3 ? 0 : 255);
+            for (int x : {0, 1, 2, 3, 244, 245, 246, 247})
+                ASSERT_EQ(grey(image.get(), x, y), x % 4 == 0 || x % 4 == 3 ? 0 : 255);
         for (int y : {0, 4, 29, 33}) {
             EXPECT_EQ(grey(image.get(), 4 + 9 * 4 + 1, y), 0);
             EXPECT_EQ(grey(image.get(), 84 + 9 * 4 + 1, y), 255);

@@ -48,7 +48,8 @@ platform::FreeImageBitmap greyView(int width, int height, const std::function<in
     platform::FreeImageBitmap view(FreeImage_Allocate(width, height, 8));
     for (int y = 0; y < height; ++y) {
         BYTE* row = FreeImage_GetScanLine(view.get(), y);
-        for (int x = 0; x < width; ++x) row[x] = static_cast<BYTE>(value(x, y));
+        for (int x = 0; x < width; ++x)
+            row[x] = static_cast<BYTE>(value(x, y));
     }
     return view;
 }
@@ -75,23 +76,26 @@ struct Job3D {
     }
 
     // Runs the kernel through its hooks over an 8-bit canvas pre-filled with kUntouched.
-    platform::FreeImageBitmap run(Kernel3D& kernel, const std::vector<platform::FreeImageBitmap>& views, ScriptedUi& ui,
-                                  bool* finished = nullptr, int bitsPerPixel = 8) {
+    platform::FreeImageBitmap run(Kernel3D& kernel, const std::vector<platform::FreeImageBitmap>& views,
+                                  ScriptedUi& ui, bool* finished = nullptr, int bitsPerPixel = 8) {
         if (!kernel.prepare(session.job, session.options, session.viewList, geometry, ui)) return nullptr;
-        platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
-                                                            static_cast<int>(geometry.bitmapHeight), bitsPerPixel));
+        platform::FreeImageBitmap canvas(FreeImage_Allocate(
+            static_cast<int>(geometry.bitmapWidth), static_cast<int>(geometry.bitmapHeight), bitsPerPixel));
         for (unsigned y = 0; y < FreeImage_GetHeight(canvas.get()); ++y)
             std::memset(FreeImage_GetScanLine(canvas.get(), y), kUntouched, FreeImage_GetPitch(canvas.get()));
         const CopyWriter writer(ViewOf(canvas.get()), geometry);
         kernel.begin(writer);
-        for (size_t v = 0; v < views.size(); ++v) kernel.interlaceView(static_cast<int>(v), ViewOf(views[v].get()), writer);
+        for (size_t v = 0; v < views.size(); ++v)
+            kernel.interlaceView(static_cast<int>(v), ViewOf(views[v].get()), writer);
         const bool done = kernel.finish(writer, ui);
         if (finished) *finished = done;
         return canvas;
     }
 };
 
-int pixel(FIBITMAP* canvas, long long x, long long y) { return FreeImage_GetScanLine(canvas, static_cast<int>(y))[x]; }
+int pixel(FIBITMAP* canvas, long long x, long long y) {
+    return FreeImage_GetScanLine(canvas, static_cast<int>(y))[x];
+}
 
 } // namespace
 
@@ -118,7 +122,7 @@ TEST(LensTableKernel, SamplesViewColumnsAndWeighsThemWithTheLightTable) {
         const int m = 4 * depth, kd = 2 * depth + 1;
         for (int v = 0; v < 2; ++v) {
             const LightTable table = BuildLightTable(inputs, lens, v);
-            const int lo = (1 - v) * 2;  // c = 2; view 0 owns the right end of each period
+            const int lo = (1 - v) * 2; // c = 2; view 0 owns the right end of each period
             for (int a = m; a < 40 - m; a += 4)
                 for (int r = 0; r < 6; ++r)
                     for (int i = lo; i < lo + 2; ++i) {
@@ -127,7 +131,8 @@ TEST(LensTableKernel, SamplesViewColumnsAndWeighsThemWithTheLightTable) {
                             const int column = (g + (a - m) / kd) * kd;
                             light += table.at(i, g) * (255 - pixel(views[v].get(), column, r));
                         }
-                        const int expected = static_cast<int>(std::clamp(std::floor(255 - exposure * light + 0.5), 0.0, 255.0));
+                        const int expected = static_cast<int>(
+                            std::clamp(std::floor(255 - exposure * light + 0.5), 0.0, 255.0));
                         ASSERT_EQ(pixel(canvas.get(), a + i - m, r), expected)
                             << "d " << depth << " view " << v << " a " << a << " i " << i << " r " << r;
                     }
@@ -141,13 +146,15 @@ TEST(LensTableKernel, UniformWhiteViewsGiveWhiteAndNothingOutsideTheStrips) {
     Job3D job(sheet(31.75, 0.5, 0.9, 1.55), type(3, 8, 0), 0.8, 80, 4);
     ASSERT_EQ(job.geometry.canvasWidthAtR, 80);
     std::vector<platform::FreeImageBitmap> views;
-    for (int v = 0; v < 3; ++v) views.push_back(greyView(80, 4, [](int, int) { return 255; }));
+    for (int v = 0; v < 3; ++v)
+        views.push_back(greyView(80, 4, [](int, int) { return 255; }));
     ScriptedUi ui;
     auto kernel = MakeLensTableKernel();
     auto canvas = job.run(*kernel, views, ui);
     ASSERT_TRUE(canvas);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 80; ++x) EXPECT_EQ(pixel(canvas.get(), x, y), x % 8 < 6 ? 255 : kUntouched) << x;
+        for (int x = 0; x < 80; ++x)
+            EXPECT_EQ(pixel(canvas.get(), x, y), x % 8 < 6 ? 255 : kUntouched) << x;
 }
 
 TEST(RayTracedKernel, DepthPointsLimit) {
@@ -173,75 +180,98 @@ TEST(RayTracedKernel, DepthPointsLimit) {
 
 namespace {
 
-// Value of a column after painting views of constant value, ray by ray in the order
-// the kernel paints: view 0 first, each ray adding its sample / hit count, rounded.
-std::vector<int> runningMeans(const RayMap& map, const std::vector<int>& viewValues) {
-    std::vector<double> value(map.hits.size(), 0);
+// Value of each column after painting views of constant value: the mean of the
+// samples of every ray that landed on it, rounded once.
+std::vector<int> columnMeans(const RayMap& map, const std::vector<int>& viewValues) {
+    std::vector<long long> sum(map.hits.size(), 0);
     for (size_t v = 0; v < map.raysByEye.size(); ++v)
         for (const RayMap::Ray& ray : map.raysByEye[v])
-            value[ray.landing] = std::floor(value[ray.landing] + double(viewValues[v]) / map.hits[ray.landing] + 0.5);
-    return {value.begin(), value.end()};
+            sum[ray.landing] += viewValues[v];
+    std::vector<int> mean(map.hits.size(), 0);
+    for (size_t x = 0; x < mean.size(); ++x)
+        if (map.hits[x] > 0) mean[x] = static_cast<int>(std::floor(double(sum[x]) / map.hits[x] + 0.5));
+    return mean;
 }
 
 } // namespace
 
 TEST(RayTracedKernel, ColumnsBecomeTheMeanOfTheirRaysAndGapsAreFilled) {
-    // A thick sheet of fine lenses (pitch 0.2 mm, R = 508): the rays of both eyes cross,
-    // some columns are hit by one ray of each, others by none.
-    Job3D job(sheet(127, 0.3, 0.8, 1.55), type(2, 4, 0), 2.0, 400, 3);
-    ASSERT_EQ(job.geometry.canvasWidthAtR, 400);
-    const std::vector<int> values = {100, 201};
-    std::vector<platform::FreeImageBitmap> views;
-    for (int v : values) views.push_back(greyView(400, 3, [v](int, int) { return v; }));
-    ScriptedUi ui;
-    auto kernel = MakeRayTracedKernel();
-    bool finished = false;
-    auto canvas = job.run(*kernel, views, ui, &finished);
-    ASSERT_TRUE(canvas) << (ui.messages.empty() ? "" : ui.messages[0]);
-    EXPECT_TRUE(finished);
-    EXPECT_EQ(ui.pumps, 399);  // one pending message per gap-filling step
-    EXPECT_NEAR(job.session.job.lensApertureWidth, 0.2, 1e-12);  // the pitch
-    EXPECT_NEAR(job.session.job.outputWidthMm, 20, 1e-12);
+    // Thick sheets of fine lenses (pitch 0.2 mm, R = 508): the rays of both eyes cross.
+    // At 0.8 mm some columns are hit by one ray of each eye, at 1.0 mm some by three rays
+    // of the first eye alone; others by none.
+    int mixedColumns = 0, emptyColumns = 0, sharedDarkColumns = 0;
+    for (double thickness : {0.8, 1.0}) {
+        Job3D job(sheet(127, 0.3, thickness, 1.55), type(2, 4, 0), 2.0, 400, 3);
+        ASSERT_EQ(job.geometry.canvasWidthAtR, 400);
+        // A dark first view: adding rounded shares ray by ray would turn three shares of
+        // 1 / 3 into 0.
+        const std::vector<int> values = {1, 200};
+        std::vector<platform::FreeImageBitmap> views;
+        for (int v : values)
+            views.push_back(greyView(400, 3, [v](int, int) { return v; }));
+        ScriptedUi ui;
+        auto kernel = MakeRayTracedKernel();
+        bool finished = false;
+        auto canvas = job.run(*kernel, views, ui, &finished);
+        ASSERT_TRUE(canvas) << (ui.messages.empty() ? "" : ui.messages[0]);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(ui.pumps, 399); // one pending message per gap-filling step
+        EXPECT_NEAR(job.session.job.lensApertureWidth, 0.2, 1e-12); // the pitch
+        EXPECT_NEAR(job.session.job.outputWidthMm, 20, 1e-12);
 
-    const RayMap map = TraceRays(LensInputsOf(job.session.job), 0, job.geometry, 2.0, 508);
-    const std::vector<int> expected = runningMeans(map, values);
-    int mixedColumns = 0, emptyColumns = 0;
-    long long lastHit = 0;
-    for (long long x = 0; x < 400; ++x) {
-        if (map.hits[x] > 0) {
-            for (int y = 0; y < 3; ++y) ASSERT_EQ(pixel(canvas.get(), x, y), expected[x]) << x;
-            int fromEye[2] = {0, 0};
-            for (int e = 0; e < 2; ++e)
-                for (const auto& ray : map.raysByEye[e]) fromEye[e] += ray.landing == x;
-            if (fromEye[0] == 1 && fromEye[1] == 1) {
-                // One ray from each eye: round(round(100 / 2) + 201 / 2) = 151, the mean 150.5.
-                EXPECT_EQ(pixel(canvas.get(), x, 0), 151) << x;
-                ++mixedColumns;
+        const RayMap map = TraceRays(LensInputsOf(job.session.job), 0, job.geometry, 2.0, 508);
+        const std::vector<int> expected = columnMeans(map, values);
+        long long lastHit = 0;
+        for (long long x = 0; x < 400; ++x) {
+            if (map.hits[x] > 0) {
+                for (int y = 0; y < 3; ++y)
+                    ASSERT_EQ(pixel(canvas.get(), x, y), expected[x]) << x;
+                int fromEye[2] = {0, 0};
+                for (int e = 0; e < 2; ++e)
+                    for (const auto& ray : map.raysByEye[e])
+                        fromEye[e] += ray.landing == x;
+                if (fromEye[0] == 1 && fromEye[1] == 1) {
+                    // One ray from each eye: the mean of 1 and 200 is 100.5, rounded 101.
+                    EXPECT_EQ(pixel(canvas.get(), x, 0), 101) << x;
+                    ++mixedColumns;
+                }
+                if (fromEye[0] >= 3 && fromEye[1] == 0) {
+                    EXPECT_EQ(pixel(canvas.get(), x, 0), 1) << x; // the dark sample survives
+                    ++sharedDarkColumns;
+                }
+                lastHit = x;
+            } else {
+                ++emptyColumns;
+                long long next = x + 1;
+                while (next < 400 && map.hits[next] == 0)
+                    ++next;
+                if (next == 400) continue; // after the last hit nothing closes the gap
+                const long long middle = (lastHit + next) / 2;
+                const int source =
+                    x <= middle ? pixel(canvas.get(), lastHit, 0) : pixel(canvas.get(), next, 0);
+                for (int y = 0; y < 3; ++y)
+                    ASSERT_EQ(pixel(canvas.get(), x, y), source) << "gap column " << x;
             }
-            lastHit = x;
-        } else {
-            ++emptyColumns;
-            long long next = x + 1;
-            while (next < 400 && map.hits[next] == 0) ++next;
-            if (next == 400) continue;  // after the last hit nothing closes the gap
-            const long long middle = (lastHit + next) / 2;
-            const int source = x <= middle ? pixel(canvas.get(), lastHit, 0) : pixel(canvas.get(), next, 0);
-            for (int y = 0; y < 3; ++y) ASSERT_EQ(pixel(canvas.get(), x, y), source) << "gap column " << x;
         }
+        EXPECT_GT(mixedColumns + sharedDarkColumns, 0);
+        // The hit map counts every ray that reached the picture.
+        long long rays = 0, hits = 0;
+        for (const auto& eye : map.raysByEye)
+            rays += static_cast<long long>(eye.size());
+        for (std::int32_t h : map.hits)
+            hits += h;
+        EXPECT_EQ(rays, hits);
     }
     EXPECT_GT(mixedColumns, 0);
     EXPECT_GT(emptyColumns, 0);
-    // The hit map counts every ray that reached the picture.
-    long long rays = 0, hits = 0;
-    for (const auto& eye : map.raysByEye) rays += static_cast<long long>(eye.size());
-    for (std::int32_t h : map.hits) hits += h;
-    EXPECT_EQ(rays, hits);
+    EXPECT_GT(sharedDarkColumns, 0);
 }
 
 TEST(RayTracedKernel, StoppingDuringGapFillingWritesNothingFurther) {
     Job3D job(sheet(63.5, 0.3, 0.5, 1.55), type(2, 4, 0), 4.0, 400, 3);
     std::vector<platform::FreeImageBitmap> views;
-    for (int v : {100, 201}) views.push_back(greyView(400, 3, [v](int, int) { return v; }));
+    for (int v : {100, 201})
+        views.push_back(greyView(400, 3, [v](int, int) { return v; }));
     ScriptedUi ui;
     ui.stopWhenPumped = true;
     auto kernel = MakeRayTracedKernel();
@@ -256,7 +286,7 @@ TEST(Kernels3D, BadSheetsTypesAndExposuresAreRefusedWithAMessage) {
         const char* what;
         lentSheet s;
         imgType t;
-        double exposure;  // NaN: keep the computed one
+        double exposure; // NaN: keep the computed one
         int message;
     };
     const double keep = std::nan("");
@@ -272,12 +302,13 @@ TEST(Kernels3D, BadSheetsTypesAndExposuresAreRefusedWithAMessage) {
     };
     for (const Case& c : cases) {
         for (bool rayTraced : {false, true}) {
-            if (rayTraced && c.message == 930) continue;  // the ray-traced kernel needs no exposure
+            if (rayTraced && c.message == 930) continue; // the ray-traced kernel needs no exposure
             Job3D job(c.s, c.t, 0.4, 64, 6);
             if (!std::isnan(c.exposure)) job.session.options.exposure = c.exposure;
             ScriptedUi ui;
             auto kernel = rayTraced ? MakeRayTracedKernel() : MakeLensTableKernel();
-            EXPECT_FALSE(kernel->prepare(job.session.job, job.session.options, job.session.viewList, job.geometry, ui))
+            EXPECT_FALSE(
+                kernel->prepare(job.session.job, job.session.options, job.session.viewList, job.geometry, ui))
                 << c.what;
             ASSERT_EQ(ui.messages.size(), 1u) << c.what;
             EXPECT_EQ(ui.messages[0], Str(c.message)) << c.what;
@@ -287,8 +318,8 @@ TEST(Kernels3D, BadSheetsTypesAndExposuresAreRefusedWithAMessage) {
     // A lens whose arc cannot span its pitch cannot be traced.
     Job3D narrow(sheet(25.4, 0.3, 0.5, 1.55), type(2, 4, 0), 0.4, 64, 6);
     ScriptedUi ui;
-    EXPECT_FALSE(MakeRayTracedKernel()->prepare(narrow.session.job, narrow.session.options, narrow.session.viewList,
-                                                narrow.geometry, ui));
+    EXPECT_FALSE(MakeRayTracedKernel()->prepare(narrow.session.job, narrow.session.options,
+                                                narrow.session.viewList, narrow.geometry, ui));
     EXPECT_EQ(ui.messages, std::vector<std::string>{Str(929)});
 }
 
@@ -298,8 +329,9 @@ TEST(Kernels3D, OptionChoosesTheKernel) {
     for (int parallax : {0, 1}) {
         job.session.options.parallax3D = parallax;
         ScriptedUi ui;
-        const bool prepared = Make3DKernel(job.session.options)
-                                  ->prepare(job.session.job, job.session.options, job.session.viewList, job.geometry, ui);
+        const bool prepared =
+            Make3DKernel(job.session.options)
+                ->prepare(job.session.job, job.session.options, job.session.viewList, job.geometry, ui);
         EXPECT_EQ(prepared, parallax == 0);
     }
 }
@@ -323,7 +355,8 @@ TEST(Kernels3D, ColourJobsAreInterlacedChannelByChannel) {
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < 400; ++x)
                     for (int c = 0; c < 3; ++c)
-                        FreeImage_GetScanLine(view.get(), y)[3 * x + c] = static_cast<BYTE>(patterns[c](x + 50 * v, y));
+                        FreeImage_GetScanLine(view.get(), y)[3 * x + c] =
+                            static_cast<BYTE>(patterns[c](x + 50 * v, y));
             colourViews.push_back(std::move(view));
         }
         ScriptedUi ui;
@@ -334,14 +367,16 @@ TEST(Kernels3D, ColourJobsAreInterlacedChannelByChannel) {
             Job3D greyJob(sheet(127, 0.3, 0.8, 1.55), type(2, 4, 0), 2.0, 400, 3);
             std::vector<platform::FreeImageBitmap> greyViews;
             for (int v = 0; v < 2; ++v)
-                greyViews.push_back(greyView(400, 3, [&, v](int x, int y) { return patterns[c](x + 50 * v, y); }));
+                greyViews.push_back(
+                    greyView(400, 3, [&, v](int x, int y) { return patterns[c](x + 50 * v, y); }));
             auto greyKernel = makeKernel();
             const auto grey = greyJob.run(*greyKernel, greyViews, ui);
             ASSERT_TRUE(grey);
             for (int y = 0; y < 3; ++y)
                 for (int x = 0; x < 400; ++x)
                     ASSERT_EQ(FreeImage_GetScanLine(colour.get(), y)[3 * x + c], pixel(grey.get(), x, y))
-                        << (rayTraced ? "ray-traced" : "lens-table") << " channel " << c << " at " << x << "," << y;
+                        << (rayTraced ? "ray-traced" : "lens-table") << " channel " << c << " at " << x << ","
+                        << y;
         }
     }
 }

@@ -47,9 +47,9 @@ TEST(LensModel, ValuesOfTheSquareSheetByHand) {
     const double pi = std::acos(-1.0);
     EXPECT_NEAR(lens.pitch, 1.0, 1e-12);
     EXPECT_NEAR(lens.halfApertureAngle, pi / 4, 1e-12);
-    EXPECT_NEAR(lens.apertureWidth, std::sqrt(2.0), 1e-12);  // 2 x 1 x sin(pi/4)
-    EXPECT_NEAR(lens.viewSpacing, 65, 1e-12);                 // 65 is below 2 x 500 x tan(pi/4) / 1
-    EXPECT_NEAR(lens.spread, 0.8, 1e-12);                     // 1 x 2.4 / (2 x 1.5)
+    EXPECT_NEAR(lens.apertureWidth, std::sqrt(2.0), 1e-12); // 2 x 1 x sin(pi/4)
+    EXPECT_NEAR(lens.viewSpacing, 65, 1e-12);               // 65 is below 2 x 500 x tan(pi/4) / 1
+    EXPECT_NEAR(lens.spread, 0.8, 1e-12);                   // 1 x 2.4 / (2 x 1.5)
     // x(1) = (1.5 - 1) x sqrt(2) / 2 = sqrt(2) / 4 on the positive side, x(2) its mirror.
     ASSERT_EQ(lens.profilePosition.size(), 2u);
     EXPECT_NEAR(lens.profilePosition[0], std::sqrt(2.0) / 4, 1e-12);
@@ -70,7 +70,8 @@ TEST(LensModel, ExposureOfTheSquareSheetByHand) {
     const LightTable first = BuildLightTable(in, lens, 0);
     const double expectedFirst[2][2] = {{0.726632843, 0.434582750}, {0.358539622, 0.722504529}};
     for (int r = 0; r < 2; ++r)
-        for (int g = 0; g < 2; ++g) EXPECT_NEAR(first.at(r, g), expectedFirst[r][g], 1e-8) << r << "," << g;
+        for (int g = 0; g < 2; ++g)
+            EXPECT_NEAR(first.at(r, g), expectedFirst[r][g], 1e-8) << r << "," << g;
     // S = 4.484519487, E = N n / S = 4 / S.
     EXPECT_NEAR(ComputeExposure(in), 4 / 4.484519487, 1e-8);
 }
@@ -79,7 +80,7 @@ TEST(LensModel, ViewSpacingIsLimitedByTheAperture) {
     LensInputs in = squareSheet();
     in.views = 5;
     in.pixelsPerPeriod = 10;
-    in.viewsDistance = 1000;  // wider than 2 x 500 x tan(pi/4) / 4 = 250
+    in.viewsDistance = 1000; // wider than 2 x 500 x tan(pi/4) / 4 = 250
     EXPECT_NEAR(ComputeLensValues(in).viewSpacing, 250, 1e-9);
     in.viewsDistance = 100;
     EXPECT_NEAR(ComputeLensValues(in).viewSpacing, 100, 1e-12);
@@ -115,15 +116,22 @@ TEST(LensModel, DegenerateSheetsAndTypesAreRefused) {
         LensProblem expected;
     };
     const Case cases[] = {
-        {"thickness equal to the radius", [](LensInputs& in) { in.thickness = in.radius; }, LensProblem::thickness},
+        {"thickness equal to the radius", [](LensInputs& in) { in.thickness = in.radius; },
+         LensProblem::thickness},
         {"thinner than the radius", [](LensInputs& in) { in.thickness = 0.1; }, LensProblem::thickness},
         {"radius 0", [](LensInputs& in) { in.radius = 0; }, LensProblem::radius},
         {"refractive index 1", [](LensInputs& in) { in.refractiveIndex = 1; }, LensProblem::refractiveIndex},
         {"lpi 0", [](LensInputs& in) { in.lensesPerInch = 0; }, LensProblem::lensesPerInch},
         {"N = 1", [](LensInputs& in) { in.views = 1; }, LensProblem::viewCount},
         {"N > n", [](LensInputs& in) { in.views = 17; }, LensProblem::viewsAbovePixels},
-        {"n = 1", [](LensInputs& in) { in.pixelsPerPeriod = 1; in.views = 1; }, LensProblem::viewCount},
-        {"NaN viewing distance", [](LensInputs& in) { in.viewingDistance = std::nan(""); }, LensProblem::viewingDistance},
+        {"n = 1",
+         [](LensInputs& in) {
+             in.pixelsPerPeriod = 1;
+             in.views = 1;
+         },
+         LensProblem::viewCount},
+        {"NaN viewing distance", [](LensInputs& in) { in.viewingDistance = std::nan(""); },
+         LensProblem::viewingDistance},
     };
     for (const Case& c : cases) {
         LensInputs in = typicalSheet();
@@ -154,7 +162,7 @@ TEST(LensModel, FineProfileIsSymmetricAndFinite) {
         EXPECT_NEAR(profile.height[k], profile.height[47 - k], 1e-12);
         EXPECT_GT(profile.height[k], in.thickness - in.radius);
     }
-    EXPECT_GT(profile.slope[0], 0);  // point 1 on the positive side
+    EXPECT_GT(profile.slope[0], 0); // point 1 on the positive side
 }
 
 TEST(LensModel, EyePositions) {
@@ -164,11 +172,12 @@ TEST(LensModel, EyePositions) {
         std::vector<long long> expected;
     };
     const Case cases[] = {
-        {3, 1001, 10, {491, 501, 511}},        // odd: centred on round(500.5) = 501
-        {4, 1000, 11, {483, 494, 505, 516}},   // even: 500 - round(5.5) + (i - 2) x 11
+        {3, 1001, 10, {491, 501, 511}},      // odd: centred on round(500.5) = 501
+        {4, 1000, 11, {483, 494, 505, 516}}, // even: 500 - round(5.5) + (i - 2) x 11
         {2, 100, 0, {50, 50}},
     };
-    for (const Case& c : cases) EXPECT_EQ(EyePositions(c.views, c.width, c.spacing), c.expected) << c.views;
+    for (const Case& c : cases)
+        EXPECT_EQ(EyePositions(c.views, c.width, c.spacing), c.expected) << c.views;
 }
 
 TEST(LensModel, FresnelTransmission) {

@@ -22,11 +22,14 @@ platform::FreeImageBitmap makeCanvas(int width, int height, int bpp) {
     return canvas;
 }
 
-std::uint8_t grey(FIBITMAP* canvas, int x, int y) { return FreeImage_GetScanLine(canvas, y)[x]; }
+std::uint8_t grey(FIBITMAP* canvas, int x, int y) {
+    return FreeImage_GetScanLine(canvas, y)[x];
+}
 
 std::vector<int> firstChannel(const std::vector<MarkPixel>& pattern) {
     std::vector<int> values;
-    for (const MarkPixel& pixel : pattern) values.push_back(pixel[0]);
+    for (const MarkPixel& pixel : pattern)
+        values.push_back(pixel[0]);
     return values;
 }
 
@@ -66,21 +69,21 @@ TEST(MarkPatterns, AllChannelsOfTypeZeroColourPatterns) {
     // RGB, n = 8: black, green band, magenta pair, white, black; alpha gets the paper value.
     const auto rgb = BuildMarkPattern(8, 0, FIC_RGB, 0, 255);
     const std::vector<MarkPixel> expectedRgb = {
-        {0, 0, 0, 255},     {0, 255, 0, 255},   {0, 255, 0, 255},     {255, 0, 255, 255},
+        {0, 0, 0, 255},     {0, 255, 0, 255},     {0, 255, 0, 255},     {255, 0, 255, 255},
         {255, 0, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}, {0, 0, 0, 255}};
     EXPECT_EQ(rgb, expectedRgb);
     // CMYK, n = 7: ends are K only; the fourth channel of the coloured entries keeps paper.
     const auto cmyk = BuildMarkPattern(7, 0, FIC_CMYK, 255, 0);
-    const std::vector<MarkPixel> expectedCmyk = {
-        {0, 0, 0, 255}, {0, 255, 0, 0}, {0, 255, 0, 0}, {255, 0, 255, 0},
-        {0, 0, 0, 0},   {0, 0, 0, 0},   {0, 0, 0, 255}};
+    const std::vector<MarkPixel> expectedCmyk = {{0, 0, 0, 255},   {0, 255, 0, 0}, {0, 255, 0, 0},
+                                                 {255, 0, 255, 0}, {0, 0, 0, 0},   {0, 0, 0, 0},
+                                                 {0, 0, 0, 255}};
     EXPECT_EQ(cmyk, expectedCmyk);
 }
 
 TEST(CentreMarks, GroupLayouts) {
     struct Case {
         long long periods;
-        std::array<std::pair<long long, long long>, 5> expected;  // A, B, C, D, E
+        std::array<std::pair<long long, long long>, 5> expected; // A, B, C, D, E
     };
     const Case cases[] = {
         {157, {{{75, 81}, {104, 109}, {47, 52}, {135, 140}, {16, 21}}}},
@@ -100,17 +103,25 @@ namespace {
 
 // Expected first-channel value of the bottom margin at offset `offset` from the left
 // edge of the first copy, for n = 4 and type 1 bars (0, 0, 255, 255) on an 8-bit job.
-int expectedAcross(long long offset, const std::vector<std::pair<char, std::pair<long long, long long>>>& groups) {
+int expectedAcross(long long offset,
+                   const std::vector<std::pair<char, std::pair<long long, long long>>>& groups) {
     const int i = static_cast<int>(offset % 4);
     const long long period = offset / 4;
     int value = i < 2 ? 0 : 255;
     for (const auto& [name, range] : groups) {
         if (period < range.first || period > range.second) continue;
         switch (name) {
-        case 'A': value = 0; break;                       // solid dark
-        case 'B': value = (i == 2) ? 255 : 0; break;      // dark on 0..hl-1 and n-1
-        case 'C': value = (i == 1) ? 255 : 0; break;      // dark on 0 and hh..n-1
-        default: value = (i == 0 || i == 3) ? 0 : 255;    // D and E: only the ends
+        case 'A':
+            value = 0;
+            break; // solid dark
+        case 'B':
+            value = (i == 2) ? 255 : 0;
+            break; // dark on 0..hl-1 and n-1
+        case 'C':
+            value = (i == 1) ? 255 : 0;
+            break; // dark on 0 and hh..n-1
+        default:
+            value = (i == 0 || i == 3) ? 0 : 255; // D and E: only the ends
         }
     }
     return value;
@@ -148,9 +159,12 @@ TEST(DrawnMarks, CentreMarksOverTheFirstOfThreeCopies) {
     }
     // Side margins run between the across margins; the pictures stay untouched.
     for (int y = 2; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) EXPECT_EQ(grey(canvas.get(), x, y), x % 4 < 2 ? 0 : 255);
-        for (int x = width - 4; x < width; ++x) EXPECT_EQ(grey(canvas.get(), x, y), x % 4 < 2 ? 0 : 255);
-        for (int x = 8; x < width - 4; ++x) ASSERT_EQ(grey(canvas.get(), x, y), kUntouched);
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(grey(canvas.get(), x, y), x % 4 < 2 ? 0 : 255);
+        for (int x = width - 4; x < width; ++x)
+            EXPECT_EQ(grey(canvas.get(), x, y), x % 4 < 2 ? 0 : 255);
+        for (int x = 8; x < width - 4; ++x)
+            ASSERT_EQ(grey(canvas.get(), x, y), kUntouched);
     }
 }
 
@@ -165,30 +179,32 @@ TEST(DrawnMarks, NarrowCopyLaterGroupWinsAndOutsideGroupsAreDropped) {
     PaintAlignmentMarks(canvas.get(), layout, BuildMarkPattern(4, 1, FIC_MINISBLACK, 0, 255), 1, 0, 255);
     const std::vector<std::pair<char, std::pair<long long, long long>>> groups = {
         {'A', {7, 12}}, {'B', {12, 17}}, {'C', {2, 7}}};
-    for (int x = 0; x < 80; ++x) ASSERT_EQ(grey(canvas.get(), x, 0), expectedAcross(x, groups)) << x;
+    for (int x = 0; x < 80; ++x)
+        ASSERT_EQ(grey(canvas.get(), x, 0), expectedAcross(x, groups)) << x;
     // Period 12 belongs to B (drawn after A), period 7 to C (drawn after A).
     EXPECT_EQ(grey(canvas.get(), 12 * 4 + 2, 0), 255);
     EXPECT_EQ(grey(canvas.get(), 7 * 4 + 1, 0), 255);
     // No top margin: the rows above stay untouched.
-    for (int x = 0; x < 80; ++x) EXPECT_EQ(grey(canvas.get(), x, 2), kUntouched);
+    for (int x = 0; x < 80; ++x)
+        EXPECT_EQ(grey(canvas.get(), x, 2), kUntouched);
 }
 
 TEST(DrawnMarks, ColourCentreMarksOnAnRgbCanvas) {
     MarkLayout layout;
     layout.pixelsPerPeriod = 8;
-    layout.copyWidth = 160;  // 20 periods, A from 7 to 12
+    layout.copyWidth = 160; // 20 periods, A from 7 to 12
     layout.copyHeight = 2;
     layout.bottom = 1;
     auto canvas = makeCanvas(160, 3, 24);
     PaintAlignmentMarks(canvas.get(), layout, BuildMarkPattern(8, 0, FIC_RGB, 0, 255), 3, 0, 255);
     const BYTE* row = FreeImage_GetScanLine(canvas.get(), 0);
     auto pixel = [&](int x) { return std::vector<int>{row[3 * x], row[3 * x + 1], row[3 * x + 2]}; };
-    EXPECT_EQ(pixel(8 * 9 + 0), (std::vector<int>{0, 0, 0}));      // A: ink at the period start
-    EXPECT_EQ(pixel(8 * 9 + 3), (std::vector<int>{0, 255, 0}));    // A: green inside
-    EXPECT_EQ(pixel(8 * 14 + 2), (std::vector<int>{0, 0, 255}));   // B: c2 on 1..hl-1
-    EXPECT_EQ(pixel(8 * 14 + 5), (std::vector<int>{255, 255, 255}));  // B: paper
-    EXPECT_EQ(pixel(8 * 3 + 4), (std::vector<int>{0, 0, 255}));    // C: c2 on hh..n-2
-    EXPECT_EQ(pixel(8 * 0 + 3), (std::vector<int>{255, 0, 255}));  // bars: magenta at floor((n - 1) / 2)
+    EXPECT_EQ(pixel(8 * 9 + 0), (std::vector<int>{0, 0, 0}));        // A: ink at the period start
+    EXPECT_EQ(pixel(8 * 9 + 3), (std::vector<int>{0, 255, 0}));      // A: green inside
+    EXPECT_EQ(pixel(8 * 14 + 2), (std::vector<int>{0, 0, 255}));     // B: c2 on 1..hl-1
+    EXPECT_EQ(pixel(8 * 14 + 5), (std::vector<int>{255, 255, 255})); // B: paper
+    EXPECT_EQ(pixel(8 * 3 + 4), (std::vector<int>{0, 0, 255}));      // C: c2 on hh..n-2
+    EXPECT_EQ(pixel(8 * 0 + 3), (std::vector<int>{255, 0, 255}));    // bars: magenta at floor((n - 1) / 2)
 }
 
 TEST(DrawnMarks, HorizontalStripsHaveBarsButNoCentreMarks) {
@@ -196,7 +212,7 @@ TEST(DrawnMarks, HorizontalStripsHaveBarsButNoCentreMarks) {
     layout.pixelsPerPeriod = 4;
     layout.stripMargin = 4;
     layout.copyWidth = 12;
-    layout.copyHeight = 88;  // 20 periods after m is cut from both ends
+    layout.copyHeight = 88; // 20 periods after m is cut from both ends
     layout.horizontalStrips = true;
     layout.bottom = 8;
     layout.top = 4;
@@ -239,8 +255,10 @@ TEST(DrawnMarks, ZeroAndNegativeMarginsDrawNothingThere) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const bool margin = x < left || x >= width - right || y < bottom || y >= height - top;
-                if (!margin) ASSERT_EQ(grey(canvas.get(), x, y), kUntouched) << c.what << " " << x << "," << y;
-                else ASSERT_NE(grey(canvas.get(), x, y), kUntouched) << c.what << " " << x << "," << y;
+                if (!margin)
+                    ASSERT_EQ(grey(canvas.get(), x, y), kUntouched) << c.what << " " << x << "," << y;
+                else
+                    ASSERT_NE(grey(canvas.get(), x, y), kUntouched) << c.what << " " << x << "," << y;
             }
     }
 }
