@@ -19,16 +19,18 @@ struct Timed {
     std::vector<std::uint8_t> pixels;
 };
 
-Timed resample(const lumivex::Raster& source, std::int64_t width, std::int64_t height, std::int64_t intermediate,
-               int threads) {
+Timed resample(const lumivex::Raster& source, std::int64_t width, std::int64_t height,
+               std::int64_t intermediate, int threads) {
     platform::ParallelThreadLimit limit(threads);
     Timed best;
     best.pixels.assign(static_cast<std::size_t>(width * height * 3), 0);
-    const lumivex::Raster target{best.pixels.data(), static_cast<std::ptrdiff_t>(width * 3), width, height, 3};
+    const lumivex::Raster target{best.pixels.data(), static_cast<std::ptrdiff_t>(width * 3), width, height,
+                                 3};
     for (int round = 0; round < 3; ++round) {
         const auto start = std::chrono::steady_clock::now();
         lumivex::eliminateBanding(source, target, intermediate, true, nullptr);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (seconds < best.seconds) best.seconds = seconds;
     }
     return best;

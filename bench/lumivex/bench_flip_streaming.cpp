@@ -34,7 +34,8 @@ struct ChildRun {
 // Runs `arguments` as a child process and measures it alone.
 ChildRun runChild(std::vector<std::string> arguments) {
     std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
     argv.push_back(nullptr);
     ChildRun run;
     const auto start = std::chrono::steady_clock::now();
@@ -103,18 +104,20 @@ int main(int, char** argv) {
     std::ofstream(project, std::ios::binary) << lumivex::projectBytes(settings, entries, 0, project);
 
     const auto output = folder / "print.tif";
-    const ChildRun run = runChild({program.string(), "--process", project.string(), "--output", output.string(),
-                                   "--strategy", "streaming"});
+    const ChildRun run = runChild({program.string(), "--process", project.string(), "--output",
+                                   output.string(), "--strategy", "streaming"});
     std::error_code error;
     const auto bytes = std::filesystem::file_size(output, error);
     std::printf("streaming plain variant: %d pictures %dx%d -> %.2f GB output\n", kPictures, kWidth, kHeight,
                 error ? 0.0 : bytes / 1e9);
     std::printf("  exit %d, wall %.2f s, peak RSS %.1f MB (target < 150 MB)\n", run.exitCode, run.seconds,
                 run.peakKb / 1024.0);
-    const ChildRun copy = runChild({"/usr/bin/tiffcp", "-c", "none", output.string(), (folder / "copy.tif").string()});
-    std::printf("tiffcp of the same file: exit %d, wall %.2f s, peak RSS %.1f MB\n", copy.exitCode, copy.seconds,
-                copy.peakKb / 1024.0);
-    if (copy.seconds > 0) std::printf("ratio streaming / tiffcp: %.2f (target <= 2.0)\n", run.seconds / copy.seconds);
+    const ChildRun copy =
+        runChild({"/usr/bin/tiffcp", "-c", "none", output.string(), (folder / "copy.tif").string()});
+    std::printf("tiffcp of the same file: exit %d, wall %.2f s, peak RSS %.1f MB\n", copy.exitCode,
+                copy.seconds, copy.peakKb / 1024.0);
+    if (copy.seconds > 0)
+        std::printf("ratio streaming / tiffcp: %.2f (target <= 2.0)\n", run.seconds / copy.seconds);
     std::filesystem::remove_all(folder);
     return run.exitCode == 0 && copy.exitCode == 0 ? 0 : 1;
 }

@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!line->headless) {
-        std::cerr << "lumivex: the window is not available in this build; use --process " << line->project.string()
-                  << " --output OUT.tif\n";
+        std::cerr << "lumivex: the window is not available in this build; use --process "
+                  << line->project.string() << " --output OUT.tif\n";
         return 2;
     }
     return runHeadless(*line);

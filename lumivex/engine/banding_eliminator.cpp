@@ -13,7 +13,9 @@ namespace {
 
 __extension__ using Int128 = __int128;
 
-Int128 positiveCube(Int128 x) { return x > 0 ? x * x * x : 0; }
+Int128 positiveCube(Int128 x) {
+    return x > 0 ? x * x * x : 0;
+}
 
 // A target line of output pixels, built in two passes through `intermediate`.
 struct TwoPassLine {
@@ -43,8 +45,8 @@ TwoPassLine makeTwoPass(std::int64_t sourceCount, std::int64_t intermediate, std
 std::int32_t bsplineWeight(std::int64_t d, std::int64_t h) {
     if (h <= 0) return d == 0 ? 256 : 0;
     const Int128 D = d, H = h;
-    const Int128 sum = positiveCube(D + 2 * H) - 4 * positiveCube(D + H) + 6 * positiveCube(D) -
-                       4 * positiveCube(D - H);
+    const Int128 sum =
+        positiveCube(D + 2 * H) - 4 * positiveCube(D + H) + 6 * positiveCube(D) - 4 * positiveCube(D - H);
     return static_cast<std::int32_t>(256 * sum / (6 * H * H * H));
 }
 
@@ -65,17 +67,19 @@ BsplineTaps bsplineTaps(std::int64_t sourceCount, std::int64_t targetCount) {
         const std::int64_t scaled = i * (sourceCount - 1);
         const std::int64_t e = scaled % h;
         taps.base[i] = scaled / h;
-        std::array<std::int32_t, 4> w = {bsplineWeight(e + h, h), bsplineWeight(e, h), bsplineWeight(e - h, h),
-                                         bsplineWeight(e - 2 * h, h)};
+        std::array<std::int32_t, 4> w = {bsplineWeight(e + h, h), bsplineWeight(e, h),
+                                         bsplineWeight(e - h, h), bsplineWeight(e - 2 * h, h)};
         // Truncating each weight loses up to 3/256 of the light; the largest tap takes
         // it back so that every target sample's weights sum to exactly 256.
         const std::int32_t total = w[0] + w[1] + w[2] + w[3];
         *std::max_element(w.begin(), w.end()) += 256 - total;
-        for (int k = 0; k < 4; ++k) taps.weight[i][k] = static_cast<std::int16_t>(w[k]);
+        for (int k = 0; k < 4; ++k)
+            taps.weight[i][k] = static_cast<std::int16_t>(w[k]);
     }
     for (std::int64_t i = 0; i < count; ++i)
         for (int k = 0; k < 4; ++k)
-            taps.tap[i][k] = std::clamp<std::int64_t>(taps.base[i] - 1 + k, 0, std::max<std::int64_t>(sourceCount - 1, 0));
+            taps.tap[i][k] =
+                std::clamp<std::int64_t>(taps.base[i] - 1 + k, 0, std::max<std::int64_t>(sourceCount - 1, 0));
     return taps;
 }
 

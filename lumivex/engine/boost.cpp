@@ -10,7 +10,9 @@
 namespace lumivex {
 namespace {
 
-int ratioOf(const BoostInputs& inputs) { return inputs.separators ? std::max(inputs.separatorRatio, 1) : 1; }
+int ratioOf(const BoostInputs& inputs) {
+    return inputs.separators ? std::max(inputs.separatorRatio, 1) : 1;
+}
 
 } // namespace
 
@@ -56,7 +58,8 @@ std::vector<std::string> boostChoiceList(const BoostInputs& inputs) {
     for (int level = 2; level <= highest; ++level) {
         char line[160];
         std::snprintf(line, sizeof line, "Enhance=%d%c  (%d times the size w=%lld h=%lld)", level,
-                      level <= fullLevel ? '*' : ' ', level * level, static_cast<long long>(level * levelOneWidth),
+                      level <= fullLevel ? '*' : ' ', level * level,
+                      static_cast<long long>(level * levelOneWidth),
                       static_cast<long long>(level * levelOneHeight));
         lines.emplace_back(line);
     }

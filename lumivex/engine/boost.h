@@ -17,12 +17,12 @@ class UiService;
 /// Everything the boost depends on.
 struct BoostInputs {
     bool separators = false;
-    int separatorRatio = 1;    ///< n (forced to at least 1)
-    int extraImageSets = 0;    ///< M: image sets minus 1 (0 for flip)
-    int pictures = 0;          ///< N
-    double lineScreen = 0.0;   ///< L
-    double width = 0.0;        ///< W
-    double height = 0.0;       ///< H
+    int separatorRatio = 1;  ///< n (forced to at least 1)
+    int extraImageSets = 0;  ///< M: image sets minus 1 (0 for flip)
+    int pictures = 0;        ///< N
+    double lineScreen = 0.0; ///< L
+    double width = 0.0;      ///< W
+    double height = 0.0;     ///< H
     bool vertical = true;
     std::int64_t largestWidth = 0;  ///< m: widest picture or frame
     std::int64_t largestHeight = 0; ///< l: tallest picture or frame

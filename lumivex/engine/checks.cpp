@@ -12,7 +12,8 @@ namespace lumivex {
 namespace {
 
 // Closed ranges of allowed line screens, lines per inch.
-constexpr double kLineScreenRanges[][2] = {{9, 11}, {14, 16}, {19, 21}, {29, 31}, {39, 41}, {49, 51}, {59, 63}};
+constexpr double kLineScreenRanges[][2] = {{9, 11},  {14, 16}, {19, 21}, {29, 31},
+                                           {39, 41}, {49, 51}, {59, 63}};
 
 // Pictures whose shape and size count: plain entries and the frames of animation objects.
 struct CountedPicture {

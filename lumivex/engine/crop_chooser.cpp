@@ -66,7 +66,8 @@ bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFi
     ChoiceSpec choice;
     choice.title = "Choose how to crop the image";
     choice.text = picture.name;
-    for (int i = 1; i <= 6; ++i) choice.options.push_back("Choice " + std::to_string(i));
+    for (int i = 1; i <= 6; ++i)
+        choice.options.push_back("Choice " + std::to_string(i));
     choice.defaultOption = 1;
     const std::optional<int> answer = ui.choose(choice);
     if (!answer || *answer < 0 || *answer > 5) return false;

@@ -35,12 +35,14 @@ public:
         if (row == heldRow_) return values_.data();
         if (streaming_) {
             if (!entry_.fetchRow(static_cast<int>(row))) return nullptr;
-            for (std::int64_t x = 0; x < width_; ++x) values_[x] = entry_.rowPixel(static_cast<int>(x));
+            for (std::int64_t x = 0; x < width_; ++x)
+                values_[x] = entry_.rowPixel(static_cast<int>(x));
         } else {
             // The whole picture is stored bottom row first; row 0 here is its top row.
             const std::int64_t fullHeight = entry_.cropped ? entry_.effectiveHeight : entry_.height;
             const int y = static_cast<int>(fullHeight - 1 - row);
-            for (std::int64_t x = 0; x < width_; ++x) values_[x] = entry_.getPixel(static_cast<int>(x), y);
+            for (std::int64_t x = 0; x < width_; ++x)
+                values_[x] = entry_.getPixel(static_cast<int>(x), y);
         }
         heldRow_ = row;
         return values_.data();
@@ -71,8 +73,8 @@ struct FlipJob {
 struct PictureState {
     int listIndex = 0;
     std::unique_ptr<EntryRows> rows;
-    SampleMap samples;             // positions of one output row that come from this picture
-    std::int64_t largestRow = 0;   // hm
+    SampleMap samples;           // positions of one output row that come from this picture
+    std::int64_t largestRow = 0; // hm
 };
 
 // Sampled size of a picture: the common size with crop-same, else its effective size.
@@ -87,7 +89,8 @@ void samplingSize(const ImageEntry& entry, const JobGeometry& geometry, std::int
 }
 
 // Opens picture `index` (whole or for rows) and prepares its sample map.
-bool openPicture(ProcessContext& context, const FlipJob& job, int index, bool streaming, PictureState& state) {
+bool openPicture(ProcessContext& context, const FlipJob& job, int index, bool streaming,
+                 PictureState& state) {
     ImageEntry& entry = context.list[index];
     const bool opened = streaming ? entry.openForRows(context.ui) : entry.load(context.ui);
     if (!opened) {
@@ -129,12 +132,13 @@ bool fillFromPicture(const FlipJob& job, PictureState& state, std::int64_t y, st
 // Writes the output row by row: one TIFF, or one file per channel.
 class RowSink {
 public:
-    bool open(const std::filesystem::path& path, const JobGeometry& geometry, const TiffOutputOptions& options,
-              bool separations, bool invert) {
+    bool open(const std::filesystem::path& path, const JobGeometry& geometry,
+              const TiffOutputOptions& options, bool separations, bool invert) {
         separations_ = separations;
         const int width = static_cast<int>(geometry.fullWidth());
         const int height = static_cast<int>(geometry.fullHeight());
-        if (separations) return separationWriter_.open(path, width, height, geometry.outBits, options, invert);
+        if (separations)
+            return separationWriter_.open(path, width, height, geometry.outBits, options, invert);
         return tiff_.createForRowOutput(path, width, height, geometry.outBits, options);
     }
     std::uint8_t* row() {
@@ -151,19 +155,24 @@ private:
     SeparationWriter separationWriter_;
 };
 
-std::int64_t interiorOffset(const JobGeometry& geometry, int channels) { return geometry.left * channels; }
+std::int64_t interiorOffset(const JobGeometry& geometry, int channels) {
+    return geometry.left * channels;
+}
 
 // Per-row additions that do not depend on pictures: separator columns of vertical
 // strips, then the marks.
 void finishRow(const FlipJob& job, const JobGeometry& geometry, std::uint8_t* row, std::int64_t outputRow,
                bool interior) {
     if (interior && job.vertical)
-        fillSeparatorColumns(row + interiorOffset(geometry, job.channels), job.channels, job.plan, job.separatorFill);
-    if (job.marks) paintMarksInRow(row, outputRow, job.channels, geometry, job.vertical, job.pattern, job.markRule);
+        fillSeparatorColumns(row + interiorOffset(geometry, job.channels), job.channels, job.plan,
+                             job.separatorFill);
+    if (job.marks)
+        paintMarksInRow(row, outputRow, job.channels, geometry, job.vertical, job.pattern, job.markRule);
 }
 
 // Horizontal strips: a row that belongs to no picture.
-void fillNonPictureRow(const FlipJob& job, const JobGeometry& geometry, std::uint8_t* interiorRow, std::int32_t owner) {
+void fillNonPictureRow(const FlipJob& job, const JobGeometry& geometry, std::uint8_t* interiorRow,
+                       std::int32_t owner) {
     if (owner == StripPlan::kSeparator && !job.separatorFill.averageAdjacent)
         fillPixels(interiorRow, job.channels, geometry.widthPx, job.separatorFill.colour);
 }
@@ -178,7 +187,8 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
     const std::int64_t maxSide = std::numeric_limits<std::int32_t>::max();
     if (g.fullWidth() > 0 && g.fullHeight() > 0 && g.fullWidth() <= maxSide && g.fullHeight() <= maxSide) {
         try {
-            created = output.create(static_cast<int>(g.fullWidth()), static_cast<int>(g.fullHeight()), g.outBits);
+            created =
+                output.create(static_cast<int>(g.fullWidth()), static_cast<int>(g.fullHeight()), g.outBits);
         } catch (const std::bad_alloc&) {
             created = false;
         }
@@ -188,8 +198,9 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
         ui.message(LangString(151), LangString(152), Icon::Error);
         return 1;
     }
-    const Raster raster{output.dibRow(static_cast<int>(g.fullHeight() - 1)), -static_cast<std::ptrdiff_t>(output.stride),
-                        g.fullWidth(), g.fullHeight(), job.channels};
+    const Raster raster{output.dibRow(static_cast<int>(g.fullHeight() - 1)),
+                        -static_cast<std::ptrdiff_t>(output.stride), g.fullWidth(), g.fullHeight(),
+                        job.channels};
     auto interior = [&](std::int64_t y) { return raster.row(y + g.top) + interiorOffset(g, job.channels); };
     auto fail = [&] {
         output.free();
@@ -268,12 +279,14 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
     const int pictures = static_cast<int>(context.list.size());
     std::vector<PictureState> states(pictures);
     auto releaseAll = [&] {
-        for (PictureState& state : states) releasePicture(context, state);
+        for (PictureState& state : states)
+            releasePicture(context, state);
     };
     RowSink sink;
     const TiffOutputOptions options =
         outputOptions(context, resampled, finalRecord(recordFields(context, true, resampled)));
-    if (!sink.open(*path, g, options, context.settings.colorSeparations != 0, context.settings.invertSeparations != 0)) {
+    if (!sink.open(*path, g, options, context.settings.colorSeparations != 0,
+                   context.settings.invertSeparations != 0)) {
         ui.message(LangFormat(154, {path->string()}), LangString(152), Icon::Error);
         return 1;
     }
@@ -294,7 +307,8 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
         if (inside) {
             std::uint8_t* interiorRow = row + interiorOffset(g, job.channels);
             if (job.vertical) {
-                for (PictureState& state : states) ok = ok && fillFromPicture(job, state, y, interiorRow);
+                for (PictureState& state : states)
+                    ok = ok && fillFromPicture(job, state, y, interiorRow);
             } else {
                 const std::int32_t owner = job.plan.owner[y];
                 if (owner >= 0)
@@ -340,8 +354,8 @@ BandingSizes bandingSizesFor(const ProcessContext& context) {
 }
 
 Raster rasterOf(ImageEntry& picture, int channels) {
-    return Raster{picture.dibRow(picture.height - 1), -static_cast<std::ptrdiff_t>(picture.stride), picture.width,
-                  picture.height, channels};
+    return Raster{picture.dibRow(picture.height - 1), -static_cast<std::ptrdiff_t>(picture.stride),
+                  picture.width, picture.height, channels};
 }
 
 LineProgress progressWithAbort(UiService& ui) {
@@ -357,7 +371,8 @@ int resamplePictureInMemory(ProcessContext& context, ImageEntry& picture, int ch
     ImageEntry resampled;
     bool created = false;
     const std::int64_t maxSide = std::numeric_limits<std::int32_t>::max();
-    if (sizes.widthNew > 0 && sizes.heightNew > 0 && sizes.widthNew <= maxSide && sizes.heightNew <= maxSide) {
+    if (sizes.widthNew > 0 && sizes.heightNew > 0 && sizes.widthNew <= maxSide &&
+        sizes.heightNew <= maxSide) {
         try {
             created = resampled.create(static_cast<int>(sizes.widthNew), static_cast<int>(sizes.heightNew),
                                        picture.bits);
@@ -423,8 +438,9 @@ int resampleWrittenFile(ProcessContext& context, int channels) {
     FinalRecordFields fields = recordFields(context, true, true);
     fields.separators = 0;
     if (sizes.widthNew <= 0 || sizes.heightNew <= 0 ||
-        !target.createForRowOutput(replacement, static_cast<int>(sizes.widthNew), static_cast<int>(sizes.heightNew),
-                                   context.geometry.outBits, outputOptions(context, true, finalRecord(fields)))) {
+        !target.createForRowOutput(replacement, static_cast<int>(sizes.widthNew),
+                                   static_cast<int>(sizes.heightNew), context.geometry.outBits,
+                                   outputOptions(context, true, finalRecord(fields)))) {
         context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
         return 1;
     }
@@ -436,7 +452,8 @@ int resampleWrittenFile(ProcessContext& context, int channels) {
     source.free();
     if (result != 0) {
         target.free(); // discards the unfinished replacement
-        if (result == 1) context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
+        if (result == 1)
+            context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
         return 1;
     }
     if (!target.closeRows()) {
@@ -511,14 +528,15 @@ int runFlipDispatcher(ProcessContext& context) {
     const bool vertical = s.directionVertical != 0;
     // Colour separations exclude resampling (the setup dialog clears it).
     const bool resample = s.resampleOutput && !s.colorSeparations;
-    setMarkMargins(g, s.alignmentMarks != 0,
-                   {s.markSizes[0], s.markSizes[1], s.markSizes[2], s.markSizes[3]}, resample);
+    setMarkMargins(g, s.alignmentMarks != 0, {s.markSizes[0], s.markSizes[1], s.markSizes[2], s.markSizes[3]},
+                   resample);
     Strategy strategy = context.strategy;
     const bool horizontalAveraged = !vertical && s.useSeparators && s.separatorType == 1;
     if (strategy == Strategy::Auto || horizontalAveraged) {
         std::vector<PictureFootprint> footprints;
         for (const ImageEntry& entry : context.list)
-            for (const PictureFootprint& footprint : pictureFootprints(entry)) footprints.push_back(footprint);
+            for (const PictureFootprint& footprint : pictureFootprints(entry))
+                footprints.push_back(footprint);
         const std::int64_t outputBytes = g.fullWidth() * g.fullHeight() * (g.cmyk() ? 4 : 3);
         const Strategy byMemory = chooseStrategy(outputBytes, footprints, horizontalAveraged);
         if (strategy == Strategy::Auto || byMemory == Strategy::InMemory) strategy = byMemory;

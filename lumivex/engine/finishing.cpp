@@ -12,11 +12,12 @@ namespace lumivex {
 std::string finalRecord(const FinalRecordFields& fields) {
     const char* unit = fields.centimetres ? "cm" : "inch";
     const double perInch = fields.centimetres ? fields.lineScreen * kCmPerInch : fields.lineScreen;
-    std::string record = "FINAL: IMAGES=" + std::to_string(fields.images) + " BOOST=" +
-                         std::to_string(fields.boost) + " " + (fields.centimetres ? "LPCM" : "LPI") + "=" +
-                         formatG(fields.lineScreen) + " X=" + formatG(fields.actualW) + unit +
-                         " Y=" + formatG(fields.actualH) + unit + " LPI=" + formatG(perInch) + " " +
-                         (fields.vertical ? "VERT" : "HORZ") + " SEP=" + std::to_string(fields.separators);
+    std::string record = "FINAL: IMAGES=" + std::to_string(fields.images) +
+                         " BOOST=" + std::to_string(fields.boost) + " " +
+                         (fields.centimetres ? "LPCM" : "LPI") + "=" + formatG(fields.lineScreen) +
+                         " X=" + formatG(fields.actualW) + unit + " Y=" + formatG(fields.actualH) + unit +
+                         " LPI=" + formatG(perInch) + " " + (fields.vertical ? "VERT" : "HORZ") +
+                         " SEP=" + std::to_string(fields.separators);
     if (fields.resampled) record += " RESAMPLE=" + formatG(fields.resampleResolution);
     return record;
 }
@@ -40,8 +41,8 @@ FinalRecordFields recordFields(const ProcessContext& context, bool streamingRule
 double savedResolutionPerInch(const ProcessContext& context, bool resampled) {
     const SettingsRecord& s = context.settings;
     const double perUnit = resampled ? s.resampleResolution
-                                     : static_cast<double>(std::max(context.pictureCount, 1)) * context.geometry.B *
-                                           s.lineScreen;
+                                     : static_cast<double>(std::max(context.pictureCount, 1)) *
+                                           context.geometry.B * s.lineScreen;
     return s.unit == kUnitCm ? perUnit * kCmPerInch : perUnit;
 }
 

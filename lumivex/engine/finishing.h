@@ -11,13 +11,13 @@ namespace lumivex {
 
 /// The values of a FINAL record.
 struct FinalRecordFields {
-    int images = 0;             ///< entries of the file list (layers for a direct 3D run)
+    int images = 0; ///< entries of the file list (layers for a direct 3D run)
     int boost = 1;
     bool centimetres = false;
-    double lineScreen = 0;      ///< L in the current unit
+    double lineScreen = 0; ///< L in the current unit
     double actualW = 0, actualH = 0;
     bool vertical = true;
-    int separators = 0;         ///< the SEP value
+    int separators = 0; ///< the SEP value
     bool resampled = false;
     double resampleResolution = 0; ///< P
 };

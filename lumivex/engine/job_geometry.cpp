@@ -5,7 +5,9 @@
 
 namespace lumivex {
 
-std::int64_t roundHalf(double value) { return static_cast<std::int64_t>(std::floor(value + 0.4999)); }
+std::int64_t roundHalf(double value) {
+    return static_cast<std::int64_t>(std::floor(value + 0.4999));
+}
 
 void computeFlipSizes(JobGeometry& geometry, const FlipSizeInputs& inputs) {
     const double L = inputs.lineScreen;

@@ -20,9 +20,9 @@ enum class CropChoice { None, CropSame, DistortOut, DistortSelected, QuickCrop }
 
 /// Derived values of one run; recomputed every time Process runs.
 struct JobGeometry {
-    int N = 0;               ///< pictures interlaced per lenticule
-    double resolution = 0.0; ///< R: N x L pixels per unit (or P for a resampled 3D run)
-    int B = 1;               ///< boost: output columns per view per lenticule
+    int N = 0;                              ///< pictures interlaced per lenticule
+    double resolution = 0.0;                ///< R: N x L pixels per unit (or P for a resampled 3D run)
+    int B = 1;                              ///< boost: output columns per view per lenticule
     std::int64_t widthPx = 0, heightPx = 0; ///< output size without margins
     std::int64_t scaleW = 0, scaleH = 0;    ///< the same before rounding to whole lenticules
     double actualW = 0.0, actualH = 0.0;    ///< lengths actually produced

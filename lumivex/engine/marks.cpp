@@ -34,8 +34,8 @@ MarkPositionRule plainMarkRule(const JobGeometry& geometry, bool vertical) {
     return rule;
 }
 
-void paintMarksInRow(std::uint8_t* row, std::int64_t y, int channels, const JobGeometry& geometry, bool vertical,
-                     const MarkPattern& pattern, const MarkPositionRule& rule) {
+void paintMarksInRow(std::uint8_t* row, std::int64_t y, int channels, const JobGeometry& geometry,
+                     bool vertical, const MarkPattern& pattern, const MarkPositionRule& rule) {
     const std::int64_t fullWidth = geometry.fullWidth();
     const bool marginRow = y < geometry.top || y >= geometry.top + geometry.heightPx;
     if (vertical) {

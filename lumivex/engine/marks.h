@@ -47,8 +47,8 @@ MarkPositionRule plainMarkRule(const JobGeometry& geometry, bool vertical);
 /// Paints the marks into row `y` (0 = top) of the full output picture, whose
 /// `row` holds geometry.fullWidth() pixels. Rows of the interlaced area get only
 /// their margin pixels.
-void paintMarksInRow(std::uint8_t* row, std::int64_t y, int channels, const JobGeometry& geometry, bool vertical,
-                     const MarkPattern& pattern, const MarkPositionRule& rule);
+void paintMarksInRow(std::uint8_t* row, std::int64_t y, int channels, const JobGeometry& geometry,
+                     bool vertical, const MarkPattern& pattern, const MarkPositionRule& rule);
 
 /// Paints the marks into every row of an in-memory output picture.
 void drawMarks(const Raster& output, const JobGeometry& geometry, bool vertical, const MarkPattern& pattern,

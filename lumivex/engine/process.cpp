@@ -49,9 +49,11 @@ int runFlipProcess(ProcessContext& context) {
     s.lastBoost = level;
 
     const bool resample = s.resampleOutput && !s.colorSeparations;
-    computeFlipSizes(g, FlipSizeInputs{s.outputWidth, s.outputHeight, s.lineScreen, resample, boost.vertical});
+    computeFlipSizes(g,
+                     FlipSizeInputs{s.outputWidth, s.outputHeight, s.lineScreen, resample, boost.vertical});
     if (g.widthPx <= 0 || g.heightPx <= 0) {
-        ui.message("The output size is empty: check the width, height and line screen.", LangString(152), Icon::Error);
+        ui.message("The output size is empty: check the width, height and line screen.", LangString(152),
+                   Icon::Error);
         return 1;
     }
     if (g.cropChoice == CropChoice::QuickCrop) {

@@ -23,9 +23,9 @@ struct ProcessContext {
         : ui(uiService), settings(workingSettings), list(fileList) {}
 
     UiService& ui;
-    SettingsRecord& settings;       ///< working copy; setup changes stay after the run
-    std::vector<ImageEntry>& list;  ///< the file list
-    int selected = 0;               ///< selected list entry; moved to an entry at fault
+    SettingsRecord& settings;      ///< working copy; setup changes stay after the run
+    std::vector<ImageEntry>& list; ///< the file list
+    int selected = 0;              ///< selected list entry; moved to an entry at fault
     /// Where the output goes; empty: asked through the save dialog when needed.
     std::filesystem::path outputPath;
     Strategy strategy = Strategy::Auto; ///< forced strategy (tests and benchmarks)
@@ -33,13 +33,13 @@ struct ProcessContext {
     // --- results -----------------------------------------------------------------
     JobGeometry geometry;
     Strategy strategyUsed = Strategy::Auto;
-    ImageEntry output;                  ///< the output picture of an in-memory run
+    ImageEntry output; ///< the output picture of an in-memory run
     bool outputInMemory = false;
-    std::filesystem::path writtenPath;  ///< the file written (streaming runs and saves)
-    int pictureCount = 0;               ///< pictures per lenticule of the output (saved resolution)
-    bool resampled = false;             ///< the banding eliminator ran
-    bool saveEnabled = false;           ///< button 1042
-    bool printEnabled = false;          ///< button 1041
+    std::filesystem::path writtenPath; ///< the file written (streaming runs and saves)
+    int pictureCount = 0;              ///< pictures per lenticule of the output (saved resolution)
+    bool resampled = false;            ///< the banding eliminator ran
+    bool saveEnabled = false;          ///< button 1042
+    bool printEnabled = false;         ///< button 1041
 };
 
 } // namespace lumivex

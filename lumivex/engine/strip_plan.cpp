@@ -6,7 +6,8 @@
 namespace lumivex {
 
 Variant chooseVariant(bool separators, int boost, int separatorRatio) {
-    if (separators) return boost == separatorRatio + 1 ? Variant::SingleLevelSeparator : Variant::GeneralSeparator;
+    if (separators)
+        return boost == separatorRatio + 1 ? Variant::SingleLevelSeparator : Variant::GeneralSeparator;
     return boost == 1 ? Variant::Plain : Variant::Boost;
 }
 
@@ -85,14 +86,18 @@ void scatterSamples(std::uint8_t* row, int channels, const SampleMap& map, const
 }
 
 void fillPixels(std::uint8_t* row, int channels, std::int64_t count, std::uint32_t value) {
-    for (std::int64_t x = 0; x < count; ++x) storePixel(row + x * channels, value, channels);
+    for (std::int64_t x = 0; x < count; ++x)
+        storePixel(row + x * channels, value, channels);
 }
 
-void averageBytes(std::uint8_t* out, const std::uint8_t* first, const std::uint8_t* second, std::int64_t bytes) {
-    for (std::int64_t i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>((first[i] + second[i]) / 2);
+void averageBytes(std::uint8_t* out, const std::uint8_t* first, const std::uint8_t* second,
+                  std::int64_t bytes) {
+    for (std::int64_t i = 0; i < bytes; ++i)
+        out[i] = static_cast<std::uint8_t>((first[i] + second[i]) / 2);
 }
 
-void separatorNeighbours(const StripPlan& plan, std::int64_t position, std::int64_t& before, std::int64_t& after) {
+void separatorNeighbours(const StripPlan& plan, std::int64_t position, std::int64_t& before,
+                         std::int64_t& after) {
     const std::int64_t inGroup = position % plan.groupWidth;
     const std::int64_t blockStart = position - (inGroup - plan.separatorStart);
     before = std::clamp<std::int64_t>(blockStart - 1, 0, plan.length - 1);
@@ -101,7 +106,8 @@ void separatorNeighbours(const StripPlan& plan, std::int64_t position, std::int6
 
 void fillSeparatorColumns(std::uint8_t* row, int channels, const StripPlan& plan, const SeparatorFill& fill) {
     if (plan.separatorWidth == 0) return;
-    for (std::int64_t blockStart = plan.separatorStart; blockStart < plan.length; blockStart += plan.groupWidth) {
+    for (std::int64_t blockStart = plan.separatorStart; blockStart < plan.length;
+         blockStart += plan.groupWidth) {
         const std::int64_t blockEnd = std::min(blockStart + plan.separatorWidth, plan.length);
         if (!fill.averageAdjacent) {
             fillPixels(row + blockStart * channels, channels, blockEnd - blockStart, fill.colour);
@@ -111,7 +117,8 @@ void fillSeparatorColumns(std::uint8_t* row, int channels, const StripPlan& plan
         separatorNeighbours(plan, blockStart, before, after);
         std::uint8_t mean[4];
         averageBytes(mean, row + before * channels, row + after * channels, channels);
-        for (std::int64_t c = blockStart; c < blockEnd; ++c) std::copy(mean, mean + channels, row + c * channels);
+        for (std::int64_t c = blockStart; c < blockEnd; ++c)
+            std::copy(mean, mean + channels, row + c * channels);
     }
 }
 

@@ -25,11 +25,11 @@ struct StripPlan {
     static constexpr std::int32_t kBlank = -2;     ///< left as created (all zero)
 
     Variant variant = Variant::Plain;
-    std::int64_t length = 0;          ///< widthPx (vertical) or heightPx (horizontal)
-    std::int64_t groupWidth = 1;      ///< B
-    std::int64_t separatorStart = 0;  ///< n x d: first separator position in a group of B
-    std::int64_t separatorWidth = 0;  ///< d (0 without separators)
-    std::vector<std::int32_t> owner;  ///< picture index, kSeparator or kBlank
+    std::int64_t length = 0;                  ///< widthPx (vertical) or heightPx (horizontal)
+    std::int64_t groupWidth = 1;              ///< B
+    std::int64_t separatorStart = 0;          ///< n x d: first separator position in a group of B
+    std::int64_t separatorWidth = 0;          ///< d (0 without separators)
+    std::vector<std::int32_t> owner;          ///< picture index, kSeparator or kBlank
     std::vector<std::int64_t> sourcePosition; ///< before scaling (owned positions only)
 
     bool isSeparator(std::int64_t position) const { return owner[position] == kSeparator; }
@@ -45,7 +45,8 @@ struct SampleMap {
 };
 
 /// (position x largestSourceIndex) / largestScaleIndex, in 64 bits; 0 when the scale is a single pixel.
-inline std::int64_t scaleIndex(std::int64_t position, std::int64_t largestSourceIndex, std::int64_t largestScaleIndex) {
+inline std::int64_t scaleIndex(std::int64_t position, std::int64_t largestSourceIndex,
+                               std::int64_t largestScaleIndex) {
     return largestScaleIndex > 0 ? position * largestSourceIndex / largestScaleIndex : 0;
 }
 
@@ -87,9 +88,11 @@ void fillPixels(std::uint8_t* row, int channels, std::int64_t count, std::uint32
 
 /// For horizontal strips: the rows just above and below the separator block holding
 /// `position` (clamped to 0 .. length - 1).
-void separatorNeighbours(const StripPlan& plan, std::int64_t position, std::int64_t& before, std::int64_t& after);
+void separatorNeighbours(const StripPlan& plan, std::int64_t position, std::int64_t& before,
+                         std::int64_t& after);
 
 /// Per-byte mean (u + v) / 2 of two rows of `bytes` bytes into `out`.
-void averageBytes(std::uint8_t* out, const std::uint8_t* first, const std::uint8_t* second, std::int64_t bytes);
+void averageBytes(std::uint8_t* out, const std::uint8_t* first, const std::uint8_t* second,
+                  std::int64_t bytes);
 
 } // namespace lumivex

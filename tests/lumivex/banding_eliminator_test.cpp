@@ -27,15 +27,16 @@ TEST(BandingEliminatorTest, WeightsOfEveryTargetSampleAddUpTo256) {
     };
     // The last case has an intermediate width past 200,000 pixels (a 2-metre print
     // at 2400 dpi), where cubes of the step no longer fit in 64 bits.
-    const std::vector<Case> cases = {{10, 17}, {17, 10}, {3, 1000}, {1000, 3}, {600, 1000}, {1000, 600},
-                                     {2, 2}, {120000, 313000}};
+    const std::vector<Case> cases = {{10, 17},    {17, 10},    {3, 1000}, {1000, 3},
+                                     {600, 1000}, {1000, 600}, {2, 2},    {120000, 313000}};
     for (const Case& c : cases) {
         const BsplineTaps taps = bsplineTaps(c.source, c.target);
         ASSERT_EQ(static_cast<std::int64_t>(taps.weight.size()), c.target);
         for (std::size_t i = 0; i < taps.weight.size(); ++i) {
             const auto& w = taps.weight[i];
             ASSERT_EQ(w[0] + w[1] + w[2] + w[3], 256) << c.source << " -> " << c.target << " at " << i;
-            for (int k = 0; k < 4; ++k) ASSERT_GE(w[k], 0);
+            for (int k = 0; k < 4; ++k)
+                ASSERT_GE(w[k], 0);
         }
     }
 }
@@ -46,7 +47,8 @@ TEST(BandingEliminatorTest, WeightsStayExactForHugeSteps) {
         for (std::int64_t e : {std::int64_t{0}, h / 3, h / 2, h - 1}) {
             const std::int64_t ds[4] = {e + h, e, e - h, e - 2 * h};
             for (std::int64_t d : ds) {
-                const double expected = std::floor(256 * exactWeight(static_cast<double>(d), static_cast<double>(h)) + 1e-9);
+                const double expected =
+                    std::floor(256 * exactWeight(static_cast<double>(d), static_cast<double>(h)) + 1e-9);
                 EXPECT_NEAR(bsplineWeight(d, h), expected, 1.0) << "h " << h << " d " << d;
                 EXPECT_GE(bsplineWeight(d, h), 0) << "h " << h << " d " << d;
             }
@@ -61,19 +63,26 @@ struct Picture {
     std::int64_t width, height;
     int channels;
     std::vector<std::uint8_t> bytes;
-    Raster raster() { return Raster{bytes.data(), static_cast<std::ptrdiff_t>(width * channels), width, height, channels}; }
+    Raster raster() {
+        return Raster{bytes.data(), static_cast<std::ptrdiff_t>(width * channels), width, height, channels};
+    }
 };
 
-Picture makePicture(std::int64_t width, std::int64_t height, int channels, std::uint8_t (*byte)(std::int64_t, std::int64_t, int)) {
-    Picture p{width, height, channels, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * channels))};
+Picture makePicture(std::int64_t width, std::int64_t height, int channels,
+                    std::uint8_t (*byte)(std::int64_t, std::int64_t, int)) {
+    Picture p{width, height, channels,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * channels))};
     for (std::int64_t y = 0; y < height; ++y)
         for (std::int64_t x = 0; x < width; ++x)
-            for (int c = 0; c < channels; ++c) p.bytes[(y * width + x) * channels + c] = byte(x, y, c);
+            for (int c = 0; c < channels; ++c)
+                p.bytes[(y * width + x) * channels + c] = byte(x, y, c);
     return p;
 }
 
-Picture resampled(Picture& source, std::int64_t width, std::int64_t height, std::int64_t intermediate, bool vertical) {
-    Picture target{width, height, source.channels, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * source.channels))};
+Picture resampled(Picture& source, std::int64_t width, std::int64_t height, std::int64_t intermediate,
+                  bool vertical) {
+    Picture target{width, height, source.channels,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(width * height * source.channels))};
     EXPECT_TRUE(eliminateBanding(source.raster(), target.raster(), intermediate, vertical, nullptr));
     return target;
 }
@@ -86,12 +95,14 @@ std::uint8_t stripes(std::int64_t x, std::int64_t y, int c) {
 
 TEST(BandingEliminatorTest, FlatPicturesStayFlat) {
     for (const bool vertical : {true, false}) {
-        for (const std::uint8_t level : {std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{128}}) {
+        for (const std::uint8_t level :
+             {std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{128}}) {
             static std::uint8_t current;
             current = level;
             Picture flat = makePicture(37, 23, 3, [](std::int64_t, std::int64_t, int) { return current; });
             Picture out = resampled(flat, 50, 31, vertical ? 83 : 52, vertical);
-            for (std::uint8_t byte : out.bytes) ASSERT_EQ(byte, level) << "vertical " << vertical;
+            for (std::uint8_t byte : out.bytes)
+                ASSERT_EQ(byte, level) << "vertical " << vertical;
         }
     }
 }
@@ -116,7 +127,8 @@ std::vector<double> referenceRow(const Picture& source, std::int64_t row, std::i
         return out;
     };
     std::vector<double> line(source.width);
-    for (std::int64_t x = 0; x < source.width; ++x) line[x] = source.bytes[(row * source.width + x) * source.channels + c];
+    for (std::int64_t x = 0; x < source.width; ++x)
+        line[x] = source.bytes[(row * source.width + x) * source.channels + c];
     return pass(pass(line, intermediate), width);
 }
 
@@ -136,7 +148,8 @@ TEST(BandingEliminatorTest, StaysWithinTwoOfAFloatingPointBspline) {
 }
 
 TEST(BandingEliminatorTest, HorizontalFormIsTheVerticalFormTransposed) {
-    Picture source = makePicture(19, 61, 4, [](std::int64_t x, std::int64_t y, int c) { return stripes(y, x, c); });
+    Picture source =
+        makePicture(19, 61, 4, [](std::int64_t x, std::int64_t y, int c) { return stripes(y, x, c); });
     Picture transposed = makePicture(61, 19, 4, stripes);
     Picture down = resampled(source, 25, 90, 150, false);
     Picture across = resampled(transposed, 90, 25, 150, true);
@@ -194,12 +207,16 @@ TEST(BandingEliminatorTest, StreamedRowsMatchTheInMemoryPicture) {
     VectorRows input(source);
     VectorOutput output(sizes.widthNew * 3);
     int lines = 0;
-    EXPECT_EQ(eliminateBandingRows(input, 40, 12, 3, sizes, output, [&](std::int64_t, std::int64_t) { return ++lines < 1000; }), 0);
+    EXPECT_EQ(eliminateBandingRows(input, 40, 12, 3, sizes, output,
+                                   [&](std::int64_t, std::int64_t) { return ++lines < 1000; }),
+              0);
     EXPECT_EQ(output.bytes, inMemory.bytes);
     EXPECT_EQ(lines, 31);
     VectorRows again(source);
     VectorOutput stopped(sizes.widthNew * 3);
-    EXPECT_EQ(eliminateBandingRows(again, 40, 12, 3, sizes, stopped, [](std::int64_t done, std::int64_t) { return done < 5; }), 2);
+    EXPECT_EQ(eliminateBandingRows(again, 40, 12, 3, sizes, stopped,
+                                   [](std::int64_t done, std::int64_t) { return done < 5; }),
+              2);
 }
 
 TEST(BandingEliminatorTest, SizesFollowTheResampleResolution) {

@@ -34,8 +34,8 @@ TEST(BoostTest, SamplesOfferedPerView) {
         std::int64_t across, down;
     };
     const std::vector<Case> cases = {
-        {"vertical", true, false, 1, 20, 24},        // L x W; N x L x H
-        {"horizontal", false, false, 1, 40, 12},     // N x L x W; L x H
+        {"vertical", true, false, 1, 20, 24},    // L x W; N x L x H
+        {"horizontal", false, false, 1, 40, 12}, // N x L x W; L x H
         {"vertical, ratio 2", true, true, 2, 40, 48},
         {"ratio 0 counts as 1", true, true, 0, 20, 24},
     };

@@ -22,11 +22,14 @@ TEST(ChecksTest, LineScreenRanges) {
         double perInch;
         bool allowed;
     };
-    const std::vector<Case> cases = {{40.5, true}, {45, false}, {39, true}, {41, true}, {41.01, false}, {8.99, false},
-                                     {9, true}, {63, true}, {63.5, false}, {25, false}, {60, true}};
-    for (const Case& c : cases) EXPECT_EQ(lineScreenAllowed(c.perInch), c.allowed) << c.perInch;
+    const std::vector<Case> cases = {{40.5, true},   {45, false},   {39, true}, {41, true},
+                                     {41.01, false}, {8.99, false}, {9, true},  {63, true},
+                                     {63.5, false},  {25, false},   {60, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(lineScreenAllowed(c.perInch), c.allowed) << c.perInch;
     EXPECT_EQ(lineScreenRangeList(true), "9-11, 14-16, 19-21, 29-31, 39-41, 49-51, or 59-63");
-    EXPECT_EQ(lineScreenRangeList(false), "3.5-4.3, 5.5-6.3, 7.5-8.3, 11.4-12.2, 15.4-16.1, 19.3-20.1, or 23.2-24.8");
+    EXPECT_EQ(lineScreenRangeList(false),
+              "3.5-4.3, 5.5-6.3, 7.5-8.3, 11.4-12.2, 15.4-16.1, 19.3-20.1, or 23.2-24.8");
 }
 
 TEST(ChecksTest, RefusedLineScreenShowsTheMessageOfTheModeAndUnit) {
@@ -42,16 +45,20 @@ TEST(ChecksTest, RefusedLineScreenShowsTheMessageOfTheModeAndUnit) {
     const std::string inch = "9-11, 14-16, 19-21, 29-31, 39-41, 49-51, or 59-63";
     const std::string cm = "3.5-4.3, 5.5-6.3, 7.5-8.3, 11.4-12.2, 15.4-16.1, 19.3-20.1, or 23.2-24.8";
     const std::vector<Case> cases = {
-        {"inch", kUnitInch, false, 1, 45, "Line Screen setting must be in the ranges of\n" + inch + " lines/inch.",
+        {"inch", kUnitInch, false, 1, 45,
+         "Line Screen setting must be in the ranges of\n" + inch + " lines/inch.",
          "Line Screen Out of Range"},
         {"cm", kUnitCm, false, 1, 17, "Line Screen setting must be in the ranges of\n" + cm + " lines/cm.",
          "Line Screen Out of Range"},
-        {"cm shown as lpi", kUnitCm, true, 1, 17, "Line Screen setting must be in the ranges of\n" + inch +
-         " lines/inch.", "Line Screen Out of Range"},
+        {"cm shown as lpi", kUnitCm, true, 1, 17,
+         "Line Screen setting must be in the ranges of\n" + inch + " lines/inch.",
+         "Line Screen Out of Range"},
         {"barrier, inch", kUnitInch, false, 2, 45,
-         "Barrier Viewing Screen setting must be in the ranges of\n" + inch + " lines/inch.", "Barrier Out of Range"},
+         "Barrier Viewing Screen setting must be in the ranges of\n" + inch + " lines/inch.",
+         "Barrier Out of Range"},
         {"barrier, cm", kUnitCm, false, 2, 17,
-         "Barrier Viewing Screen setting must be in the ranges of\n" + cm + " lines/cm.", "Barrier Out of Range"},
+         "Barrier Viewing Screen setting must be in the ranges of\n" + cm + " lines/cm.",
+         "Barrier Out of Range"},
     };
     for (const Case& c : cases) {
         SettingsRecord s = SettingsRecord::defaults();
@@ -106,7 +113,8 @@ class PreparationTest : public ::testing::Test {
 protected:
     std::string rgb(const std::string& name, int w, int h) {
         const auto path = folder / name;
-        testing::writeTiff(path, w, h, 3, [](int x, int y, int s) { return static_cast<std::uint8_t>(x + y + s); });
+        testing::writeTiff(path, w, h, 3,
+                           [](int x, int y, int s) { return static_cast<std::uint8_t>(x + y + s); });
         return path.string();
     }
     std::string cmyk(const std::string& name, int w, int h) {
@@ -116,7 +124,8 @@ protected:
     }
     int check(const std::vector<std::string>& names, int mode = 1) {
         list.clear();
-        for (const auto& name : names) list.emplace_back(name);
+        for (const auto& name : names)
+            list.emplace_back(name);
         settings = SettingsRecord::defaults();
         settings.modeFlags = static_cast<std::int16_t>(mode);
         return preparationCheck(list, settings, geometry, selected, ui);
@@ -191,11 +200,21 @@ TEST_F(PreparationTest, BadEntriesStopWithTheirMessage) {
     const std::string jpeg = (folder / "photo.jpeg").string();
     const std::vector<Case> cases = {
         {"unreadable file", {good, missing}, 1, "Cannot Proceed, Error Processing File!\n\n" + missing, 1},
-        {".jpeg is not a known ending", {jpeg, good}, 1, "Cannot Proceed, Error Processing File!\n\n" + jpeg, 0},
-        {"image-set separator outside 3D", {good, "*** New 3D Image ***"}, 1,
-         "3D objects cannot be processed in this type of image!\n\n*** New 3D Image ***", 1},
-        {"RGB and CMYK mixed", {good, good, other}, 1,
-         "Cannot Proceed!\n\nRGB and CMYK image modes cannot be mixed!", 2},
+        {".jpeg is not a known ending",
+         {jpeg, good},
+         1,
+         "Cannot Proceed, Error Processing File!\n\n" + jpeg,
+         0},
+        {"image-set separator outside 3D",
+         {good, "*** New 3D Image ***"},
+         1,
+         "3D objects cannot be processed in this type of image!\n\n*** New 3D Image ***",
+         1},
+        {"RGB and CMYK mixed",
+         {good, good, other},
+         1,
+         "Cannot Proceed!\n\nRGB and CMYK image modes cannot be mixed!",
+         2},
     };
     for (const Case& c : cases) {
         ui.messages.clear();

@@ -28,7 +28,8 @@ TEST(CropChooserTest, SixChoicesForNarrowAndWidePictures) {
     struct Expected {
         std::int64_t width, height, x, lower, upper;
     };
-    // Narrow: 100 x 100 into shape 1.5 (x = 150 > 100); cut width 150 (wider: negative offsets), cut height 67.
+    // Narrow: 100 x 100 into shape 1.5 (x = 150 > 100); cut width 150 (wider: negative offsets), cut
+    // height 67.
     const auto narrow = cropChoices(100, 100, 1.5);
     const std::vector<Expected> narrowExpected = {
         {150, 100, 0, 0, 0}, {150, 100, -25, 0, 0}, {150, 100, -50, 0, 0},

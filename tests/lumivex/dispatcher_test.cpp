@@ -22,7 +22,9 @@ using testing::ScriptedUi;
 using testing::TempFolder;
 using testing::TiffPixels;
 
-std::vector<std::int32_t> owners(const StripPlan& plan) { return plan.owner; }
+std::vector<std::int32_t> owners(const StripPlan& plan) {
+    return plan.owner;
+}
 
 TEST(StripPlanTest, OwnedColumnsAndSourcePositionsOfTheVariants) {
     constexpr std::int32_t S = StripPlan::kSeparator, Z = StripPlan::kBlank;
@@ -35,15 +37,46 @@ TEST(StripPlanTest, OwnedColumnsAndSourcePositionsOfTheVariants) {
         std::vector<std::int64_t> positionsOfPicture0;
     };
     const std::vector<Case> cases = {
-        {"plain, two pictures: column c holds c mod 2", Variant::Plain, 2, 1, 1, 6, {0, 1, 0, 1, 0, 1}, {0, 2, 4}},
-        {"boost 3, two pictures: 0-2 and 3-5 per lenticule of 6", Variant::Boost, 2, 3, 1, 12,
-         {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1}, {0, 2, 4, 6, 8, 10}},
-        {"separators n = 2, level 1 (B = 3)", Variant::SingleLevelSeparator, 2, 3, 2, 12,
-         {0, 0, S, 1, 1, S, 0, 0, S, 1, 1, S}, {0, 3, 6, 9}},
-        {"separators n = 2, level 2 (B = 6, d = 2)", Variant::GeneralSeparator, 2, 6, 2, 12,
-         {0, 0, 0, 0, S, S, 1, 1, 1, 1, S, S}, {0, 3, 6, 9}},
-        {"separators n = 2 with B = 4: one blank column closes each group", Variant::GeneralSeparator, 1, 4, 2, 8,
-         {0, 0, S, Z, 0, 0, S, Z}, {0, 2, 4, 6}},
+        {"plain, two pictures: column c holds c mod 2",
+         Variant::Plain,
+         2,
+         1,
+         1,
+         6,
+         {0, 1, 0, 1, 0, 1},
+         {0, 2, 4}},
+        {"boost 3, two pictures: 0-2 and 3-5 per lenticule of 6",
+         Variant::Boost,
+         2,
+         3,
+         1,
+         12,
+         {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1},
+         {0, 2, 4, 6, 8, 10}},
+        {"separators n = 2, level 1 (B = 3)",
+         Variant::SingleLevelSeparator,
+         2,
+         3,
+         2,
+         12,
+         {0, 0, S, 1, 1, S, 0, 0, S, 1, 1, S},
+         {0, 3, 6, 9}},
+        {"separators n = 2, level 2 (B = 6, d = 2)",
+         Variant::GeneralSeparator,
+         2,
+         6,
+         2,
+         12,
+         {0, 0, 0, 0, S, S, 1, 1, 1, 1, S, S},
+         {0, 3, 6, 9}},
+        {"separators n = 2 with B = 4: one blank column closes each group",
+         Variant::GeneralSeparator,
+         1,
+         4,
+         2,
+         8,
+         {0, 0, S, Z, 0, 0, S, Z},
+         {0, 2, 4, 6}},
         {"a column past the length is skipped", Variant::Plain, 3, 1, 1, 4, {0, 1, 2, 0}, {0, 3}},
     };
     for (const Case& c : cases) {
@@ -86,7 +119,8 @@ TEST(StripPlanTest, AveragedSeparatorIsThePerByteMeanOfItsNeighbours) {
     fillSeparatorColumns(row.data(), 3, plan, SeparatorFill{true, 0});
     EXPECT_EQ((std::vector<std::uint8_t>{row[6], row[7], row[8]}), (std::vector<std::uint8_t>{20, 150, 7}));
     // the last block has no column after it: the edge column (itself, still empty) stands in
-    EXPECT_EQ((std::vector<std::uint8_t>{row[15], row[16], row[17]}), (std::vector<std::uint8_t>{25, 30, 35}));
+    EXPECT_EQ((std::vector<std::uint8_t>{row[15], row[16], row[17]}),
+              (std::vector<std::uint8_t>{25, 30, 35}));
     fillSeparatorColumns(row.data(), 3, plan, SeparatorFill{false, 0x030201});
     EXPECT_EQ((std::vector<std::uint8_t>{row[6], row[7], row[8]}), (std::vector<std::uint8_t>{3, 2, 1}));
 }
@@ -162,17 +196,21 @@ void writePictures(const TempFolder& folder, const FlipCase& run, int count) {
             testing::writeMarkedPicture(folder / ("p" + std::to_string(t) + ".tif"), t, run.pictureWidth,
                                         run.pictureHeight);
         } else {
-            testing::writeTiff(folder / ("p" + std::to_string(t) + ".tif"), run.pictureWidth, run.pictureHeight, 4,
-                               [t](int x, int y, int s) { return static_cast<std::uint8_t>(s == 3 ? 9 : s == 0 ? 40 * t + 10 : s == 1 ? x : y); });
+            testing::writeTiff(
+                folder / ("p" + std::to_string(t) + ".tif"), run.pictureWidth, run.pictureHeight, 4,
+                [t](int x, int y, int s) {
+                    return static_cast<std::uint8_t>(s == 3 ? 9 : s == 0 ? 40 * t + 10 : s == 1 ? x : y);
+                });
         }
     }
 }
 
-void runOnce(const TempFolder& folder, const FlipCase& run, int count, Strategy strategy, const std::string& outName,
-             RunResult& result) {
+void runOnce(const TempFolder& folder, const FlipCase& run, int count, Strategy strategy,
+             const std::string& outName, RunResult& result) {
     SettingsRecord settings = settingsFor(run);
     std::vector<ImageEntry> list;
-    for (int t = 0; t < count; ++t) list.emplace_back((folder / ("p" + std::to_string(t) + ".tif")).string());
+    for (int t = 0; t < count; ++t)
+        list.emplace_back((folder / ("p" + std::to_string(t) + ".tif")).string());
     if (run.boostChoice) result.ui.choiceAnswers.push_back(run.boostChoice);
     ProcessContext context(result.ui, settings, list);
     context.outputPath = folder / outName;
@@ -198,7 +236,8 @@ TEST_P(FlipRunTest, InMemoryAndStreamedOutputsAreIdentical) {
     ASSERT_GT(memory.pixels.width, 0);
     EXPECT_EQ(memory.pixels.channels, run.samples);
     if (run.resample) {
-        EXPECT_EQ(memory.pixels.width, 150 + (run.marks ? 75 : 0)) << "300 ppi x (0.5 inch + a 0.25-inch mark)";
+        EXPECT_EQ(memory.pixels.width, 150 + (run.marks ? 75 : 0))
+            << "300 ppi x (0.5 inch + a 0.25-inch mark)";
     } else {
         EXPECT_EQ(memory.pixels.width, memory.geometry.fullWidth());
         EXPECT_EQ(memory.pixels.height, memory.geometry.fullHeight());
@@ -206,7 +245,8 @@ TEST_P(FlipRunTest, InMemoryAndStreamedOutputsAreIdentical) {
     EXPECT_TRUE(memory.pixels == streamed.pixels) << run.what;
     // every run leaves only its output behind: no temporary files
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 4);
 }
 
@@ -214,18 +254,36 @@ const std::vector<FlipCase> kRuns = {
     {.what = "plain, vertical"},
     {.what = "plain, horizontal", .vertical = false},
     {.what = "boost 3, vertical", .pictureWidth = 60, .pictureHeight = 40, .boostChoice = 2},
-    {.what = "boost 2, horizontal", .vertical = false, .pictureWidth = 40, .pictureHeight = 60, .boostChoice = 1},
+    {.what = "boost 2, horizontal",
+     .vertical = false,
+     .pictureWidth = 40,
+     .pictureHeight = 60,
+     .boostChoice = 1},
     {.what = "single-level separators, fixed colour", .separators = true},
     {.what = "single-level separators, averaged", .separators = true, .separatorType = 1},
     {.what = "single-level separators, horizontal, fixed colour", .vertical = false, .separators = true},
-    {.what = "general separators (level 2), averaged", .pictureWidth = 100, .pictureHeight = 60, .separators = true,
-     .separatorType = 1, .boostChoice = 1},
-    {.what = "general separators (level 2), horizontal", .vertical = false, .pictureWidth = 60, .pictureHeight = 100,
-     .separators = true, .boostChoice = 1},
-    {.what = "horizontal averaged separators always run in memory", .vertical = false, .separators = true,
+    {.what = "general separators (level 2), averaged",
+     .pictureWidth = 100,
+     .pictureHeight = 60,
+     .separators = true,
+     .separatorType = 1,
+     .boostChoice = 1},
+    {.what = "general separators (level 2), horizontal",
+     .vertical = false,
+     .pictureWidth = 60,
+     .pictureHeight = 100,
+     .separators = true,
+     .boostChoice = 1},
+    {.what = "horizontal averaged separators always run in memory",
+     .vertical = false,
+     .separators = true,
      .separatorType = 1},
     {.what = "marks, vertical", .marks = true},
-    {.what = "marks and boost, horizontal", .vertical = false, .pictureWidth = 40, .pictureHeight = 60, .boostChoice = 1,
+    {.what = "marks and boost, horizontal",
+     .vertical = false,
+     .pictureWidth = 40,
+     .pictureHeight = 60,
+     .boostChoice = 1,
      .marks = true},
     {.what = "resampled, vertical, with marks", .marks = true, .resample = true},
     {.what = "resampled, horizontal", .vertical = false, .resample = true},
@@ -248,8 +306,8 @@ TEST(DispatcherTest, PlainRunPutsPictureCModTwoIntoColumnC) {
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             ASSERT_EQ(p.at(x, y)[0], 40 * (x % 2) + 10) << x;
-            ASSERT_EQ(p.at(x, y)[1], x * 15 / 39) << x;  // source column x x (w - 1) / (scaleW - 1)
-            ASSERT_EQ(p.at(x, y)[2], y * 11 / 23) << y;  // rows from the top
+            ASSERT_EQ(p.at(x, y)[1], x * 15 / 39) << x; // source column x x (w - 1) / (scaleW - 1)
+            ASSERT_EQ(p.at(x, y)[2], y * 11 / 23) << y; // rows from the top
         }
     }
 }
@@ -286,9 +344,11 @@ TEST(DispatcherTest, SeparatorsOfRatioTwo) {
     ASSERT_EQ(result.geometry.B, 3);
     const TiffPixels& p = result.pixels;
     for (int x = 2; x + 1 < p.width; x += 3)
-        for (int c = 0; c < 3; ++c) ASSERT_EQ(p.at(x, 5)[c], (p.at(x - 1, 5)[c] + p.at(x + 1, 5)[c]) / 2) << x;
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(p.at(x, 5)[c], (p.at(x - 1, 5)[c] + p.at(x + 1, 5)[c]) / 2) << x;
 
-    FlipCase level2{.what = "level 2", .pictureWidth = 100, .pictureHeight = 60, .separators = true, .boostChoice = 1};
+    FlipCase level2{
+        .what = "level 2", .pictureWidth = 100, .pictureHeight = 60, .separators = true, .boostChoice = 1};
     TempFolder other;
     writePictures(other, level2, 2);
     RunResult general;
@@ -321,7 +381,8 @@ TEST(DispatcherTest, ConfirmedAbortLeavesNoOutput) {
         EXPECT_EQ(result.ui.questions[0].text, "Are you sure you want to abort?");
         EXPECT_EQ(result.ui.questions[0].title, "Abort!!!");
         int files = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) files += entry.is_regular_file();
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            files += entry.is_regular_file();
         EXPECT_EQ(files, 2) << "only the pictures remain";
     }
 }

@@ -42,9 +42,12 @@ struct TiffPixels {
     std::string artist;
     float xResolution = 0;
 
-    const std::uint8_t* at(int x, int y) const { return bytes.data() + (static_cast<std::size_t>(y) * width + x) * channels; }
+    const std::uint8_t* at(int x, int y) const {
+        return bytes.data() + (static_cast<std::size_t>(y) * width + x) * channels;
+    }
     bool operator==(const TiffPixels& other) const {
-        return width == other.width && height == other.height && channels == other.channels && bytes == other.bytes;
+        return width == other.width && height == other.height && channels == other.channels &&
+               bytes == other.bytes;
     }
 };
 
@@ -66,7 +69,8 @@ inline void writeTiff(const std::filesystem::path& path, int width, int height, 
     std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * samples);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            for (int s = 0; s < samples; ++s) row[static_cast<std::size_t>(x) * samples + s] = pixel(x, y, s);
+            for (int s = 0; s < samples; ++s)
+                row[static_cast<std::size_t>(x) * samples + s] = pixel(x, y, s);
         ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
     }
     ASSERT_TRUE(file.close());

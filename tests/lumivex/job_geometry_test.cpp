@@ -16,9 +16,10 @@ TEST(JobGeometryTest, RoundsWithPointFourNineNineNine) {
         double value;
         std::int64_t expected;
     };
-    const std::vector<Case> cases = {{0.0, 0}, {0.5, 0}, {0.50009, 0}, {0.5001, 1}, {1000.49, 1000},
-                                     {1000.5, 1000}, {1000.5002, 1001}, {2.9999, 3}};
-    for (const Case& c : cases) EXPECT_EQ(roundHalf(c.value), c.expected) << c.value;
+    const std::vector<Case> cases = {{0.0, 0},        {0.5, 0},       {0.50009, 0},      {0.5001, 1},
+                                     {1000.49, 1000}, {1000.5, 1000}, {1000.5002, 1001}, {2.9999, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(roundHalf(c.value), c.expected) << c.value;
 }
 
 struct SizeCase {
@@ -34,10 +35,30 @@ TEST(JobGeometryTest, RoundsToWholeLenticules) {
         {"1001 -> 1000 with N x B = 4", 4, 1, {6.25625, 2.0, 40, false, true}, 1000, 320, 1001, 320},
         {"boost 2: groups of 4 x 2", 4, 2, {6.25625, 2.0, 40, false, true}, 2000, 640, 2002, 640},
         {"horizontal rounds the height", 4, 1, {2.0, 6.25625, 40, false, false}, 320, 1000, 320, 1001},
-        {"resampled keeps the whole lenticules of the length", 4, 1, {6.25625, 2.0, 40, true, true}, 1000, 320,
-         1001, 320},
-        {"resampled: 3.3 inch at 30 lpi holds 99 lenticules", 3, 1, {3.3, 1.0, 30, true, true}, 297, 90, 297, 90},
-        {"resampled, horizontal: 81 lenticules of 2.03 inch", 2, 3, {1.0, 2.03, 40, true, false}, 240, 486, 240, 487},
+        {"resampled keeps the whole lenticules of the length",
+         4,
+         1,
+         {6.25625, 2.0, 40, true, true},
+         1000,
+         320,
+         1001,
+         320},
+        {"resampled: 3.3 inch at 30 lpi holds 99 lenticules",
+         3,
+         1,
+         {3.3, 1.0, 30, true, true},
+         297,
+         90,
+         297,
+         90},
+        {"resampled, horizontal: 81 lenticules of 2.03 inch",
+         2,
+         3,
+         {1.0, 2.03, 40, true, false},
+         240,
+         486,
+         240,
+         487},
     };
     for (const SizeCase& c : cases) {
         JobGeometry g;

@@ -12,7 +12,8 @@ namespace {
 
 std::string patternText(const MarkPattern& pattern) {
     std::string text;
-    for (std::int64_t p = 0; p < pattern.period(); ++p) text += pattern.valueAt(p) == 0 ? '#' : '.';
+    for (std::int64_t p = 0; p < pattern.period(); ++p)
+        text += pattern.valueAt(p) == 0 ? '#' : '.';
     return text;
 }
 
@@ -23,11 +24,12 @@ TEST(MarksTest, PatternPlacesOneCentredBlackRun) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {4, 50, ".##."}, {4, 0, ".##."},       // 0 counts as 50
+        {4, 50, ".##."},        {4, 0, ".##."}, // 0 counts as 50
         {3, 1, ".#."},                          // at least one black pixel
         {10, 30, "...###...."}, {6, 50, ".###.."}, {1, 50, "#"}, {8, 25, "...##..."},
     };
-    for (const Case& c : cases) EXPECT_EQ(patternText(MarkPattern(c.period, c.blackness)), c.expected) << c.period;
+    for (const Case& c : cases)
+        EXPECT_EQ(patternText(MarkPattern(c.period, c.blackness)), c.expected) << c.period;
     const MarkPattern pattern(4, 50);
     EXPECT_EQ(pattern.valueAt(-3), pattern.valueAt(1));
     EXPECT_EQ(pattern.valueAt(0), 0xFFFFFFFFu);
@@ -92,8 +94,8 @@ TEST(MarksTest, ScaledRuleCountsFromTheFirstMarginWithFloor) {
     rule.c1 = 3;
     rule.c2 = 2;
     EXPECT_EQ(rule.position(10), 0);
-    EXPECT_EQ(rule.position(13), 4);  // floor(9 / 2)
-    EXPECT_EQ(rule.position(9), -2);  // floor(-3 / 2)
+    EXPECT_EQ(rule.position(13), 4); // floor(9 / 2)
+    EXPECT_EQ(rule.position(9), -2); // floor(-3 / 2)
     EXPECT_EQ(MarkPattern(4, 50).valueAt(rule.position(9)), MarkPattern(4, 50).valueAt(2));
 }
 

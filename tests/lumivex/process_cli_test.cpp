@@ -30,7 +30,8 @@ struct Outcome {
 
 Outcome runProgram(const std::string& arguments, const TempFolder& folder) {
     const std::filesystem::path errors = folder / "stderr.txt";
-    const std::string command = "'" + programPath().string() + "' " + arguments + " 2>'" + errors.string() + "'";
+    const std::string command =
+        "'" + programPath().string() + "' " + arguments + " 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -71,8 +72,10 @@ TEST(ProcessCliTest, WritesTheFlipPrintOfAProject) {
     const std::vector<Case> cases = {
         // 3 pictures at 40 lpi: 120 pixels per inch over 0.5 x 0.3 inch
         {"plain, chosen by memory", "", true, false, false, false, 60, 36},
-        {"streamed, with 0.25-inch marks left and top", "--strategy streaming", true, true, false, false, 90, 66},
-        {"in memory, separators (B = 3), horizontal", "--strategy memory", false, false, true, false, 180, 108},
+        {"streamed, with 0.25-inch marks left and top", "--strategy streaming", true, true, false, false, 90,
+         66},
+        {"in memory, separators (B = 3), horizontal", "--strategy memory", false, false, true, false, 180,
+         108},
         {"streamed and resampled to 300 ppi", "--strategy streaming", true, false, false, true, 150, 90},
     };
     for (const Case& c : cases) {
@@ -90,8 +93,8 @@ TEST(ProcessCliTest, WritesTheFlipPrintOfAProject) {
         s.resampleResolution = 300;
         const auto project = writeProject(folder, s, 3);
         const auto out = folder / "print.tif";
-        const Outcome outcome =
-            runProgram("--process '" + project.string() + "' --output '" + out.string() + "' " + c.strategy, folder);
+        const Outcome outcome = runProgram(
+            "--process '" + project.string() + "' --output '" + out.string() + "' " + c.strategy, folder);
         EXPECT_EQ(outcome.exitCode, 0) << c.what << ": " << outcome.errors;
         const auto pixels = testing::readTiff(out);
         EXPECT_EQ(pixels.width, c.width) << c.what;
@@ -109,12 +112,15 @@ TEST(ProcessCliTest, FailuresExitNonZeroAndWriteNothing) {
     bad.lineScreen = bad.lineScreenRows = 45;
     const auto project = writeProject(folder, bad, 2);
     const auto out = folder / "print.tif";
-    Outcome outcome = runProgram("--process '" + project.string() + "' --output '" + out.string() + "'", folder);
+    Outcome outcome =
+        runProgram("--process '" + project.string() + "' --output '" + out.string() + "'", folder);
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_NE(outcome.errors.find("Line Screen setting must be in the ranges of"), std::string::npos) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("Line Screen setting must be in the ranges of"), std::string::npos)
+        << outcome.errors;
     EXPECT_FALSE(std::filesystem::exists(out));
 
-    outcome = runProgram("--process '" + (folder / "none.fpf").string() + "' --output '" + out.string() + "'", folder);
+    outcome = runProgram("--process '" + (folder / "none.fpf").string() + "' --output '" + out.string() + "'",
+                         folder);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_FALSE(std::filesystem::exists(out));
 
@@ -138,12 +144,14 @@ TEST(ProcessCliTest, DifferentShapesAreCroppedToTheSameSize) {
     const auto project = folder / "job.fpf";
     std::ofstream(project, std::ios::binary) << projectBytes(s, entries, 0, project);
     const auto out = folder / "print.tif";
-    const Outcome outcome = runProgram("--process '" + project.string() + "' --output '" + out.string() + "'", folder);
+    const Outcome outcome =
+        runProgram("--process '" + project.string() + "' --output '" + out.string() + "'", folder);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     const auto pixels = testing::readTiff(out);
     ASSERT_EQ(pixels.width, 40);
     // crop to the same size: both pictures sampled over the common 16 x 10 from the top left
-    for (int x = 0; x < pixels.width; ++x) EXPECT_EQ(pixels.at(x, 23)[2], 9) << x;
+    for (int x = 0; x < pixels.width; ++x)
+        EXPECT_EQ(pixels.at(x, 23)[2], 9) << x;
     EXPECT_EQ(pixels.at(39, 0)[1], 15);
 }
 
