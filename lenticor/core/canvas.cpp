@@ -57,43 +57,35 @@ long long RoundHalfAway(double value) {
     return static_cast<long long>(whole);
 }
 
-namespace {
-
-Sample blend(const std::uint8_t* first, const std::uint8_t* second, double weight, int channels) {
-    Sample out;
-    for (int c = 0; c < channels; ++c) {
-        const double value = first[c] * (1.0 - weight) + second[c] * weight;
-        out.channel[c] = static_cast<std::uint8_t>(value + 0.5);  // non-negative: half away from zero
-    }
-    return out;
+LinearTap LinearTapAt(double position, double scale, long long bound) {
+    LinearTap tap;
+    const double u = position / scale;
+    const double lower = std::floor(u);
+    const double upper = std::ceil(u);
+    tap.inside = lower >= 0 && upper < static_cast<double>(bound);
+    if (!tap.inside) return tap;
+    tap.first = static_cast<long long>(lower);
+    tap.second = static_cast<long long>(upper);
+    tap.weight = u - lower;
+    return tap;
 }
 
-Sample paperSample(std::uint8_t paper) {
+Sample PaperSample(std::uint8_t paper) {
     Sample out;
     for (auto& c : out.channel) c = paper;
     return out;
 }
 
-} // namespace
-
 Sample SampleAlongX(const PixelView& view, double x, long long y, double scale, int boundWidth, std::uint8_t paper) {
-    const double u = x / scale;
-    const double u0 = std::floor(u);
-    const double u1 = std::ceil(u);
-    const long long bound = std::min<long long>(boundWidth, view.width);
-    if (!(u0 >= 0) || !(u1 < static_cast<double>(bound)) || y < 0 || y >= view.height) return paperSample(paper);
-    return blend(view.pixel(static_cast<long long>(u0), y), view.pixel(static_cast<long long>(u1), y), u - u0,
-                 view.channels);
+    const LinearTap tap = LinearTapAt(x, scale, std::min<long long>(boundWidth, view.width));
+    if (!tap.inside || y < 0 || y >= view.height) return PaperSample(paper);
+    return BlendPixels(view.pixel(tap.first, y), view.pixel(tap.second, y), tap.weight, view.channels);
 }
 
 Sample SampleAlongY(const PixelView& view, long long x, double y, double scale, int boundHeight, std::uint8_t paper) {
-    const double u = y / scale;
-    const double u0 = std::floor(u);
-    const double u1 = std::ceil(u);
-    const long long bound = std::min<long long>(boundHeight, view.height);
-    if (!(u0 >= 0) || !(u1 < static_cast<double>(bound)) || x < 0 || x >= view.width) return paperSample(paper);
-    return blend(view.pixel(x, static_cast<long long>(u0)), view.pixel(x, static_cast<long long>(u1)), u - u0,
-                 view.channels);
+    const LinearTap tap = LinearTapAt(y, scale, std::min<long long>(boundHeight, view.height));
+    if (!tap.inside || x < 0 || x >= view.width) return PaperSample(paper);
+    return BlendPixels(view.pixel(x, tap.first), view.pixel(x, tap.second), tap.weight, view.channels);
 }
 
 CanvasInputs CanvasInputsOf(const InterlaceJob& job, const JobOptions& options, const ViewList& views) {
@@ -248,8 +240,9 @@ std::uint8_t* CopyWriter::firstCopy(long long x, long long y) const {
     return canvas_.pixel(x + first_.offsetX, y + first_.offsetY);
 }
 
-void CopyWriter::put(long long x, long long y, const std::uint8_t* value) const {
-    std::uint8_t* target = firstCopy(x, y);
+void CopyWriter::put(long long x, long long y, const std::uint8_t* value) const { putAtPixel(firstCopy(x, y), value); }
+
+void CopyWriter::putAtPixel(std::uint8_t* target, const std::uint8_t* value) const {
     const int channels = canvas_.channels;
     for (int c = 0; c < channels; ++c) target[c] = value[c];
     for (const std::ptrdiff_t offset : copyOffsets_)

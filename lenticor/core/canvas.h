@@ -45,6 +45,32 @@ struct Sample {
     std::uint8_t channel[4] = {0, 0, 0, 0};
 };
 
+/// The two view pixels a linear sample blends along one axis. Kernels find them
+/// once per strip position and reuse them on every line.
+struct LinearTap {
+    long long first = 0;   ///< lower neighbour, floor(position / scale)
+    long long second = 0;  ///< upper neighbour, ceil(position / scale)
+    double weight = 0;     ///< weight of the upper neighbour
+    bool inside = false;   ///< false when a neighbour is not below `bound`: the sample is paper
+};
+
+/// Tap of view position `position` / `scale`, both neighbours below `bound`.
+LinearTap LinearTapAt(double position, double scale, long long bound);
+
+/// Blends two pixels channel by channel: round(first (1 - weight) + second weight).
+/// Inline: kernels call it once per pixel.
+inline Sample BlendPixels(const std::uint8_t* first, const std::uint8_t* second, double weight, int channels) {
+    Sample out;
+    for (int c = 0; c < channels; ++c) {
+        const double value = first[c] * (1.0 - weight) + second[c] * weight;
+        out.channel[c] = static_cast<std::uint8_t>(value + 0.5);  // non-negative: half away from zero
+    }
+    return out;
+}
+
+/// Every channel `paper`.
+Sample PaperSample(std::uint8_t paper);
+
 /// Linear sample of `view` along its rows at view column position x / scale, row y:
 /// the two neighbouring columns weighted by distance; a position whose columns are
 /// not both below `boundWidth` gives `paper` in every channel.
@@ -135,6 +161,8 @@ public:
     void put(long long x, long long y, const std::uint8_t* value) const;
     /// Pointer to canvas-at-R point (x, y) in copy (0, 0).
     std::uint8_t* firstCopy(long long x, long long y) const;
+    /// Writes `value` at `target`, a pixel of copy (0, 0), and at the same place in every other copy.
+    void putAtPixel(std::uint8_t* target, const std::uint8_t* value) const;
     /// Copies the pixel of copy (0, 0) at (x, y) into every other copy.
     void spread(long long x, long long y) const;
     const PixelView& canvas() const { return canvas_; }

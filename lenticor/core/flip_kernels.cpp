@@ -20,18 +20,6 @@ std::uint8_t* pixelAt(const CopyWriter& writer, bool horizontal, long long t, lo
     return horizontal ? writer.firstCopy(r, t) : writer.firstCopy(t, r);
 }
 
-void putAt(const CopyWriter& writer, bool horizontal, long long t, long long r, const Sample& value) {
-    if (horizontal) writer.put(r, t, value.channel);
-    else writer.put(t, r, value.channel);
-}
-
-Sample sampleAt(const FlipContext& context, const PixelView& view, double stripPosition, long long line) {
-    const FlipLayout& layout = context.layout;
-    return layout.horizontal
-               ? SampleAlongY(view, line, stripPosition, layout.samplingScale, context.boundHeight, context.paper)
-               : SampleAlongX(view, stripPosition, line, layout.samplingScale, context.boundWidth, context.paper);
-}
-
 double lightnessFromLuminance(double luminance) {
     return luminance > 0.008856 ? 116.0 * std::cbrt(luminance) - 16.0 : 903.3 * luminance;
 }
@@ -109,39 +97,86 @@ void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, con
     const int end = layout.endPosition(viewIndex);
     const int width = end - first;
     if (n <= 0 || width <= 0) return;
-    const long long stripLength = layout.horizontal ? g.canvasHeightAtR : g.canvasWidthAtR;
-    const long long lineCount = layout.horizontal ? g.canvasWidthAtR : g.canvasHeightAtR;
+    const bool horizontal = layout.horizontal;
+    const long long stripLength = horizontal ? g.canvasHeightAtR : g.canvasWidthAtR;
+    const long long lineCount = horizontal ? g.canvasWidthAtR : g.canvasHeightAtR;
+    const long long viewLines = horizontal ? view.width : view.height;
+    const long long bound =
+        horizontal ? std::min<long long>(context.boundHeight, view.height) : std::min<long long>(context.boundWidth, view.width);
     const bool intensity = context.intensity && layout.pixelsPerView > 1;
+    const long long last = stripLength - g.margin;
+    const long long periodCount = last > g.margin ? (last - g.margin + n - 1) / n : 0;
 
-    platform::ParallelFor(g.margin, stripLength - g.margin, n, [&](std::int64_t periodStart) {
-        const long long base = (periodStart - g.margin) / layout.depthFactor;
-        auto viewPosition = [&](int position) {
-            return static_cast<double>(base + layout.mirrorBase + static_cast<long long>(position) * layout.direction);
-        };
-        if (!intensity) {
-            for (long long line = 0; line < lineCount; ++line)
-                for (int i = first; i < end; ++i)
-                    putAt(writer, layout.horizontal, periodStart + i, line, sampleAt(context, view, viewPosition(i), line));
-            return;
+    // The view pixels of every strip position are the same on every line: found once.
+    std::vector<LinearTap> taps(static_cast<std::size_t>(periodCount * width));
+    for (long long period = 0; period < periodCount; ++period) {
+        const long long base = period * n / layout.depthFactor;
+        for (int i = first; i < end; ++i) {
+            const double position = static_cast<double>(base + layout.mirrorBase + static_cast<long long>(i) * layout.direction);
+            taps[static_cast<std::size_t>(period * width + (i - first))] = LinearTapAt(position, layout.samplingScale, bound);
         }
+    }
+    const Sample paper = PaperSample(context.paper);
+    const int channels = view.channels;
+    const std::ptrdiff_t viewStep = horizontal ? view.pitch : channels;
+    const std::ptrdiff_t canvasStep = horizontal ? writer.canvas().pitch : writer.canvas().channels;
+    // Pointers to position 0 of one line: the view's and copy (0, 0)'s, and the step
+    // from one strip position to the next along that line.
+    struct Line {
+        const std::uint8_t* view = nullptr;
+        std::uint8_t* canvas = nullptr;
+        bool inView = false;
+    };
+    auto lineAt = [&](long long line) {
+        Line at;
+        at.inView = line < viewLines;
+        if (at.inView) at.view = horizontal ? view.pixel(line, 0) : view.pixel(0, line);
+        at.canvas = horizontal ? writer.firstCopy(line, 0) : writer.firstCopy(0, line);
+        return at;
+    };
+    auto sample = [&](const LinearTap& tap, const Line& at) {
+        if (!tap.inside || !at.inView) return paper;
+        return BlendPixels(at.view + tap.first * viewStep, at.view + tap.second * viewStep, tap.weight, channels);
+    };
+
+    // Each task takes a block of whole periods. Vertical strips walk the block line by
+    // line, so the canvas and the view are read and written along their scanlines.
+    const long long blocks = std::max(1, platform::parallelThreads()) * 8LL;
+    const long long periodsPerBlock = std::max<long long>(1, (periodCount + blocks - 1) / blocks);
+    platform::ParallelFor(0, periodCount, periodsPerBlock, [&](std::int64_t blockStart) {
+        const long long blockEnd = std::min<long long>(periodCount, blockStart + periodsPerBlock);
         std::vector<Sample> samples(static_cast<std::size_t>(width));
-        for (long long line = 0; line < lineCount; ++line) {
+        auto fillPeriod = [&](long long period, const Line& at) {
+            std::uint8_t* strip = at.canvas + (g.margin + period * n + first) * canvasStep;
+            const LinearTap* periodTaps = taps.data() + period * width;
+            if (!intensity) {
+                for (int i = 0; i < width; ++i) writer.putAtPixel(strip + i * canvasStep, sample(periodTaps[i], at).channel);
+                return;
+            }
             double weightSum = 0;
-            for (int i = first; i < end; ++i) {
-                samples[i - first] = sampleAt(context, view, viewPosition(i), line);
-                weightSum += IntensityWeight(samples[i - first], context.colorDepth, context.cmyk, layout.views,
-                                             context.factor);
+            for (int i = 0; i < width; ++i) {
+                samples[i] = sample(periodTaps[i], at);
+                weightSum += IntensityWeight(samples[i], context.colorDepth, context.cmyk, layout.views, context.factor);
             }
             const double average = weightSum / width;
             const long long keep = std::clamp<long long>(RoundHalfAway(width * average), 0, width);
             // A dark view keeps a narrower strip, squeezed from its whole width; the rest is blank.
-            for (int i = first; i < end; ++i) {
-                if (i - first < keep) {
-                    const long long source = std::clamp<long long>(RoundHalfAway((i - first) * average), 0, width - 1);
-                    putAt(writer, layout.horizontal, periodStart + i, line, samples[static_cast<std::size_t>(source)]);
-                } else {
-                    putAt(writer, layout.horizontal, periodStart + i, line, context.blank);
+            for (int i = 0; i < width; ++i) {
+                const std::uint8_t* value = context.blank.channel;
+                if (i < keep) {
+                    const long long source = std::clamp<long long>(RoundHalfAway(i * average), 0, width - 1);
+                    value = samples[static_cast<std::size_t>(source)].channel;
                 }
+                writer.putAtPixel(strip + i * canvasStep, value);
+            }
+        };
+        if (horizontal) {
+            for (long long period = blockStart; period < blockEnd; ++period)
+                for (long long line = 0; line < lineCount; ++line) fillPeriod(period, lineAt(line));
+        } else {
+            for (long long line = 0; line < lineCount; ++line) {
+                const Line at = lineAt(line);
+                for (long long period = blockStart; period < blockEnd; ++period) fillPeriod(period, at);
             }
         }
     });
@@ -177,11 +212,11 @@ bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const Co
     const long long half = stripSpan / 2;
     const int steps = static_cast<int>((half + n - 1) / n);
 
-    std::vector<std::uint8_t> period;
     const int channels = writer.canvas().channels;
     // Rewrites the period starting at strip position `start` (copy (0, 0)) so that
     // position i takes the pixel at position source(i), then copies it to every copy.
     auto reorder = [&](long long start, long long line, auto source) {
+        thread_local std::vector<std::uint8_t> period;
         period.resize(static_cast<std::size_t>(n) * channels);
         for (int i = 0; i < n; ++i)
             std::copy_n(pixelAt(writer, horizontal, start + i, line), channels, period.data() + i * channels);
@@ -203,10 +238,11 @@ bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const Co
         if (identity) break;
         const long long farStart = stripSpan - fromEdge - n + g.margin;
         const long long nearStart = fromEdge + g.margin;
-        for (long long line = 0; line < lineCount; ++line) {
+        // Lines are independent: each rewrites only its own pixels of the two periods.
+        platform::ParallelFor(0, lineCount, 1, [&](std::int64_t line) {
             reorder(farStart, line, [&](int position) { return table[position - 1]; });
             reorder(nearStart, line, [&](int position) { return n + 1 - table[n - position]; });
-        }
+        });
         ui.progress(++step, steps);
     }
     return true;

@@ -65,7 +65,12 @@ Taps tapsAt(double position, long long size, Interpolation interpolation) {
     return taps;
 }
 
-std::uint8_t toChannel(double value) { return static_cast<std::uint8_t>(std::clamp(std::floor(value + 0.5), 0.0, 255.0)); }
+// Round half away from zero, then limit to 0..255. Truncating value + 0.5 rounds every
+// non-negative value correctly, and every negative one ends at 0 either way.
+std::uint8_t toChannel(double value) {
+    if (!(value < 255.0)) return 255;
+    return static_cast<std::uint8_t>(std::max(0, static_cast<int>(value + 0.5)));
+}
 
 // One final pixel from its column and row taps.
 void samplePixel(const PixelView& canvas, const Taps& across, const Taps& along, std::uint8_t paper,

@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// A realistic flip job through "Create interlaced image": 12 views of 3000 x 2000
+// (8-bit TIFF), 40 lpi, n = 12 (R = 480), width 25.4 cm, marks on, P = 720,
+// bicubic. Prints wall time with 1 and 2 threads, the time of each phase, peak
+// memory against the budget (canvas + final image + one view + thumbnails + 10%),
+// and the ratio to a FreeImage baseline: the same views decoded, one bicubic
+// FreeImage_Rescale of a canvas of the same size to the same final size, one save.
+#include "core/canvas.h"
+#include "core/pipeline.h"
+#include "core/ui_service.h"
+#include "platform/freeimage_handles.h"
+#include "platform/parallel_for.h"
+#include "platform/tiff_handles.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace lenticor;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double peakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double currentRssMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Records when each status text first appears, so the phases of a run can be timed.
+class TimingUi : public HeadlessUiService {
+public:
+    void status(const std::string& text) override {
+        if (!seen.count(text)) seen[text] = Clock::now();
+    }
+    std::map<std::string, Clock::time_point> seen;
+};
+
+struct RunFigures {
+    double wall = 0;
+    double cpu = 0;       // user + system time of the process
+    double views = 0;     // canvas, marks and the twelve views
+    double parallax = 0;  // parallax pass
+    double resize = 0;    // resampling and saving
+};
+
+RunFigures runPipeline(LenticorSession& session, const fs::path& output, int threads) {
+    platform::ParallelThreadLimit limit(threads);
+    TimingUi ui;
+    const auto start = Clock::now();
+    const double cpuStart = cpuSeconds();
+    const CreateResult result = CreateInterlacedImage(session, ui, output);
+    RunFigures figures;
+    figures.wall = secondsSince(start);
+    figures.cpu = cpuSeconds() - cpuStart;
+    if (result != CreateResult::written) std::fprintf(stderr, "the run wrote nothing\n");
+    auto at = [&](const std::string& key) { return ui.seen.count(key) ? ui.seen[key] : start; };
+    const auto parallaxStart = at("Parallax correction"), resizeStart = at("Resizing");
+    figures.views = std::chrono::duration<double>(parallaxStart - start).count();
+    figures.parallax = std::chrono::duration<double>(resizeStart - parallaxStart).count();
+    figures.resize = std::chrono::duration<double>(at("Ready") - resizeStart).count();
+    return figures;
+}
+
+struct BaselineFigures {
+    double wall = 0;
+    double cpu = 0;
+};
+
+BaselineFigures runBaseline(const std::vector<fs::path>& views, long long canvasWidth, long long canvasHeight,
+                            long long finalWidth, long long finalHeight, const fs::path& output) {
+    // The canvas holds strips like an interlaced one, so that the saved file compresses alike.
+    platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(canvasWidth), static_cast<int>(canvasHeight), 8));
+    const PixelView pixels = ViewOf(canvas.get());
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            pixels.pixel(x, y)[0] = static_cast<std::uint8_t>((x * 5 / 8 + y / 5 + 20 * (x % 12)) & 0xff);
+    const auto start = Clock::now();
+    const double cpuStart = cpuSeconds();
+    for (const fs::path& path : views) {
+        platform::FreeImageBitmap view(FreeImage_Load(FIF_TIFF, path.c_str(), 0));
+        if (!view) std::fprintf(stderr, "baseline: cannot decode %s\n", path.c_str());
+    }
+    platform::FreeImageBitmap final(
+        FreeImage_Rescale(canvas.get(), static_cast<int>(finalWidth), static_cast<int>(finalHeight), FILTER_BICUBIC));
+    canvas.reset();
+    FreeImage_Save(FIF_TIFF, final.get(), output.c_str(), 0);
+    return BaselineFigures{secondsSince(start), cpuSeconds() - cpuStart};
+}
+
+} // namespace
+
+int main() {
+    platform::installFreeImageMessageHandler();
+    platform::silenceTiffGlobalHandlers();
+    const fs::path folder = fs::temp_directory_path() / ("bench-flip-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+
+    constexpr int kViews = 12, kViewWidth = 3000, kViewHeight = 2000;
+    std::vector<fs::path> viewPaths;
+    for (int v = 0; v < kViews; ++v) {
+        platform::FreeImageBitmap view(FreeImage_Allocate(kViewWidth, kViewHeight, 8));
+        const PixelView pixels = ViewOf(view.get());
+        for (int y = 0; y < kViewHeight; ++y)
+            for (int x = 0; x < kViewWidth; ++x)
+                pixels.pixel(x, y)[0] = static_cast<std::uint8_t>((x / 7 + y / 5 + 20 * v) & 0xff);
+        viewPaths.push_back(folder / ("view" + std::to_string(v) + ".tif"));
+        FreeImage_Save(FIF_TIFF, view.get(), viewPaths.back().c_str(), 0);
+    }
+
+    LenticorSession session;
+    HeadlessUiService headless;
+    SelectSheet(session.job, session.options, lentSheet{1, "40 lpi", 40, 0.55, 1.0, 1.56});
+    SelectImageType(session.job, session.options, imgType{1, "flip 12", kViews, 12, 65, 600, 0});
+    SetMode(session.job, session.options, true);
+    // n / N = 1 pixel per view: the intensity correction would step aside with a message.
+    session.options.intensityCorrection = 0;
+    session.job.printResolution = 720;
+    session.job.interpolation = Interpolation::bicubic;
+    const auto addStart = Clock::now();
+    for (const fs::path& path : viewPaths) AddView(session.viewList, path, headless);
+    const double addSeconds = secondsSince(addStart);
+    SetWidthCm(session.job, session.viewList, 25.4);
+    const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(session.job, session.options, session.viewList));
+    std::printf("flip job: %d views %dx%d, R = %.0f, canvas %lldx%lld, final %lldx%lld at P = 720\n", kViews,
+                kViewWidth, kViewHeight, session.job.interlacingResolution, geometry.bitmapWidth,
+                geometry.bitmapHeight, geometry.finalWidth, geometry.finalHeight);
+    std::printf("adding the views (decode + thumbnails): %.2f s\n", addSeconds);
+
+    double thumbnailMb = 0;
+    for (const bitmapdata& view : session.viewList.views)
+        thumbnailMb += FreeImage_GetPitch(view.thumbnail.get()) * FreeImage_GetHeight(view.thumbnail.get()) / 1048576.0;
+    const double budgetMb = (geometry.bitmapWidth * geometry.bitmapHeight + geometry.finalWidth * geometry.finalHeight +
+                             double(kViewWidth) * kViewHeight) / 1048576.0 + thumbnailMb;
+    const double before = currentRssMb();
+    const double peakBefore = peakRssMb();
+
+    // The machine is shared: every figure is the best of three runs, taken in turns.
+    const fs::path output = folder / "print.tif";
+    RunFigures two = runPipeline(session, output, 2);
+    const double pipelinePeak = peakRssMb();
+    session.finalImage.reset();
+    RunFigures one = runPipeline(session, output, 1);
+    session.finalImage.reset();
+    BaselineFigures baseline = runBaseline(viewPaths, geometry.bitmapWidth, geometry.bitmapHeight, geometry.finalWidth,
+                                           geometry.finalHeight, folder / "baseline.tif");
+    for (int round = 0; round < 2; ++round) {
+        const RunFigures twoAgain = runPipeline(session, output, 2);
+        if (twoAgain.wall < two.wall) two = twoAgain;
+        session.finalImage.reset();
+        const RunFigures oneAgain = runPipeline(session, output, 1);
+        if (oneAgain.wall < one.wall) one = oneAgain;
+        session.finalImage.reset();
+        const BaselineFigures again = runBaseline(viewPaths, geometry.bitmapWidth, geometry.bitmapHeight,
+                                                  geometry.finalWidth, geometry.finalHeight, folder / "baseline.tif");
+        if (again.wall < baseline.wall) baseline = again;
+    }
+
+    auto phases = [](const char* label, const RunFigures& f) {
+        std::printf("%s: wall %.2f s, cpu %.2f s (canvas + views %.2f s, parallax %.2f s, resample + save %.2f s)\n",
+                    label, f.wall, f.cpu, f.views, f.parallax, f.resize);
+    };
+    phases("pipeline, 1 thread ", one);
+    phases("pipeline, 2 threads", two);
+    std::printf("thread speed-up (1 -> 2): whole run %.2f, canvas + views %.2f, resample + save %.2f\n",
+                one.wall / two.wall, one.views / two.views, one.resize / two.resize);
+    std::printf("FreeImage baseline (decode 12 views, FreeImage_Rescale bicubic, save): wall %.2f s, cpu %.2f s\n",
+                baseline.wall, baseline.cpu);
+    std::printf("ratio pipeline (2 threads) / baseline, wall: %.2f (target <= 1.0); 1 thread: %.2f; cpu time 1 thread: "
+                "%.2f\n",
+                two.wall / baseline.wall, one.wall / baseline.wall, one.cpu / baseline.cpu);
+    std::printf("load average while measuring: %s", [] {
+        std::ifstream load("/proc/loadavg");
+        std::string text;
+        std::getline(load, text);
+        return text + "\n";
+    }().c_str());
+    std::printf("memory: RSS before the run %.1f MB (peak so far %.1f MB); peak during the run %.1f MB, i.e. %.1f MB "
+                "above the state before it\n",
+                before, peakBefore, pipelinePeak, pipelinePeak - before);
+    std::printf("budget: canvas + final + one view + thumbnails = %.1f MB, +10%% = %.1f MB; run used %.0f%% of it\n",
+                budgetMb, budgetMb * 1.1, 100.0 * (pipelinePeak - before) / (budgetMb * 1.1));
+    fs::remove_all(folder);
+    return 0;
+}
