@@ -119,6 +119,17 @@ TEST(ProcessCliTest, FailuresExitNonZeroAndWriteNothing) {
         << outcome.errors;
     EXPECT_FALSE(std::filesystem::exists(out));
 
+    SettingsRecord good = flipSettings();
+    const auto goodProject = writeProject(folder, good, 2);
+    for (const std::string strategy : {"memory", "streaming"}) {
+        const auto unwritable = folder / "no-such-folder" / "print.tif";
+        outcome = runProgram("--process '" + goodProject.string() + "' --output '" + unwritable.string() +
+                                 "' --strategy " + strategy,
+                             folder);
+        EXPECT_EQ(outcome.exitCode, 1) << strategy;
+        EXPECT_FALSE(std::filesystem::exists(unwritable)) << strategy;
+    }
+
     outcome = runProgram("--process '" + (folder / "none.fpf").string() + "' --output '" + out.string() + "'",
                          folder);
     EXPECT_EQ(outcome.exitCode, 1);
