@@ -97,11 +97,7 @@ bool GenerateLpiTest(const LpiTestParams& params, const std::filesystem::path& o
 
     callbacks.setProgressRange(0, params.stripCount, 1);
     for (int strip = 0; strip < params.stripCount; ++strip) {
-        const double lpi = StripLpi(params, strip);
-        callbacks.status(MakingStripText(strip));
-        const int period = IntegerPeriod(dpi, lpi);
-        FillPatternRow(pattern, 0, g.width, period, params.lineStyle, params.backgroundColour);
-        const double stretch = StretchFactor(dpi, period, lpi);
+        const double stretch = BeginStrip(pattern, g.width, params, strip, callbacks);
 
         // Every row of a strip has the same colours, so the first row is computed and copied down.
         const std::int32_t firstRow = strip * g.bandHeight;
@@ -110,7 +106,7 @@ bool GenerateLpiTest(const LpiTestParams& params, const std::filesystem::path& o
         for (std::int32_t row = firstRow + g.stripHeight; row < firstRow + g.bandHeight; ++row)
             file.FillRow(row, kWhite);
         drawEdgeMarker(file, firstRow, g.bandHeight);
-        drawLabel(file, firstRow, g.stripHeight, lpi, callbacks.displayDpiY());
+        drawLabel(file, firstRow, g.stripHeight, StripLpi(params, strip), callbacks.displayDpiY());
 
         file.WriteStrip();
         callbacks.progressStep();

@@ -117,17 +117,13 @@ bool GenerateLpiTest10(const LpiTestParams& params, const std::filesystem::path&
 
     callbacks.setProgressRange(0, params.stripCount, 1);
     for (int strip = 0; strip < params.stripCount; ++strip) {
-        const double lpi = StripLpi(params, strip);
-        callbacks.status(MakingStripText(strip));
-        const int period = IntegerPeriod(dpi, lpi);
-        FillPatternRow(pattern, 0, g.width, period, params.lineStyle, params.backgroundColour);
-        const double stretch = StretchFactor(dpi, period, lpi);
+        const double stretch = BeginStrip(pattern, g.width, params, strip, callbacks);
 
         const std::int32_t bottom = strip * g.stripHeight;
         StretchPatternRow(pattern, 0, pixels, bottom, g.width, stretch, params, callbacks);
         for (std::int32_t scanline = bottom + 1; scanline < bottom + g.stripHeight; ++scanline)
             pixels.CopyScanline(bottom, scanline);
-        drawLabel(pixels, g.width, g.height, bottom, g.stripHeight, lpi, params.background, callbacks.displayDpiY());
+        drawLabel(pixels, g.width, g.height, bottom, g.stripHeight, StripLpi(params, strip), params.background, callbacks.displayDpiY());
         callbacks.progressStep();
     }
     patternBitmap.reset();

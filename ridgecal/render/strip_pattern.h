@@ -8,6 +8,7 @@
 // so line k lands at about k x dpi / lpi pixels.
 #pragma once
 
+#include "render/generate_lpi_test.h"
 #include "render/lpi_test.h"
 
 #include <cmath>
@@ -27,6 +28,18 @@ void FillPatternRow(Store& pattern, std::int32_t row, std::int32_t width, int pe
         for (std::int64_t k = 1; k < period && start + k < width; ++k)
             pattern.SetPixel(static_cast<std::int32_t>(start + k), row, k < thickWidth ? kBlack : background);
     }
+}
+
+/// Starts strip `strip`: its status text, then its pattern in row 0 of `pattern`.
+/// Returns the strip's stretch factor.
+template <class Store>
+double BeginStrip(Store& pattern, std::int32_t width, const LpiTestParams& params, int strip,
+                  LpiTestCallbacks& callbacks) {
+    const double lpi = StripLpi(params, strip);
+    callbacks.status(MakingStripText(strip));
+    const int period = IntegerPeriod(params.printResolution, lpi);
+    FillPatternRow(pattern, 0, width, period, params.lineStyle, params.backgroundColour);
+    return StretchFactor(params.printResolution, period, lpi);
 }
 
 /// Row `row` of `target`, column by column: column l samples the pattern at l / S,

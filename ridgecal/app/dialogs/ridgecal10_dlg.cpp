@@ -75,10 +75,7 @@ void CRidgecal10Dlg::buildControls() {
     auto* about = PlainButton(QStringLiteral("About..."), ids::kAboutButton, this);
     auto* save = PlainButton(QStringLiteral("Save"), ids::kGenerate, this);
     auto* close = PlainButton(QStringLiteral("Close"), ids::kCloseButton, this);
-    auto* progress = Numbered(new QProgressBar(this), ids::kProgress);
-    progress->setRange(0, 100);
-    progress->setValue(0);
-    progress->setTextVisible(false);
+    auto* progress = ProgressBar(this);
 
     auto* top = new QHBoxLayout;
     top->addLayout(fields);

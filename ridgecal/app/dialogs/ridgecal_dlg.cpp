@@ -27,6 +27,14 @@ QPushButton* PlainButton(const QString& caption, int id, QWidget* parent) {
     return button;
 }
 
+QProgressBar* ProgressBar(QWidget* parent) {
+    auto* progress = Numbered(new QProgressBar(parent), ids::kProgress);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    return progress;
+}
+
 namespace {
 
 QComboBox* dropDownList(int id, const QStringList& items, QWidget* parent) {
@@ -79,10 +87,7 @@ void CRidgecalDlg::buildControls() {
     lists->setRowStretch(4, 1);
 
     auto* generate = PlainButton(QStringLiteral("Generate"), ids::kGenerate, this);
-    auto* progress = Numbered(new QProgressBar(this), ids::kProgress);
-    progress->setRange(0, 100);
-    progress->setValue(0);
-    progress->setTextVisible(false);
+    auto* progress = ProgressBar(this);
     auto* status = Numbered(new QLabel(QStringLiteral("Ready"), this), ids::kStatus);
     status->setMinimumWidth(140);
 

@@ -11,6 +11,8 @@
 #include <memory>
 
 class QGridLayout;
+class QProgressBar;
+class QPushButton;
 
 namespace ridgecal {
 
@@ -20,7 +22,9 @@ using QtUiFactory = std::function<std::unique_ptr<QtRidgecalUi>(QWidget* dialog)
 /// Adds "label" and `field` as one row of a form grid.
 void AddFieldRow(QGridLayout* grid, int row, const QString& label, QWidget* field);
 /// A push button that Enter never presses (the dialogs have no default action).
-class QPushButton* PlainButton(const QString& caption, int id, QWidget* parent);
+QPushButton* PlainButton(const QString& caption, int id, QWidget* parent);
+/// The progress bar 1004, empty.
+QProgressBar* ProgressBar(QWidget* parent);
 
 class CRidgecalDlg : public QDialog {
     Q_OBJECT

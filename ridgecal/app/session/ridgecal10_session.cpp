@@ -16,13 +16,8 @@ Ridgecal10Session::Ridgecal10Session(RidgecalUi& ui, RidgecalStorage storage, Pi
     : ui_(ui), storage_(std::move(storage)), renderer_(renderer ? std::move(renderer) : GenerateLpiTest10) {}
 
 void Ridgecal10Session::start() {
-    const Ridgecal10Settings s = LoadRidgecal10Settings(storage_.settingsRead);
-    ui_.setEditText(ids::kStripWidth, s.width);
-    ui_.setEditText(ids::kStripHeight, s.height);
-    ui_.setEditText(ids::kStepLpi, s.stepLpi);
-    ui_.setEditText(ids::kStartLpi, s.startLpi);
-    ui_.setEditText(ids::kPrintResolution, s.printResolution);
-    ui_.setEditText(ids::kStripNumber, s.stripNumber);
+    Ridgecal10Settings s = LoadRidgecal10Settings(storage_.settingsRead);
+    for (const auto& [control, text] : EditTexts(s)) ui_.setEditText(control, *text);
     ui_.setChecked(s.white == 0 ? ids::kWhiteRadio : ids::kGreenRadio, true);
     ui_.setChecked(s.bilinear == 0 ? ids::kBilinearRadio : ids::kByNeighborRadio, true);
     ui_.setChecked(s.fifty == 0 ? ids::kThinRadio : ids::kThickRadio, true);
@@ -36,12 +31,7 @@ bool Ridgecal10Session::save(const std::optional<std::filesystem::path>& output)
     p.scaling = ui_.isChecked(ids::kBilinearRadio) ? Scaling::Bilinear : Scaling::ByNeighbor;
     p.lineStyle = ui_.isChecked(ids::kThinRadio) ? LineStyle::Thin : LineStyle::Thick;
     p.gapCm = 0;
-    p.stripWidthCm = ReadNumber(ui_, ids::kStripWidth);
-    p.stripHeightCm = ReadNumber(ui_, ids::kStripHeight);
-    p.stepLpi = ReadNumber(ui_, ids::kStepLpi);
-    p.startingLpi = ReadNumber(ui_, ids::kStartLpi);
-    p.printResolution = ReadNumber(ui_, ids::kPrintResolution);
-    p.stripCount = ReadCount(ui_, ids::kStripNumber);
+    ReadSizeInputs(ui_, p);
     if (const auto problem = CheckLpiTest(p, false)) {
         ui_.message(*problem);
         return false;
@@ -58,12 +48,7 @@ void Ridgecal10Session::saveSettings() {
     s.white = ui_.isChecked(ids::kWhiteRadio) ? 0 : 1;
     s.bilinear = ui_.isChecked(ids::kBilinearRadio) ? 0 : 1;
     s.fifty = ui_.isChecked(ids::kThinRadio) ? 0 : 1;
-    s.width = ui_.editText(ids::kStripWidth);
-    s.height = ui_.editText(ids::kStripHeight);
-    s.stepLpi = ui_.editText(ids::kStepLpi);
-    s.startLpi = ui_.editText(ids::kStartLpi);
-    s.printResolution = ui_.editText(ids::kPrintResolution);
-    s.stripNumber = ui_.editText(ids::kStripNumber);
+    for (const auto& [control, text] : EditTexts(s)) *text = ui_.editText(control);
     SaveRidgecal10Settings(storage_.settingsWrite, s);
 }
 

@@ -25,6 +25,15 @@ std::int32_t ReadCount(const RidgecalUi& ui, int control) {
                                                 double{std::numeric_limits<std::int32_t>::max()}));
 }
 
+void ReadSizeInputs(const RidgecalUi& ui, LpiTestParams& p) {
+    p.stripWidthCm = ReadNumber(ui, ids::kStripWidth);
+    p.stripHeightCm = ReadNumber(ui, ids::kStripHeight);
+    p.stepLpi = ReadNumber(ui, ids::kStepLpi);
+    p.startingLpi = ReadNumber(ui, ids::kStartLpi);
+    p.printResolution = ReadNumber(ui, ids::kPrintResolution);
+    p.stripCount = ReadCount(ui, ids::kStripNumber);
+}
+
 LpiTestParams ReadRidgecalInputs(const RidgecalUi& ui, ColourValue customColour, std::uint32_t compression) {
     LpiTestParams p;
     p.background = static_cast<Background>(listPositionOrFirst(ui.listPosition(ids::kBackgroundList), 3));
@@ -34,12 +43,7 @@ LpiTestParams ReadRidgecalInputs(const RidgecalUi& ui, ColourValue customColour,
                          : p.background == Background::Green ? kGreen
                                                              : FromColourValue(customColour);
     p.gapCm = ReadNumber(ui, ids::kGaps);
-    p.stripWidthCm = ReadNumber(ui, ids::kStripWidth);
-    p.stripHeightCm = ReadNumber(ui, ids::kStripHeight);
-    p.stepLpi = ReadNumber(ui, ids::kStepLpi);
-    p.startingLpi = ReadNumber(ui, ids::kStartLpi);
-    p.printResolution = ReadNumber(ui, ids::kPrintResolution);
-    p.stripCount = ReadCount(ui, ids::kStripNumber);
+    ReadSizeInputs(ui, p);
     p.compression = compression;
     return p;
 }
@@ -65,20 +69,14 @@ RidgecalSession::RidgecalSession(RidgecalUi& ui, RidgecalStorage storage, PitchT
     : ui_(ui), storage_(std::move(storage)), renderer_(renderer ? std::move(renderer) : GenerateLpiTest) {}
 
 void RidgecalSession::start() {
-    const RidgecalSettings s = LoadRidgecalSettings(storage_.settingsRead);
+    RidgecalSettings s = LoadRidgecalSettings(storage_.settingsRead);
     customColour_ = s.customColour;
     ui_.setListPosition(ids::kStripsList, listPositionOrFirst(s.stripes, 2));
     ui_.setListPosition(ids::kBackgroundList, listPositionOrFirst(s.background, 3));
     ui_.setListPosition(ids::kScalingList, listPositionOrFirst(s.scaling, 2));
     refreshColourButton();
     showStripsPicture();
-    ui_.setEditText(ids::kStripWidth, s.width);
-    ui_.setEditText(ids::kStripHeight, s.height);
-    ui_.setEditText(ids::kStepLpi, s.stepLpi);
-    ui_.setEditText(ids::kGaps, s.gaps);
-    ui_.setEditText(ids::kStartLpi, s.startLpi);
-    ui_.setEditText(ids::kPrintResolution, s.printResolution);
-    ui_.setEditText(ids::kStripNumber, s.stripNumber);
+    for (const auto& [control, text] : EditTexts(s)) ui_.setEditText(control, *text);
     ui_.status("");
 
     // A value the list does not offer selects None but stays in force until the list is changed.
@@ -153,13 +151,7 @@ void RidgecalSession::saveSettings() {
     // The custom colour itself, not the swatch: with White or Green showing, the swatch
     // colour would overwrite the chosen custom colour.
     s.customColour = customColour_;
-    s.width = ui_.editText(ids::kStripWidth);
-    s.height = ui_.editText(ids::kStripHeight);
-    s.stepLpi = ui_.editText(ids::kStepLpi);
-    s.gaps = ui_.editText(ids::kGaps);
-    s.startLpi = ui_.editText(ids::kStartLpi);
-    s.printResolution = ui_.editText(ids::kPrintResolution);
-    s.stripNumber = ui_.editText(ids::kStripNumber);
+    for (const auto& [control, text] : EditTexts(s)) *text = ui_.editText(control);
     SaveRidgecalSettings(storage_.settingsWrite, s);
 }
 

@@ -4,12 +4,15 @@
 // The dialog forwards its events here; everything it shows goes through RidgecalUi.
 #pragma once
 
+#include "control_ids.h"
 #include "settings.h"
 #include "ui_service.h"
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace ridgecal {
 
@@ -17,10 +20,21 @@ namespace ridgecal {
 using PitchTestRenderer =
     std::function<bool(const LpiTestParams&, const std::filesystem::path&, LpiTestCallbacks&)>;
 
+/// The edits and the settings texts they show, for either form's settings.
+template <class Settings> std::vector<std::pair<int, std::string*>> EditTexts(Settings& s) {
+    std::vector<std::pair<int, std::string*>> fields = {
+        {ids::kStripWidth, &s.width},  {ids::kStripHeight, &s.height},           {ids::kStepLpi, &s.stepLpi},
+        {ids::kStartLpi, &s.startLpi}, {ids::kPrintResolution, &s.printResolution}, {ids::kStripNumber, &s.stripNumber}};
+    if constexpr (requires { s.gaps; }) fields.emplace_back(ids::kGaps, &s.gaps);
+    return fields;
+}
+
 /// An edit's text as a number: the leading decimal number, 0 when there is none.
 double ReadNumber(const RidgecalUi& ui, int control);
 /// An edit's number truncated toward zero (and held within 32 bits).
 std::int32_t ReadCount(const RidgecalUi& ui, int control);
+/// Width, height, step, start, resolution and strip count from their edits (both forms).
+void ReadSizeInputs(const RidgecalUi& ui, LpiTestParams& params);
 /// The 2.3 dialog's numeric fields read as the Generate flow reads them.
 LpiTestParams ReadRidgecalInputs(const RidgecalUi& ui, ColourValue customColour, std::uint32_t compression);
 
