@@ -47,6 +47,10 @@ std::vector<std::filesystem::path> separationFileNames(const std::filesystem::pa
     return names;
 }
 
+std::optional<std::filesystem::path> askTiffOutputPath(UiService& ui) {
+    return ui.saveFile(FileDialogSpec{LangString(106), "tif", {}, true});
+}
+
 bool SeparationWriter::open(const std::filesystem::path& path, int width, int height, int bitCount,
                             const TiffOutputOptions& options, bool invert) {
     if (bitCount != 24 && bitCount != 32) return false;

@@ -27,6 +27,10 @@ std::string softwareText(int modeFlags);
 /// the last '/' (or '\\' or ':'), or at the end when there is none.
 std::vector<std::filesystem::path> separationFileNames(const std::filesystem::path& path, bool cmyk);
 
+/// The output file of a TIFF written row by row: the save dialog with filter 106,
+/// default extension "tif" and the overwrite prompt; nullopt on Cancel.
+std::optional<std::filesystem::path> askTiffOutputPath(UiService& ui);
+
 /// What Save needs from the settings and the run.
 struct SaveRequest {
     std::optional<std::filesystem::path> path; ///< asked through the save dialog when empty

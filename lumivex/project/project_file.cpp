@@ -141,6 +141,14 @@ bool entryFromRecord(const ProjectEntryRecord& record, LoadState& state, ImageEn
     return true;
 }
 
+enum class ReadResult { Read, ShortRead, Cancelled };
+
+// Reads the next record into `record` and turns it into `entry`.
+ReadResult readEntry(RecordReader& reader, LoadState& state, ProjectEntryRecord& record, ImageEntry& entry) {
+    if (!reader.read(record)) return ReadResult::ShortRead;
+    return entryFromRecord(record, state, entry) ? ReadResult::Read : ReadResult::Cancelled;
+}
+
 } // namespace
 
 std::string storedEntryName(const std::string& name, const std::filesystem::path& projectFile) {
@@ -206,59 +214,43 @@ std::optional<std::filesystem::path> saveProjectAs(const std::filesystem::path& 
 }
 
 std::optional<LoadedProject> loadProject(const std::filesystem::path& projectFile, UiService& ui) {
-    const std::string path = projectFile.string();
-    std::ifstream file(projectFile, std::ios::binary);
-    if (!file) {
-        ui.message(LangFormat(190, {path}), LangString(189), Icon::Error);
+    const auto fail = [&](int message) -> std::optional<LoadedProject> {
+        ui.message(LangFormat(message, {projectFile.string()}), LangString(189), Icon::Error);
         return std::nullopt;
-    }
+    };
+    std::ifstream file(projectFile, std::ios::binary);
+    if (!file) return fail(190);
     RecordReader reader(std::string(std::istreambuf_iterator<char>(file), {}));
     LoadedProject project{SettingsRecord::zeroed(), {}, 0, false};
-    if (!reader.read(project.settings)) {
-        ui.message(LangFormat(191, {path}), LangString(189), Icon::Error);
-        return std::nullopt;
-    }
-    if (project.settings.signature != kSettingsSignature) {
-        ui.message(LangFormat(192, {path}), LangString(189), Icon::Error);
-        return std::nullopt;
-    }
+    if (!reader.read(project.settings)) return fail(191);
+    if (project.settings.signature != kSettingsSignature) return fail(192);
     project.settings.workingFolder[sizeof project.settings.workingFolder - 1] = 0;
     std::int32_t count = 0;
-    if (!reader.read(count)) {
-        ui.message(LangFormat(191, {path}), LangString(189), Icon::Error);
-        return std::nullopt;
-    }
+    if (!reader.read(count)) return fail(191);
     LoadState state{projectFile, ui};
-    bool shortRead = false;
-    for (std::int32_t index = 0; index < count && !state.cancelled && !shortRead; ++index) {
+    ReadResult result = ReadResult::Read;
+    for (std::int32_t index = 0; index < count && result == ReadResult::Read; ++index) {
         if (static_cast<int>(project.entries.size()) >= kFileListCapacity) break; // the list is full
         ProjectEntryRecord record;
-        if (!reader.read(record)) {
-            shortRead = true;
-            break;
-        }
         ImageEntry entry;
-        if (!entryFromRecord(record, state, entry)) break;
-        const std::int32_t frames = std::max(record.frameCount, 0);
-        for (std::int32_t frame = 0; frame < frames; ++frame) {
+        result = readEntry(reader, state, record, entry);
+        if (result != ReadResult::Read) break;
+        for (std::int32_t frame = 0; frame < record.frameCount && result == ReadResult::Read; ++frame) {
             ProjectEntryRecord frameRecord;
-            if (!reader.read(frameRecord)) {
-                shortRead = true;
-                break;
-            }
             ImageEntry frameEntry;
-            if (!entryFromRecord(frameRecord, state, frameEntry)) break;
-            if (static_cast<int>(entry.layers.size()) < kFileListCapacity) {
+            result = readEntry(reader, state, frameRecord, frameEntry);
+            if (result == ReadResult::Read && static_cast<int>(entry.layers.size()) < kFileListCapacity) {
                 entry.layers.push_back(std::move(frameEntry));
                 entry.layerMasks.emplace_back();
                 entry.layerDepths.emplace_back();
             }
         }
         entry.layerCount = static_cast<std::int32_t>(entry.layers.size());
-        if (state.cancelled) break;
+        if (result == ReadResult::Cancelled) break;
         project.entries.push_back(std::move(entry));
     }
-    if (shortRead) ui.message(LangFormat(191, {path}), LangString(189), Icon::Error);
+    const bool shortRead = result == ReadResult::ShortRead;
+    if (shortRead) fail(191);
     project.cancelled = state.cancelled;
     const int loaded = static_cast<int>(project.entries.size());
     project.selected = loaded == 0 ? 0 : std::clamp(project.settings.selectedEntry, 0, loaded - 1);

@@ -121,10 +121,7 @@ int byteDistance(std::uint32_t a, std::uint32_t b) {
 
 class KitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::installFreeImageMessageHandler();
-        platform::silenceTiffGlobalHandlers();
-    }
+    void SetUp() override { testing::quietPictureLibraries(); }
     void TearDown() override { platform::setProgramDirOverride({}); }
     TempDir dir;
     ScriptedUi ui;

@@ -16,6 +16,12 @@
 
 namespace lumivex::testing {
 
+/// Keeps FreeImage and libtiff from printing while a test runs.
+inline void quietPictureLibraries() {
+    platform::installFreeImageMessageHandler();
+    platform::silenceTiffGlobalHandlers();
+}
+
 /// A fresh folder under the system's temporary folder, removed with its contents.
 class TempDir {
 public:

@@ -3,8 +3,10 @@
 // byte layout and byte-identical round trips, ":*:" names, every failure message,
 // the missing-file choices, the full list, and the desktop files.
 #include "picture_fixtures.h"
+#include "platform/paths.h"
 #include "project/options_file.h"
 #include "project/project_file.h"
+#include "project/session.h"
 #include "project/shell_association.h"
 #include "scripted_ui.h"
 
@@ -396,6 +398,50 @@ TEST(ShellAssociation, WritesTheMimeTypeAndDesktopEntryOnce) {
     EXPECT_EQ(projectFromCommandLine(2, one), std::filesystem::path("/p/job.fpf"));
     EXPECT_FALSE(projectFromCommandLine(3, two));
     EXPECT_FALSE(projectFromCommandLine(1, one));
+}
+
+TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
+    TempDir programFolder;
+    platform::setProgramDirOverride(programFolder.path());
+    ScriptedUi ui;
+    Session first = startSession(ui, false);
+    EXPECT_EQ(first.defaults.signature, kSettingsSignature) << "no options file: built-in defaults";
+    EXPECT_EQ(first.working.outputWidth, 8.0);
+    EXPECT_TRUE(first.recent.paths().empty());
+    first.working.modeFlags = 2;
+    first.defaults.outputWidth = 11;
+    first.recent.add("/p/a.fpf");
+    ASSERT_TRUE(endSession(first, ui));
+    EXPECT_EQ(testing::readBytes(programFolder / "USER.cfg").size(), 1184u);
+
+    Session second = startSession(ui, false);
+    EXPECT_EQ(second.defaults.modeFlags, 2) << "the mode at exit is kept";
+    EXPECT_EQ(second.working.outputWidth, 11.0);
+    EXPECT_EQ(second.recent.paths(), std::vector<std::string>{"/p/a.fpf"});
+    second.working.outputWidth = 3;
+    resetToDefaultSettings(second);
+    EXPECT_EQ(second.working.outputWidth, 8.0);
+    EXPECT_EQ(second.defaults.outputWidth, 8.0);
+    EXPECT_EQ(second.working.modeFlags, 2);
+
+    SettingsRecord stored = SettingsRecord::defaults();
+    stored.lineScreen = 60;
+    std::vector<ImageEntry> list;
+    list.emplace_back("*** New 3D Image ***");
+    list.emplace_back("*** New 3D Image ***");
+    ASSERT_TRUE(saveProject(programFolder / "job.f3d", stored, list, 1, ui));
+    std::vector<ImageEntry> opened;
+    int selected = 0;
+    ASSERT_TRUE(openProject(second, programFolder / "job.f3d", opened, selected, ui));
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(second.working.lineScreen, 60.0);
+    EXPECT_EQ(second.defaults.lineScreen, 60.0);
+    EXPECT_EQ(second.currentProject, programFolder / "job.f3d");
+    EXPECT_FALSE(openProject(second, programFolder / "none.fpf", opened, selected, ui));
+    EXPECT_EQ(second.recent.paths().front(), (programFolder / "none.fpf").string());
+    EXPECT_EQ(opened.size(), 2u) << "a failed open leaves the list";
+    platform::setProgramDirOverride({});
 }
 
 } // namespace

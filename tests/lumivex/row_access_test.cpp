@@ -44,10 +44,7 @@ TiffSpec spec(int samples, int bitsPerSample, int photometric) {
 
 class RowAccessTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::installFreeImageMessageHandler();
-        platform::silenceTiffGlobalHandlers();
-    }
+    void SetUp() override { testing::quietPictureLibraries(); }
     TempDir dir;
     ScriptedUi ui;
 };

@@ -58,10 +58,7 @@ std::vector<std::uint8_t> channelRow(const std::filesystem::path& path, int row,
 
 class SaveTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::installFreeImageMessageHandler();
-        platform::silenceTiffGlobalHandlers();
-    }
+    void SetUp() override { testing::quietPictureLibraries(); }
     TempDir dir;
     ScriptedUi ui;
 };

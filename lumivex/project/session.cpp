@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "project/session.h"
+
+#include "io/language.h"
+#include "platform/paths.h"
+#include "project/project_file.h"
+#include "project/shell_association.h"
+
+namespace lumivex {
+
+Session startSession(UiService& ui, bool registerAssociation) {
+    loadLanguageLibrary(ui);
+    Session session;
+    loadOptions(session.defaults);
+    session.working = session.defaults;
+    if (registerAssociation)
+        registerShellAssociation(platform::programDir() / "lumivex", platform::userDataHome());
+    session.recent.read(historyFilePath(true));
+    return session;
+}
+
+bool endSession(Session& session, UiService& ui) {
+    session.defaults.modeFlags = session.working.modeFlags;
+    const bool options = writeOptionsFile(optionsFilePath(false), session.defaults, ui);
+    const bool history = session.recent.write(historyFilePath(false));
+    return options && history;
+}
+
+bool openProject(Session& session, const std::filesystem::path& path, std::vector<ImageEntry>& list, int& selected,
+                 UiService& ui) {
+    session.recent.add(path.string());
+    auto project = loadProject(path, ui);
+    if (!project) return false;
+    list = std::move(project->entries);
+    selected = project->selected;
+    session.working = project->settings;
+    session.defaults = project->settings;
+    session.currentProject = path;
+    return true;
+}
+
+void resetToDefaultSettings(Session& session) {
+    const std::int16_t mode = session.working.modeFlags;
+    session.defaults.applyDefaults();
+    session.defaults.modeFlags = mode;
+    session.working = session.defaults;
+}
+
+} // namespace lumivex

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// The program-wide state Lumivex keeps between commands: the defaults and working
+// copies of the settings, the recent projects and the current project, with the
+// start-up and exit steps and the project commands that change them.
+#pragma once
+
+#include "io/image_entry.h"
+#include "project/options_file.h"
+#include "project/settings_record.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace lumivex {
+
+class UiService;
+
+struct Session {
+    SettingsRecord defaults = SettingsRecord::zeroed(); ///< edited by Options, stored in "USER.cfg"
+    SettingsRecord working = SettingsRecord::zeroed();  ///< used by every operation, stored in projects
+    RecentProjects recent;
+    std::filesystem::path currentProject;
+};
+
+/// Start-up: the language library, the options file (or the built-in defaults) with
+/// its working folder, the shell association (when `registerAssociation`) and the
+/// recent projects. The working copy starts as the defaults.
+Session startSession(UiService& ui, bool registerAssociation);
+
+/// Exit: stores the working mode into the defaults, writes "USER.cfg" (message 228
+/// on failure) and "HIST.dat". True when both were written.
+bool endSession(Session& session, UiService& ui);
+
+/// Opens a project into `list`: the path goes first in the recent projects; on
+/// success its settings become both copies, the stored entry is selected and the
+/// path becomes the current project. False when nothing was loaded.
+bool openProject(Session& session, const std::filesystem::path& path, std::vector<ImageEntry>& list, int& selected,
+                 UiService& ui);
+
+/// "Reset to Default Settings": the built-in defaults for both copies, the mode kept.
+void resetToDefaultSettings(Session& session);
+
+} // namespace lumivex
