@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,21 +76,42 @@ platform::FreeImageBitmap makeView(int index) {
     return view;
 }
 
+// Processor time of the whole process (all threads), seconds.
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+std::string loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    std::string first;
+    file >> first;
+    return first.empty() ? "?" : first;
+}
+
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Runs one kernel over every view through its frame hooks; returns the wall time of
-// prepare .. finish (canvas allocation included, view decoding not).
-double timeKernel(bool rayTraced, const std::vector<platform::FreeImageBitmap>& views) {
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+// Runs one kernel over every view through its frame hooks; returns the wall and
+// processor time of prepare .. finish (canvas allocation included, view decoding not).
+Timing timeKernel(bool rayTraced, const std::vector<platform::FreeImageBitmap>& views) {
     LenticorSession session = benchJob();
     session.options.parallax3D = rayTraced ? 1 : 0;
     const CanvasGeometry geometry =
         ComputeCanvas(CanvasInputsOf(session.job, session.options, session.viewList));
     QuietUi ui;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
     auto kernel = Make3DKernel(session.options);
-    if (!kernel->prepare(session.job, session.options, session.viewList, geometry, ui)) return -1;
+    if (!kernel->prepare(session.job, session.options, session.viewList, geometry, ui)) return {};
     platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
                                                         static_cast<int>(geometry.bitmapHeight), 8));
     const CopyWriter writer(ViewOf(canvas.get()), geometry);
@@ -97,7 +119,7 @@ double timeKernel(bool rayTraced, const std::vector<platform::FreeImageBitmap>& 
     for (int v = 0; v < kViews; ++v)
         kernel->interlaceView(v, ViewOf(views[v].get()), writer);
     kernel->finish(writer, ui);
-    return seconds(start);
+    return {seconds(start), cpuSeconds() - cpuStart};
 }
 
 double peakRssMb() {
@@ -116,6 +138,9 @@ int main() {
     const LenticorSession probe = benchJob();
     const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(probe.job, probe.options, probe.viewList));
     std::printf(
+        "load average at start: %s (other processes share the 2 cores; speed-ups need a quiet machine)\n",
+        loadAverage().c_str());
+    std::printf(
         "3D job: %d views %d x %d, 60 lpi, n = 16, R = %.0f, canvas %lld x %lld at R (marks included)\n",
         kViews, kViewWidth, kViewHeight, probe.job.interlacingResolution, geometry.bitmapWidth,
         geometry.bitmapHeight);
@@ -125,12 +150,14 @@ int main() {
         double best[3] = {0, 0, 0};
         for (int threads : {1, 2}) {
             const platform::ParallelThreadLimit limit(threads);
-            double fastest = 1e30;
-            for (int repeat = 0; repeat < 3; ++repeat)
-                fastest = std::min(fastest, timeKernel(rayTraced, views));
-            best[threads] = fastest;
-            std::printf("  %-18s %d thread%s: %.3f s (best of 3)\n", name, threads, threads == 1 ? " " : "s",
-                        fastest);
+            Timing fastest{1e30, 0};
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                const Timing timing = timeKernel(rayTraced, views);
+                if (timing.wall < fastest.wall) fastest = timing;
+            }
+            best[threads] = fastest.wall;
+            std::printf("  %-18s %d thread%s: %.3f s wall, %.3f s processor (best of 3)\n", name, threads,
+                        threads == 1 ? " " : "s", fastest.wall, fastest.cpu);
         }
         std::printf("  %-18s 2-thread speed-up: %.2f\n", name, best[1] / best[2]);
     }

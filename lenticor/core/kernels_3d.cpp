@@ -65,6 +65,19 @@ double sampleOf(const ColumnTap& tap, const std::uint8_t* row, int channel, std:
     return static_cast<int>(first * (1 - tap.fraction) + second * tap.fraction + 0.5);
 }
 
+// Sum of weight[g] x value[g]; four partial sums keep the adds independent, which
+// matters in the innermost loop of the lens-table kernel.
+double weightedSum(const double* weight, const double* value, int count) {
+    double partial[4] = {0, 0, 0, 0};
+    int g = 0;
+    for (; g + 4 <= count; g += 4)
+        for (int k = 0; k < 4; ++k)
+            partial[k] += weight[g + k] * value[g + k];
+    for (; g < count; ++g)
+        partial[0] += weight[g] * value[g];
+    return (partial[0] + partial[1]) + (partial[2] + partial[3]);
+}
+
 bool checkGeometry(const CanvasGeometry& geometry, UiService& ui) {
     if (geometry.valid && geometry.copyWidth() > 0 && geometry.copyHeight() > 0 && geometry.viewScale > 0 &&
         std::isfinite(geometry.viewScale))
@@ -136,10 +149,7 @@ public:
                     const double* weight = &weights[static_cast<size_t>(i) * n];
                     for (int c = 0; c < channels; ++c) {
                         const double* dark = &darkness[static_cast<size_t>(c) * n];
-                        double light = 0;
-                        for (int g = 0; g < n; ++g)
-                            light += weight[g] * dark[g];
-                        value[c] = clampToByte(paper_ - light);
+                        value[c] = clampToByte(paper_ - weightedSum(weight, dark, n));
                     }
                     for (int c = channels; c < canvasChannels && c < 4; ++c)
                         value[c] = value[0];
