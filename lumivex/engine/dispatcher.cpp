@@ -135,6 +135,9 @@ public:
     bool open(const std::filesystem::path& path, const JobGeometry& geometry,
               const TiffOutputOptions& options, bool separations, bool invert) {
         separations_ = separations;
+        // TIFF sizes are 32-bit; larger outputs cannot be written at all.
+        const std::int64_t maxSide = std::numeric_limits<std::int32_t>::max();
+        if (geometry.fullWidth() > maxSide || geometry.fullHeight() > maxSide) return false;
         const int width = static_cast<int>(geometry.fullWidth());
         const int height = static_cast<int>(geometry.fullHeight());
         if (separations)
