@@ -84,6 +84,14 @@ TEST(FlipKernel, EachViewOwnsItsPositionsOfEveryPeriod) {
         {8, 3, {2, 2, 1, 1, 0, 0, -1, -1}},  // c x N < n: the last positions stay untouched
         {6, 6, {5, 4, 3, 2, 1, 0}},
     };
+    // More than 255 positions per period: the tables grow with n.
+    FlipRig wide(300, 2, 1, 1);
+    const FlatView first(300, 1, {11}), second(300, 1, {22});
+    wide.interlace(first.view, 0);
+    wide.interlace(second.view, 1);
+    EXPECT_EQ(wide.at(149, 0), 22);
+    EXPECT_EQ(wide.at(150, 0), 11);
+    EXPECT_EQ(ParallaxTable(300, 0.8, 0.4).size(), 300u);
     for (const Case& c : cases) {
         FlipRig rig(c.n, c.views, 2, 3);
         std::vector<FlatView> views;

@@ -324,6 +324,35 @@ TEST_F(PipelineTest, OutputPathAndItsFolder) {
     EXPECT_EQ(headless.messageCount(), 0);
 }
 
+TEST_F(PipelineTest, RotatedPrintSwapsItsSides) {
+    flipJob(2);
+    session.job.rotateCanvas = 1;
+    session.job.rotationAngle = 90;
+    addViews({flatView("a.tif", 200), flatView("b.tif", 50)});
+    ASSERT_EQ(create(), CreateResult::written);
+    const auto print = written();
+    ASSERT_TRUE(print);
+    EXPECT_EQ(FreeImage_GetWidth(print.get()), 20u);
+    EXPECT_EQ(FreeImage_GetHeight(print.get()), 40u);
+    // The strips now run along the rows.
+    EXPECT_EQ(at(print.get(), 5, 10), at(print.get(), 12, 10));
+    EXPECT_NE(at(print.get(), 5, 10), at(print.get(), 5, 12));
+}
+
+TEST_F(PipelineTest, CanvasThatCannotBeAllocatedShowsMessage116) {
+    flipJob(2);
+    addViews({flatView("a.tif", 200), flatView("b.tif", 50)});
+    // Billions of columns at R, but a tiny final image: the limit check passes.
+    session.job.widthCm = 1e5;
+    session.job.interlacingResolution = 1e5;
+    session.job.printResolution = 50;
+    ASSERT_EQ(create(), CreateResult::failed);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], Str(116));
+    EXPECT_FALSE(session.finalImage);
+    EXPECT_FALSE(fs::exists(folder / "print.TIF"));
+}
+
 TEST_F(PipelineTest, RussianMessagesFollowTheLanguage) {
     flipJob(2);
     SetLanguage(1);
