@@ -111,15 +111,7 @@ void ClearViews(ViewList& list, JobOptions& options) {
 void RecomputeLensValues(InterlaceJob& job, JobOptions& options) {
     job.interlacingResolution = job.lensesPerInch * job.pixelsPerPeriod;
     job.margin = job.depth * job.pixelsPerPeriod;
-    LensInputs inputs;
-    inputs.lensesPerInch = job.lensesPerInch;
-    inputs.radius = job.lensRadius;
-    inputs.thickness = job.thickness;
-    inputs.refractiveIndex = job.refractiveIndex;
-    inputs.viewsDistance = job.viewsDistance;
-    inputs.viewingDistance = job.viewingDistance;
-    inputs.views = job.views;
-    inputs.pixelsPerPeriod = job.pixelsPerPeriod;
+    const LensInputs inputs = LensInputsOf(job);
     if (CheckLensInputs(inputs) != LensProblem::none) {
         job.lensApertureWidth = 0;
         options.exposure = 0;
