@@ -158,11 +158,7 @@ struct FlipCase {
 };
 
 SettingsRecord settingsFor(const FlipCase& run) {
-    SettingsRecord s = SettingsRecord::defaults();
-    s.modeFlags = 1;
-    s.outputWidth = 0.5;
-    s.outputHeight = 0.3;
-    s.lineScreen = s.lineScreenRows = 40;
+    SettingsRecord s = testing::smallFlipSettings();
     s.directionVertical = run.vertical ? 1 : 0;
     s.useSeparators = run.separators;
     s.separatorType = static_cast<std::uint8_t>(run.separatorType);

@@ -55,13 +55,9 @@ std::vector<ImageEntry> twoPictures(const TempFolder& folder) {
     return list;
 }
 
-// A flip job of 0.5 x 0.3 inch at 40 lpi.
+// A small flip job that saves its in-memory result.
 SettingsRecord smallFlip() {
-    SettingsRecord s = SettingsRecord::defaults();
-    s.modeFlags = 1;
-    s.outputWidth = 0.5;
-    s.outputHeight = 0.3;
-    s.lineScreen = s.lineScreenRows = 40;
+    SettingsRecord s = testing::smallFlipSettings();
     s.autoSave = 1;
     return s;
 }

@@ -3,6 +3,8 @@
 // with libtiff, and a reader that returns a written TIFF's pixels and Artist text.
 #pragma once
 
+#include "project/settings_record.h"
+
 #include <platform/tiff_handles.h>
 
 #include <gtest/gtest.h>
@@ -83,6 +85,20 @@ inline void writeMarkedPicture(const std::filesystem::path& path, int picture, i
         if (sample == 1) return static_cast<std::uint8_t>(x);
         return static_cast<std::uint8_t>(y);
     });
+}
+
+/// Flip settings of a small job: 0.5 x 0.3 inch at 40 lpi, vertical strips, no extras.
+inline SettingsRecord smallFlipSettings() {
+    SettingsRecord s = SettingsRecord::defaults();
+    s.modeFlags = kModeFlip;
+    s.outputWidth = 0.5;
+    s.outputHeight = 0.3;
+    s.lineScreen = s.lineScreenRows = 40;
+    s.directionVertical = 1;
+    s.useSeparators = 0;
+    s.resampleOutput = 0;
+    s.alignmentMarks = 0;
+    return s;
 }
 
 /// Reads a contiguous 8-bit TIFF written by the program.

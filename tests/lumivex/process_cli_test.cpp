@@ -53,11 +53,7 @@ std::filesystem::path writeProject(const TempFolder& folder, const SettingsRecor
 }
 
 SettingsRecord flipSettings() {
-    SettingsRecord s = SettingsRecord::defaults();
-    s.modeFlags = 1;
-    s.outputWidth = 0.5;
-    s.outputHeight = 0.3;
-    s.lineScreen = s.lineScreenRows = 40;
+    SettingsRecord s = testing::smallFlipSettings();
     s.autoSave = 0; // a headless run saves anyway
     return s;
 }
