@@ -11,7 +11,7 @@
 namespace lumivex {
 
 std::string readProcessingRecord(const std::filesystem::path& path) {
-    const auto file = platform::TiffFile::open(path, "r");
+    const auto file = platform::TiffFile::open(path, "rm");
     if (!file) return {};
     const char* artist = nullptr;
     if (!TIFFGetField(file.get(), TIFFTAG_ARTIST, &artist) || !artist) return {};
@@ -31,7 +31,7 @@ double recordValue(const std::string& text, const std::string& key) {
 
 std::optional<ProcessingData> readProcessingData(const std::filesystem::path& path, bool requireRecord,
                                                  bool centimetres) {
-    const auto file = platform::TiffFile::open(path, "r");
+    const auto file = platform::TiffFile::open(path, "rm");
     if (!file) return std::nullopt;
     TIFF* tif = file.get();
     ProcessingData data;

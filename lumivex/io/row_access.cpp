@@ -79,7 +79,7 @@ bool ImageEntry::openForRows(UiService& ui) {
     };
     if (name.size() > kMaxNameLength) return fail();
     rows_ = std::make_unique<RowState>();
-    rows_->tiff = platform::TiffFile::open(name, "r");
+    rows_->tiff = platform::TiffFile::open(name, "rm");
     TIFF* tif = rows_->tiff.get();
     if (!tif) return fail();
     std::uint32_t fileWidth = 0, fileHeight = 0;

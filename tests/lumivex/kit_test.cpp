@@ -78,6 +78,45 @@ void writeCmykTiff(const std::filesystem::path& path) {
     ASSERT_TRUE(testing::writeTiff(path, spec, rows));
 }
 
+// The same CMYK samples followed by an alpha sample x * 10.
+void writeCmykAlphaTiff(const std::filesystem::path& path) {
+    testing::TiffSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.samples = 5;
+    spec.extraSamples = 1;
+    spec.photometric = PHOTOMETRIC_SEPARATED;
+    std::vector<std::vector<std::uint8_t>> rows;
+    for (int y = 0; y < kHeight; ++y) {
+        std::vector<std::uint8_t> row;
+        for (int x = 0; x < kWidth; ++x)
+            row.insert(row.end(), {static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 30),
+                                   static_cast<std::uint8_t>(200 - x), 17, static_cast<std::uint8_t>(x * 10)});
+        rows.push_back(row);
+    }
+    ASSERT_TRUE(testing::writeTiff(path, spec, rows));
+}
+
+// 16 bits per sample, the high byte the pattern: read through FreeImage and narrowed.
+void writeRgb16Tiff(const std::filesystem::path& path) {
+    testing::TiffSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.samples = 3;
+    spec.bitsPerSample = 16;
+    std::vector<std::vector<std::uint8_t>> rows;
+    for (int y = 0; y < kHeight; ++y) {
+        std::vector<std::uint8_t> row;
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t c = testing::patternColour(x, y);
+            for (int channel = 0; channel < 3; ++channel) // little-endian 16-bit samples
+                row.insert(row.end(), {0x7F, static_cast<std::uint8_t>(c >> (8 * channel))});
+        }
+        rows.push_back(row);
+    }
+    ASSERT_TRUE(testing::writeTiff(path, spec, rows));
+}
+
 std::uint32_t cmykValue(int x, int y) {
     // Held as Y, M, C, K in memory, like BGR for RGB.
     return static_cast<std::uint32_t>(200 - x) | static_cast<std::uint32_t>(y * 30) << 8 |
@@ -99,6 +138,8 @@ std::vector<RoundTrip> roundTrips() {
     return {
         {"tiff_rgb", "a.tif", 24, rgb(FIF_TIFF, 24, TIFF_LZW), testing::patternColour, 0},
         {"tiff_cmyk", "cmyk.TIF", 32, writeCmykTiff, cmykValue, 0},
+        {"tiff_cmyk_alpha", "cmyka.tif", 40, writeCmykAlphaTiff, cmykValue, 0},
+        {"tiff_rgb16", "deep.tif", 24, writeRgb16Tiff, testing::patternColour, 0},
         {"gif_palette", "a.gif", 8, paletted(FIF_GIF), paletteColour, 0},
         {"pcx_rgb", "a.pcx", 24, [](const auto& path) { testing::writePcx24(path, kWidth, kHeight); },
          testing::patternColour, 0},
@@ -139,7 +180,8 @@ TEST_F(KitTest, EveryLibraryReadsWhatAnotherLibraryWrote) {
         EXPECT_EQ(entry.width, width);
         EXPECT_EQ(entry.height, height);
         EXPECT_EQ(entry.bits, trip.expectedBits);
-        EXPECT_EQ(entry.cmyk, std::string(trip.name) == "tiff_cmyk" ? 1 : 0);
+        EXPECT_EQ(entry.cmyk, std::string(trip.name).rfind("tiff_cmyk", 0) == 0 ? 1 : 0);
+        EXPECT_EQ(entry.extraChannel, std::string(trip.name).find("alpha") != std::string::npos ? 1 : 0);
         EXPECT_EQ(entry.shape, height * 1000 / width);
         EXPECT_TRUE(entry.dib.empty()) << "the information call must not load pixels";
         ASSERT_TRUE(entry.load(ui));

@@ -130,6 +130,7 @@ struct TiffSpec {
     std::vector<std::uint16_t> red, green, blue; ///< colour map, empty for none
     std::string artist;
     float xResolution = 0, yResolution = 0;
+    int extraSamples = 0; ///< trailing unassociated alpha samples
 };
 inline bool writeTiff(const std::filesystem::path& path, const TiffSpec& spec,
                       const std::vector<std::vector<std::uint8_t>>& rows) {
@@ -144,6 +145,10 @@ inline bool writeTiff(const std::filesystem::path& path, const TiffSpec& spec,
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, static_cast<std::uint16_t>(PLANARCONFIG_CONTIG));
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(4));
     if (spec.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(tif, TIFFTAG_INKSET, static_cast<std::uint16_t>(INKSET_CMYK));
+    if (spec.extraSamples > 0) {
+        std::vector<std::uint16_t> kinds(static_cast<std::size_t>(spec.extraSamples), EXTRASAMPLE_UNASSALPHA);
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(spec.extraSamples), kinds.data());
+    }
     if (!spec.red.empty())
         TIFFSetField(tif, TIFFTAG_COLORMAP, spec.red.data(), spec.green.data(), spec.blue.data());
     if (!spec.artist.empty()) TIFFSetField(tif, TIFFTAG_ARTIST, spec.artist.c_str());

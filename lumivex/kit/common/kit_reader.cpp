@@ -59,53 +59,57 @@ platform::FreeImageBitmap loadPicture(const char* path, bool headerOnly) {
     return bitmap;
 }
 
-// Header and palette of `bitmap` in a block of `totalSize` bytes, or null.
 std::uint8_t* allocateWithHeader(FIBITMAP* bitmap, int bits, bool cmyk, std::int64_t* pixelOffset,
-                                 std::int64_t* totalSize, bool withPixels) {
-    BitmapInfoHeader header{};
-    header.size = 40;
-    header.width = static_cast<std::int32_t>(FreeImage_GetWidth(bitmap));
-    header.height = static_cast<std::int32_t>(FreeImage_GetHeight(bitmap));
-    header.planes = 1;
-    header.bitCount = static_cast<std::uint16_t>(bits);
-    header.colorsUsed = header.colorsImportant = static_cast<std::uint32_t>(paletteEntries(bits));
-    const std::int64_t size = packedDibSize(header);
-    if (size < 0) return nullptr;
-    header.xPelsPerMeter = cmyk ? kColorModelCmyk : 0;
-    *pixelOffset = 40 + std::int64_t{header.colorsUsed} * 4;
-    *totalSize = withPixels ? size : *pixelOffset;
-    auto* block = static_cast<std::uint8_t*>(std::calloc(1, static_cast<std::size_t>(*totalSize)));
-    if (!block) return nullptr;
-    std::memcpy(block, &header, sizeof header);
-    if (const RGBQUAD* palette = FreeImage_GetPalette(bitmap)) {
-        const unsigned count = std::min<unsigned>(FreeImage_GetColorsUsed(bitmap), header.colorsUsed);
-        for (unsigned i = 0; i < count; ++i) {
-            std::uint8_t* entry = block + 40 + i * 4;
-            entry[0] = palette[i].rgbBlue;
-            entry[1] = palette[i].rgbGreen;
-            entry[2] = palette[i].rgbRed;
-        }
-    }
-    return block;
+                                 bool withPixels) {
+    const auto* palette = reinterpret_cast<const std::uint8_t*>(FreeImage_GetPalette(bitmap));
+    const int colours = palette ? static_cast<int>(FreeImage_GetColorsUsed(bitmap)) : 0;
+    return allocateDibBlock({static_cast<int>(FreeImage_GetWidth(bitmap)), static_cast<int>(FreeImage_GetHeight(bitmap)),
+                             bits, cmyk},
+                            palette, colours, withPixels, pixelOffset);
 }
 
 bool isCmyk(FIBITMAP* bitmap) { return FreeImage_GetColorType(bitmap) == FIC_CMYK; }
 
 } // namespace
+
+std::uint8_t* allocateDibBlock(const KitPicture& picture, const std::uint8_t* palette, int paletteCount,
+                               bool withPixels, std::int64_t* pixelOffset) {
+    BitmapInfoHeader header{};
+    header.size = 40;
+    header.width = picture.width;
+    header.height = picture.height;
+    header.planes = 1;
+    header.bitCount = static_cast<std::uint16_t>(picture.bits);
+    header.colorsUsed = header.colorsImportant = static_cast<std::uint32_t>(paletteEntries(picture.bits));
+    const std::int64_t size = packedDibSize(header);
+    if (size < 0) return nullptr;
+    header.xPelsPerMeter = picture.cmyk ? kColorModelCmyk : 0;
+    *pixelOffset = 40 + std::int64_t{header.colorsUsed} * 4;
+    auto* block = static_cast<std::uint8_t*>(std::calloc(1, static_cast<std::size_t>(withPixels ? size : *pixelOffset)));
+    if (!block) return nullptr;
+    std::memcpy(block, &header, sizeof header);
+    const int count = palette ? std::min(paletteCount, static_cast<int>(header.colorsUsed)) : 0;
+    for (int i = 0; i < count; ++i) std::memcpy(block + 40 + i * 4, palette + i * 4, 3); // blue, green, red
+    return block;
+}
+
 } // namespace lumivex::kit
 
 using namespace lumivex;
 using namespace lumivex::kit;
 
 void* GetFileInformation(const char* path) {
+    if (kKitFormat.readOwn)
+        if (void* block = kKitFormat.readOwn(path, false)) return block;
     const auto bitmap = loadPicture(path, true);
     if (!bitmap) return nullptr;
-    std::int64_t pixelOffset = 0, totalSize = 0;
-    return allocateWithHeader(bitmap.get(), standardBits(bitmap.get()), isCmyk(bitmap.get()), &pixelOffset,
-                              &totalSize, false);
+    std::int64_t pixelOffset = 0;
+    return allocateWithHeader(bitmap.get(), standardBits(bitmap.get()), isCmyk(bitmap.get()), &pixelOffset, false);
 }
 
 void* ReadGraphicFile(const char* path) {
+    if (kKitFormat.readOwn)
+        if (void* block = kKitFormat.readOwn(path, true)) return block;
     // A header that promises an impossible picture is refused before any pixel is
     // read, so a hostile file cannot make the decoder allocate gigabytes.
     if (FreeImage_FIFSupportsNoPixels(kKitFormat.format)) {
@@ -124,8 +128,8 @@ void* ReadGraphicFile(const char* path) {
     const auto bitmap = toStandardBitmap(std::move(loaded));
     if (!bitmap) return nullptr;
     const int bits = static_cast<int>(FreeImage_GetBPP(bitmap.get()));
-    std::int64_t pixelOffset = 0, totalSize = 0;
-    std::uint8_t* block = allocateWithHeader(bitmap.get(), bits, cmyk, &pixelOffset, &totalSize, true);
+    std::int64_t pixelOffset = 0;
+    std::uint8_t* block = allocateWithHeader(bitmap.get(), bits, cmyk, &pixelOffset, true);
     if (!block) return nullptr;
     const std::int64_t width = FreeImage_GetWidth(bitmap.get());
     const std::int64_t height = FreeImage_GetHeight(bitmap.get());

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <FreeImage.h>
+#include <cstdint>
 
 namespace lumivex::kit {
 
@@ -16,7 +17,25 @@ namespace lumivex::kit {
 struct KitFormat {
     FREE_IMAGE_FORMAT format;
     int loadFlags;
+    /// A reader of the library's own tried before FreeImage: the information block
+    /// (withPixels false) or the packed DIB, or null to let FreeImage try.
+    void* (*readOwn)(const char* path, bool withPixels) = nullptr;
 };
+
+/// Size, bits and colour model of a picture a block is made for.
+struct KitPicture {
+    int width;
+    int height;
+    int bits;
+    bool cmyk;
+};
+
+/// A zeroed block holding the header and `paletteCount` palette entries (4 bytes
+/// each: blue, green, red, unused), and room for the pixels when `withPixels`.
+/// Null when the picture is impossible or memory is short; *pixelOffset is where
+/// the bottom row starts.
+std::uint8_t* allocateDibBlock(const KitPicture& picture, const std::uint8_t* palette, int paletteCount,
+                               bool withPixels, std::int64_t* pixelOffset);
 
 /// Defined once in every kit library's own folder.
 extern const KitFormat kKitFormat;
