@@ -28,19 +28,19 @@ int backgroundGrey(int x) {
 }
 
 struct PreviewScene {
-    testing::TempFolder folder{"preview"};
+    testing::TempFolder folder;
     std::vector<ImageEntry> list;
     PreviewScene() {
         using namespace testing;
-        writePicture(folder.file("bg.tif"), kPreviewPictureWidth, kPreviewHeight, 24, [](int x, int) {
+        writePicture(testing::fileIn(folder, "bg.tif"), kPreviewPictureWidth, kPreviewHeight, 24, [](int x, int) {
             const int g = backgroundGrey(x);
             return Rgba{g, g, g, 0};
         });
         // A coloured square (grey 90 on average) in front of the background.
-        writePicture(folder.file("square.tif"), kPreviewPictureWidth, kPreviewHeight, 24,
+        writePicture(testing::fileIn(folder, "square.tif"), kPreviewPictureWidth, kPreviewHeight, 24,
                      [](int x, int) { return x >= 100 && x < 200 ? Rgba{120, 90, 60, 0} : Rgba{}; });
-        list.emplace_back(folder.file("bg.tif"));
-        list.emplace_back(folder.file("square.tif"));
+        list.emplace_back(testing::fileIn(folder, "bg.tif"));
+        list.emplace_back(testing::fileIn(folder, "square.tif"));
         for (ImageEntry& entry : list) entry.identify();
     }
 };
@@ -88,7 +88,7 @@ TEST(CompositionPreviewTest, AnimationShowsTheFramesOfTheChosenView) {
     PreviewScene scene;
     ImageEntry& animation = scene.list.emplace_back("/// 3D Animation Object (double click to expand) ///");
     for (int k = 0; k < 3; ++k) {
-        const std::string name = scene.folder.file("frame" + std::to_string(k) + ".tif");
+        const std::string name = testing::fileIn(scene.folder, "frame" + std::to_string(k) + ".tif");
         testing::writePicture(name, kPreviewPictureWidth, kPreviewHeight, 24,
                               [k](int, int) { return Rgba{30 * (k + 1), 30 * (k + 1), 30 * (k + 1), 0}; });
         animation.layers.emplace_back(name);

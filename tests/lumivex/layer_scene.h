@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Small layered 3D scenes for the tests: pictures written with FreeImage into a
-// temporary folder, the settings of a tiny 3D print, and a reader of the TIFFs a run
-// writes (pixels, processing record, resolution).
+// temporary folder (the flip fixtures), the settings of a tiny 3D print, and the
+// colours of the TIFFs a run writes.
 //
 // The geometry of the tiny print: V = 3, L = 10 lpi, 1 x 0.2 inch, forward 0.2 and
 // rear 0.1 inch. R = 30, so the output is 30 x 6 pixels; rearShift 1, frontShift 3,
@@ -10,6 +10,7 @@
 // depth 0 -> 2, 3, 4; depth 500 -> 4, 3, 2; depth 1000 -> 6, 3, 0 (views 0, 1, 2).
 #pragma once
 
+#include "flip_fixtures.h"
 #include "platform/freeimage_handles.h"
 #include "platform/tiff_handles.h"
 #include "project/settings_record.h"
@@ -42,29 +43,17 @@ inline std::ostream& operator<<(std::ostream& out, const Rgba& p) {
     return out << "(" << p.r << "," << p.g << "," << p.b << ")";
 }
 
-/// A fresh temporary folder removed when the object goes.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& name) {
-        platform::installFreeImageMessageHandler();
-        platform::silenceTiffGlobalHandlers();
-        path_ = std::filesystem::temp_directory_path() / ("lumivex-" + name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+/// Path of `name` in `folder`, as text.
+inline std::string fileIn(const TempFolder& folder, const std::string& name) {
+    return (folder / name).string();
+}
 
 /// Writes a picture of `bits` (8 grey, 24 RGB, 32 RGBA) whose pixel at (x, y), y = 0 the
 /// top row, is `pixel(x, y)`, in the format the file name asks for.
 inline void writePicture(const std::string& path, int width, int height, int bits,
                          const std::function<Rgba(int x, int y)>& pixel) {
     platform::installFreeImageMessageHandler();
+    platform::silenceTiffGlobalHandlers();
     platform::FreeImageBitmap bitmap(FreeImage_Allocate(width, height, bits));
     ASSERT_TRUE(bitmap);
     if (bits == 8) {
@@ -91,38 +80,18 @@ inline void writePicture(const std::string& path, int width, int height, int bit
     ASSERT_TRUE(FreeImage_Save(format, bitmap.get(), path.c_str(), format == FIF_TIFF ? TIFF_NONE : 0)) << path;
 }
 
-/// A TIFF as read back: RGB pixels top row first, its Artist text and X resolution.
-struct WrittenTiff {
-    int width = 0, height = 0;
-    std::vector<Rgba> pixels;
-    std::string artist;
-    float xResolution = 0;
-    Rgba at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+/// A TIFF written by a run, with its pixels compared as colours.
+struct WrittenTiff : TiffPixels {
+    Rgba at(int x, int y) const {
+        const std::uint8_t* p = TiffPixels::at(x, y);
+        return channels >= 3 ? Rgba{p[0], p[1], p[2], 0} : Rgba{p[0], p[0], p[0], 0};
+    }
 };
 
-inline WrittenTiff readTiff(const std::filesystem::path& path) {
-    WrittenTiff result;
-    platform::TiffFile tiff = platform::TiffFile::open(path, "r");
-    if (!tiff) return result;
-    std::uint32_t width = 0, height = 0;
-    std::uint16_t samples = 1;
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
-    char* artist = nullptr;
-    if (TIFFGetField(tiff.get(), TIFFTAG_ARTIST, &artist) && artist) result.artist = artist;
-    TIFFGetField(tiff.get(), TIFFTAG_XRESOLUTION, &result.xResolution);
-    result.width = static_cast<int>(width);
-    result.height = static_cast<int>(height);
-    std::vector<std::uint8_t> line(static_cast<std::size_t>(TIFFScanlineSize(tiff.get())));
-    for (std::uint32_t y = 0; y < height; ++y) {
-        if (TIFFReadScanline(tiff.get(), line.data(), y) < 0) return {};
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint8_t* p = line.data() + x * samples;
-            result.pixels.push_back(samples >= 3 ? Rgba{p[0], p[1], p[2], 0} : Rgba{p[0], p[0], p[0], 0});
-        }
-    }
-    return result;
+inline WrittenTiff readPrint(const std::filesystem::path& path) {
+    WrittenTiff written;
+    static_cast<TiffPixels&>(written) = readTiff(path);
+    return written;
 }
 
 /// The settings of the tiny print.

@@ -25,7 +25,7 @@ struct Facts {
 
 class LayersTest : public ::testing::Test {
 protected:
-    testing::TempFolder folder{"layers"};
+    testing::TempFolder folder;
     std::map<std::string, Facts> facts;
 
     PictureProbe probe() {
@@ -43,8 +43,8 @@ protected:
     /// A picture the probe knows; companions also exist on disk so that the search finds them.
     std::string picture(const std::string& name, Facts f = {}) {
         facts[name] = f;
-        std::ofstream(folder.file(name)) << "x";
-        return folder.file(name);
+        std::ofstream(testing::fileIn(folder, name)) << "x";
+        return testing::fileIn(folder, name);
     }
     std::vector<ImageEntry> listOf(const std::vector<std::string>& names) {
         std::vector<ImageEntry> list;
@@ -143,12 +143,12 @@ TEST_F(LayersTest, CompanionsAreFoundInExtensionOrderAndCheckedForSize) {
         {"an unreadable candidate is skipped quietly", {{"p-mask.TIF", {}}}, "", "", {}},
     };
     for (const auto& c : cases) {
-        testing::TempFolder files("companions");
+        testing::TempFolder files;
         facts.clear();
-        ImageEntry p(files.file("p.tif"));
+        ImageEntry p(testing::fileIn(files, "p.tif"));
         facts["p.tif"] = Facts{};
         for (const auto& [name, f] : c.files) {
-            std::ofstream(files.file(name)) << "x";
+            std::ofstream(testing::fileIn(files, name)) << "x";
             if (name != "p-mask.TIF") facts[name] = f;
         }
         p.identify();

@@ -236,23 +236,23 @@ using testing::Rgba;
 void writeEveryKindScene(const testing::TempFolder& folder, std::vector<ImageEntry>& list) {
     using namespace testing;
     const int w = kSceneWidth, h = kSceneHeight;
-    writePicture(folder.file("bg.tif"), w, h, 24, backgroundPixel);
-    writePicture(folder.file("masked.tif"), w, h, 24, [](int, int) { return Rgba{0, 255, 0, 0}; });
-    writePicture(folder.file("masked-mask.bmp"), w, h, 8, [](int x, int) { return Rgba{x < 18 ? 255 : 0, 0, 0, 0}; });
-    writePicture(folder.file("alpha.tif"), w, h, 32, [](int x, int) { return Rgba{0, 0, 255, x < 6 ? 0 : 255}; });
+    writePicture(testing::fileIn(folder, "bg.tif"), w, h, 24, backgroundPixel);
+    writePicture(testing::fileIn(folder, "masked.tif"), w, h, 24, [](int, int) { return Rgba{0, 255, 0, 0}; });
+    writePicture(testing::fileIn(folder, "masked-mask.bmp"), w, h, 8, [](int x, int) { return Rgba{x < 18 ? 255 : 0, 0, 0, 0}; });
+    writePicture(testing::fileIn(folder, "alpha.tif"), w, h, 32, [](int x, int) { return Rgba{0, 0, 255, x < 6 ? 0 : 255}; });
     for (int k = 0; k < 3; ++k)
-        writePicture(folder.file("frame" + std::to_string(k) + ".tif"), w, h, 24,
+        writePicture(testing::fileIn(folder, "frame" + std::to_string(k) + ".tif"), w, h, 24,
                      [k](int x, int) { return x >= 30 ? Rgba{10 * (k + 1), 0, 0, 0} : Rgba{}; });
-    writePicture(folder.file("deep.tif"), w, h, 24,
+    writePicture(testing::fileIn(folder, "deep.tif"), w, h, 24,
                  [](int x, int) { return x >= 24 && x < 30 ? Rgba{1, 2, 3, 0} : Rgba{}; });
-    writePicture(folder.file("deep-depth.tif"), w, h, 8, [](int, int) { return Rgba{255, 0, 0, 0}; });
+    writePicture(testing::fileIn(folder, "deep-depth.tif"), w, h, 8, [](int, int) { return Rgba{255, 0, 0, 0}; });
 
     list.clear();
-    for (const char* name : {"bg.tif", "masked.tif", "alpha.tif"}) list.emplace_back(folder.file(name));
+    for (const char* name : {"bg.tif", "masked.tif", "alpha.tif"}) list.emplace_back(testing::fileIn(folder, name));
     ImageEntry& animation = list.emplace_back("/// 3D Animation Object (double click to expand) ///");
-    for (int k = 0; k < 3; ++k) animation.layers.emplace_back(folder.file("frame" + std::to_string(k) + ".tif"));
+    for (int k = 0; k < 3; ++k) animation.layers.emplace_back(testing::fileIn(folder, "frame" + std::to_string(k) + ".tif"));
     animation.layerCount = 3;
-    list.emplace_back(folder.file("deep.tif"));
+    list.emplace_back(testing::fileIn(folder, "deep.tif"));
     for (ImageEntry& entry : list) entry.identify();
 }
 
@@ -269,7 +269,7 @@ Rgba expectedEveryKind(int x, int y) {
 }
 
 TEST(Process3dTest, LayeredSceneIsTheSameInMemoryAndStreamed) {
-    testing::TempFolder folder("process3d");
+    testing::TempFolder folder;
     for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
         std::vector<ImageEntry> list;
         writeEveryKindScene(folder, list);
@@ -281,7 +281,7 @@ TEST(Process3dTest, LayeredSceneIsTheSameInMemoryAndStreamed) {
         ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
         EXPECT_EQ(context.strategyUsed, strategy);
         EXPECT_EQ(settings.useSeparators, 0); // restored
-        const testing::WrittenTiff out = testing::readTiff(context.outputPath);
+        const testing::WrittenTiff out = testing::readPrint(context.outputPath);
         ASSERT_EQ(out.width, testing::kPrintWidth);
         ASSERT_EQ(out.height, testing::kPrintHeight);
         EXPECT_EQ(out.artist.rfind("FINAL: IMAGES=5 BOOST=1 LPI=10 X=1inch Y=0.2inch LPI=10 VERT", 0), 0u) << out.artist;
@@ -298,7 +298,7 @@ TEST(Process3dTest, HeadlessRunOfALayeredProjectWritesThePrint) {
     // The program beside this test: `lumivex --process PROJECT.f3d --output OUT.tif`.
     const std::filesystem::path program = std::filesystem::current_path() / "lumivex";
     if (!std::filesystem::exists(program)) GTEST_SKIP() << "the lumivex program is not built";
-    testing::TempFolder folder("headless3d");
+    testing::TempFolder folder;
     std::vector<ImageEntry> list;
     writeEveryKindScene(folder, list);
     SettingsRecord settings = testing::tinyPrintSettings();
@@ -310,7 +310,7 @@ TEST(Process3dTest, HeadlessRunOfALayeredProjectWritesThePrint) {
         const std::string command = "'" + program.string() + "' --process '" + project.string() + "' --output '" +
                                     output.string() + "' --strategy " + strategy + " 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        const testing::WrittenTiff out = testing::readTiff(output);
+        const testing::WrittenTiff out = testing::readPrint(output);
         ASSERT_EQ(out.width, testing::kPrintWidth) << strategy;
         ASSERT_EQ(out.height, testing::kPrintHeight) << strategy;
         EXPECT_EQ(out.artist.rfind("FINAL: IMAGES=5 BOOST=1", 0), 0u) << out.artist;
@@ -325,11 +325,11 @@ TEST(Process3dTest, HeadlessRunOfALayeredProjectWritesThePrint) {
 // Offsets of views 0, 1, 2: depth 0 -> 3, 6, 9; depth 500 -> 7, 6, 5; depth 1000 -> 12, 6, 0.
 TEST(Process3dTest, BoostAndImageSetsLayTheViewsIntoTheLenticule) {
     using testing::writePicture;
-    testing::TempFolder folder("boost3d");
-    writePicture(folder.file("bg.tif"), 72, 12, 24, testing::backgroundPixel);
-    writePicture(folder.file("square.tif"), 72, 12, 24,
+    testing::TempFolder folder;
+    writePicture(testing::fileIn(folder, "bg.tif"), 72, 12, 24, testing::backgroundPixel);
+    writePicture(testing::fileIn(folder, "square.tif"), 72, 12, 24,
                  [](int x, int) { return x >= 24 && x < 48 ? Rgba{200, 100, 50, 0} : Rgba{}; });
-    writePicture(folder.file("grey.tif"), 72, 12, 24, [](int x, int) { return Rgba{100 + x, 100, 100, 0}; });
+    writePicture(testing::fileIn(folder, "grey.tif"), 72, 12, 24, [](int x, int) { return Rgba{100 + x, 100, 100, 0}; });
     const std::array<int, 3> rear = {3, 6, 9}, middle = {7, 6, 5}, front = {12, 6, 0};
     auto scenePixel = [&](int view, std::int64_t position, int y) {
         const auto v = static_cast<std::size_t>(view);
@@ -358,11 +358,11 @@ TEST(Process3dTest, BoostAndImageSetsLayTheViewsIntoTheLenticule) {
     for (const auto& c : cases) {
         for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
             std::vector<ImageEntry> list;
-            list.emplace_back(folder.file("bg.tif"));
-            list.emplace_back(folder.file("square.tif"));
+            list.emplace_back(testing::fileIn(folder, "bg.tif"));
+            list.emplace_back(testing::fileIn(folder, "square.tif"));
             if (c.imageSets) {
                 list.emplace_back("*** New 3D Image ***");
-                list.emplace_back(folder.file("grey.tif"));
+                list.emplace_back(testing::fileIn(folder, "grey.tif"));
             }
             for (ImageEntry& entry : list) entry.identify();
             SettingsRecord settings = testing::tinyPrintSettings();
@@ -375,7 +375,7 @@ TEST(Process3dTest, BoostAndImageSetsLayTheViewsIntoTheLenticule) {
             context.outputPath = folder.path() / "out.tif";
             ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
             EXPECT_EQ(settings.useSeparators, 1) << c.what;
-            const testing::WrittenTiff out = testing::readTiff(context.outputPath);
+            const testing::WrittenTiff out = testing::readPrint(context.outputPath);
             ASSERT_EQ(out.width, 60) << c.what;
             ASSERT_EQ(out.height, 12) << c.what;
             EXPECT_FLOAT_EQ(out.xResolution, 60.0f) << c.what; // 6 pictures x B x L, or 3 x 2 x 10
@@ -388,7 +388,7 @@ TEST(Process3dTest, BoostAndImageSetsLayTheViewsIntoTheLenticule) {
 }
 
 TEST(Process3dTest, ResampledRunWithMarksIsTheSameInMemoryAndStreamed) {
-    testing::TempFolder folder("resampled3d");
+    testing::TempFolder folder;
     std::vector<testing::WrittenTiff> outputs;
     for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
         std::vector<ImageEntry> list;
@@ -403,15 +403,15 @@ TEST(Process3dTest, ResampledRunWithMarksIsTheSameInMemoryAndStreamed) {
         context.strategy = strategy;
         context.outputPath = folder.path() / "out.tif";
         ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
-        outputs.push_back(testing::readTiff(context.outputPath));
+        outputs.push_back(testing::readPrint(context.outputPath));
         const testing::WrittenTiff& out = outputs.back();
         EXPECT_EQ(out.width, 300 + 2 * 75);
         EXPECT_EQ(out.height, 60 + 2 * 75);
         EXPECT_FLOAT_EQ(out.xResolution, 300.0f);
         EXPECT_NE(out.artist.find(" RESAMPLE=300"), std::string::npos) << out.artist;
     }
-    ASSERT_EQ(outputs[0].pixels.size(), outputs[1].pixels.size());
-    EXPECT_TRUE(outputs[0].pixels == outputs[1].pixels);
+    ASSERT_EQ(outputs[0].bytes.size(), outputs[1].bytes.size());
+    EXPECT_TRUE(outputs[0] == outputs[1]);
     // The top margin carries the marks: dark runs and light gaps.
     bool dark = false, light = false;
     for (int x = 75; x < 375; ++x) {
@@ -423,7 +423,7 @@ TEST(Process3dTest, ResampledRunWithMarksIsTheSameInMemoryAndStreamed) {
 }
 
 TEST(Process3dTest, ConfirmedAbortLeavesNoOutput) {
-    testing::TempFolder folder("abort3d");
+    testing::TempFolder folder;
     for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
         for (Answer answer : {Answer::Yes, Answer::No}) {
             std::vector<ImageEntry> list;
@@ -449,39 +449,21 @@ TEST(Process3dTest, ConfirmedAbortLeavesNoOutput) {
     }
 }
 
-/// A CMYK TIFF (4 samples, or 5 with alpha) whose samples at (x, y) are `samples(x, y)`.
-void writeCmyk(const std::string& path, bool alpha, const std::function<std::array<int, 5>(int x)>& samples) {
-    platform::TiffFile tiff = platform::TiffFile::open(path, "w");
-    ASSERT_TRUE(tiff);
-    const int count = alpha ? 5 : 4;
-    TIFFSetField(tiff.get(), TIFFTAG_IMAGEWIDTH, testing::kSceneWidth);
-    TIFFSetField(tiff.get(), TIFFTAG_IMAGELENGTH, testing::kSceneHeight);
-    TIFFSetField(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, count);
-    TIFFSetField(tiff.get(), TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
-    TIFFSetField(tiff.get(), TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff.get(), TIFFTAG_ROWSPERSTRIP, testing::kSceneHeight);
-    if (alpha) {
-        const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
-        TIFFSetField(tiff.get(), TIFFTAG_EXTRASAMPLES, 1, extra);
-    }
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(testing::kSceneWidth * count));
-    for (int x = 0; x < testing::kSceneWidth; ++x)
-        for (int i = 0; i < count; ++i) row[static_cast<std::size_t>(x * count + i)] = static_cast<std::uint8_t>(samples(x)[i]);
-    for (int y = 0; y < testing::kSceneHeight; ++y) ASSERT_GE(TIFFWriteScanline(tiff.get(), row.data(), y), 0);
-    ASSERT_TRUE(tiff.close());
-}
-
 TEST(Process3dTest, CmykLayersMakeACmykPrint) {
-    testing::TempFolder folder("cmyk3d");
-    writeCmyk(folder.file("bg.tif"), false, [](int x) { return std::array<int, 5>{x, 0, 0, 30, 0}; });
+    testing::TempFolder folder;
+    const int w = testing::kSceneWidth, h = testing::kSceneHeight;
+    testing::writeTiff(folder / "bg.tif", w, h, 4, [](int x, int, int sample) {
+        return static_cast<std::uint8_t>(sample == 0 ? x : sample == 3 ? 30 : 0);
+    });
     // Magenta from source column 18; all-zero samples (the key colour 0) elsewhere.
-    writeCmyk(folder.file("over.tif"), false,
-              [](int x) { return x >= 18 ? std::array<int, 5>{0, 200, 0, 5, 0} : std::array<int, 5>{}; });
+    testing::writeTiff(folder / "over.tif", w, h, 4, [](int x, int, int sample) {
+        if (x < 18) return std::uint8_t{0};
+        return static_cast<std::uint8_t>(sample == 1 ? 200 : sample == 3 ? 5 : 0);
+    });
     for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
         std::vector<ImageEntry> list;
-        list.emplace_back(folder.file("bg.tif"));
-        list.emplace_back(folder.file("over.tif"));
+        list.emplace_back(testing::fileIn(folder, "bg.tif"));
+        list.emplace_back(testing::fileIn(folder, "over.tif"));
         for (ImageEntry& entry : list) entry.identify();
         SettingsRecord settings = testing::tinyPrintSettings();
         testing::ScriptedUi ui;
@@ -491,7 +473,7 @@ TEST(Process3dTest, CmykLayersMakeACmykPrint) {
         ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
         EXPECT_EQ(context.geometry.outBits, 32);
         // Cyan, magenta and yellow of the written print (black is not compared here).
-        const testing::WrittenTiff out = testing::readTiff(context.outputPath);
+        const testing::WrittenTiff out = testing::readPrint(context.outputPath);
         ASSERT_EQ(out.width, testing::kPrintWidth);
         for (int x = 0; x < out.width; ++x) {
             const int v = x % 3;
@@ -520,12 +502,12 @@ TEST(Process3dTest, SetupChecksStopBeforeAnythingIsWritten) {
         {"both zero, answered Yes", 0, 0, 3, {Answer::Yes}, "", "Both separtation values are zero", true},
         {"one view", 0.2, 0.1, 1, {}, "It does not make sense to generate less than two views!", "", false},
     };
-    testing::TempFolder folder("setup3d");
-    testing::writePicture(folder.file("bg.tif"), 36, 6, 24, testing::backgroundPixel);
+    testing::TempFolder folder;
+    testing::writePicture(testing::fileIn(folder, "bg.tif"), 36, 6, 24, testing::backgroundPixel);
     for (const auto& c : cases) {
         std::vector<ImageEntry> list;
-        list.emplace_back(folder.file("bg.tif"));
-        list.emplace_back(folder.file("bg.tif"));
+        list.emplace_back(testing::fileIn(folder, "bg.tif"));
+        list.emplace_back(testing::fileIn(folder, "bg.tif"));
         SettingsRecord settings = testing::tinyPrintSettings();
         settings.parallaxForward = c.forward;
         settings.parallaxRear = c.rear;
@@ -549,10 +531,10 @@ TEST(Process3dTest, SetupChecksStopBeforeAnythingIsWritten) {
 }
 
 TEST(Process3dTest, AnimationObjectWithoutFramesIsRefused) {
-    testing::TempFolder folder("noframes3d");
-    testing::writePicture(folder.file("bg.tif"), 36, 6, 24, testing::backgroundPixel);
+    testing::TempFolder folder;
+    testing::writePicture(testing::fileIn(folder, "bg.tif"), 36, 6, 24, testing::backgroundPixel);
     std::vector<ImageEntry> list;
-    list.emplace_back(folder.file("bg.tif"));
+    list.emplace_back(testing::fileIn(folder, "bg.tif"));
     list.emplace_back("/// 3D Animation Object (double click to expand) ///");
     for (ImageEntry& entry : list) entry.identify();
     SettingsRecord settings = testing::tinyPrintSettings();
