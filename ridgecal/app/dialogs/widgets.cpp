@@ -16,15 +16,12 @@ QString ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
 
 QPixmap ResourceBitmap(int bitmap) {
     QPixmap pixmap(36, 20);
-    switch (bitmap) {
-    case ids::kGreenBitmap: pixmap.fill(QColor(0, 230, 150)); return pixmap;
-    case ids::kWhiteBitmap: pixmap.fill(Qt::white); return pixmap;
-    default: break;
-    }
-    pixmap.fill(Qt::white);
+    pixmap.fill(bitmap == ids::kGreenBitmap ? QColor(0, 230, 150) : QColor(Qt::white));
     QPainter painter(&pixmap);
-    const int lineWidth = bitmap == ids::kThickLinesBitmap ? 3 : 1;
-    for (int x = 1; x < pixmap.width(); x += 6) painter.fillRect(x, 0, lineWidth, pixmap.height(), Qt::black);
+    if (bitmap == ids::kThinLinesBitmap || bitmap == ids::kThickLinesBitmap) {
+        const int lineWidth = bitmap == ids::kThickLinesBitmap ? 3 : 1;
+        for (int x = 1; x < pixmap.width(); x += 6) painter.fillRect(x, 0, lineWidth, pixmap.height(), Qt::black);
+    }
     painter.setPen(Qt::gray);
     painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
     return pixmap;
