@@ -4,6 +4,7 @@
 #include "core/barrier.h"
 
 #include "core/strings.h"
+#include "print_fixtures.h"
 #include "scripted_ui.h"
 
 #include <platform/freeimage_handles.h>
@@ -16,19 +17,13 @@
 #include <string>
 
 using namespace lenticor;
+using lenticor::testing::greyAt;
+using lenticor::testing::loadTiff;
 using lenticor::testing::ScriptedUi;
+using lenticor::testing::TestFolder;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path scratchFolder() {
-    const fs::path folder =
-        fs::temp_directory_path() /
-        ("lenticor_barrier_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder);
-    return folder;
-}
 
 // A job of n pixels per period at lpi 20 (R = 20 n), printed at P = R with the
 // nearest-neighbour resampling so the TIFF holds the canvas pixels unchanged.
@@ -54,14 +49,7 @@ LenticorSession barrierJob(int views, int n, double widthCm, double heightCm) {
     return session;
 }
 
-platform::FreeImageBitmap loadTiff(const fs::path& path) {
-    platform::installFreeImageMessageHandler();
-    platform::FreeImageBitmap image(FreeImage_Load(FIF_TIFF, path.c_str(), 0));
-    platform::takeFreeImageMessages();
-    return image;
-}
-
-int grey(FIBITMAP* image, int x, int y) {
+int greyAt(FIBITMAP* image, int x, int y) {
     return FreeImage_GetScanLine(image, y)[x];
 }
 
@@ -97,7 +85,7 @@ TEST(BarrierScreen, SlitsOfWrittenTiffs) {
         {"N above n", 14, 10, false, 0, 0},
         {"horizontal flip job", 10, 10, true, 5, 6},
     };
-    const fs::path folder = scratchFolder();
+    const TestFolder folder;
     for (const Case& c : cases) {
         // 2.54 cm at R = 20 n is 20 n pixels: 20 periods wide; 24 rows high.
         LenticorSession session = barrierJob(c.views, c.n, 2.54, 24 * 2.54 / (20.0 * c.n));
@@ -124,10 +112,9 @@ TEST(BarrierScreen, SlitsOfWrittenTiffs) {
             for (int x = 0; x < across; ++x) {
                 const int position = (c.horizontal ? y : x) % c.n;
                 const int expected = position >= c.slitFirst && position < c.slitEnd ? 255 : 0;
-                ASSERT_EQ(grey(image.get(), x, y), expected) << c.what << " at " << x << "," << y;
+                ASSERT_EQ(greyAt(image.get(), x, y), expected) << c.what << " at " << x << "," << y;
             }
     }
-    fs::remove_all(folder);
 }
 
 TEST(BarrierScreen, MarksAndOnlyTheFirstCopyCarriesSlits) {
@@ -143,7 +130,7 @@ TEST(BarrierScreen, MarksAndOnlyTheFirstCopyCarriesSlits) {
     session.options.leftMarkSize = session.options.rightMarkSize = 0.5;
     session.options.markType = 1;
     session.options.copiesAcross = 2;
-    const fs::path folder = scratchFolder();
+    const TestFolder folder;
     ScriptedUi ui;
     ASSERT_EQ(CreateBarrierScreen(session, ui, folder / "marks.tif"), CreateResult::written);
     const auto image = loadTiff(folder / "marks.tif");
@@ -162,15 +149,14 @@ TEST(BarrierScreen, MarksAndOnlyTheFirstCopyCarriesSlits) {
                 expected = (x - 36) % 12 >= 5 && (x - 36) % 12 < 8 ? 255 : 0; // first copy
             else
                 expected = 0; // the second copy stays opaque
-            ASSERT_EQ(grey(image.get(), x, y), expected) << x << "," << y;
+            ASSERT_EQ(greyAt(image.get(), x, y), expected) << x << "," << y;
         }
     // Centre marks over the first copy only: period 3 belongs to group C (dark on
     // pixels 0 and 6 to 11), where the bars of the second copy are light.
     for (int y : {0, 46, 57, 103}) {
-        EXPECT_EQ(grey(image.get(), 36 + 3 * 12 + 8, y), 0);
-        EXPECT_EQ(grey(image.get(), 156 + 3 * 12 + 8, y), 255);
+        EXPECT_EQ(greyAt(image.get(), 36 + 3 * 12 + 8, y), 0);
+        EXPECT_EQ(greyAt(image.get(), 156 + 3 * 12 + 8, y), 255);
     }
-    fs::remove_all(folder);
 }
 
 TEST(BarrierScreen, JobValuesAreRestoredWhateverHappens) {
@@ -183,7 +169,7 @@ TEST(BarrierScreen, JobValuesAreRestoredWhateverHappens) {
         {"written", true, CreateResult::written},
         {"folder missing", false, CreateResult::failed},
     };
-    const fs::path folder = scratchFolder();
+    const TestFolder folder;
     for (const Case& c : cases) {
         LenticorSession session = barrierJob(4, 12, 2.54, 0.254);
         session.viewList.colorDepth = 32;
@@ -191,7 +177,8 @@ TEST(BarrierScreen, JobValuesAreRestoredWhateverHappens) {
         SetPaperAndInk(session.job, session.viewList);
         const InterlaceJob before = session.job;
         ScriptedUi ui;
-        const fs::path path = c.goodFolder ? folder / "restored.tif" : folder / "missing" / "restored.tif";
+        const fs::path path =
+            c.goodFolder ? folder / "restored.tif" : folder.path() / "missing" / "restored.tif";
         EXPECT_EQ(CreateBarrierScreen(session, ui, path), c.expected) << c.what;
         EXPECT_EQ(session.viewList.colorDepth, 32) << c.what;
         EXPECT_EQ(session.job.channelCount, before.channelCount) << c.what;
@@ -208,7 +195,6 @@ TEST(BarrierScreen, JobValuesAreRestoredWhateverHappens) {
             EXPECT_EQ(FreeImage_GetBPP(image.get()), 8u);
         }
     }
-    fs::remove_all(folder);
 }
 
 TEST(BarrierScreen, BadJobsAreRefusedWithoutAFile) {
@@ -224,7 +210,7 @@ TEST(BarrierScreen, BadJobsAreRefusedWithoutAFile) {
         {"print resolution 0", [](LenticorSession& s) { s.job.printResolution = 0; }, 902},
         {"too large", [](LenticorSession& s) { s.job.widthCm = s.job.heightCm = 3000; }, 155},
     };
-    const fs::path folder = scratchFolder();
+    const TestFolder folder;
     for (const Case& c : cases) {
         LenticorSession session = barrierJob(4, 12, 2.54, 0.254);
         c.spoil(session);
@@ -240,5 +226,4 @@ TEST(BarrierScreen, BadJobsAreRefusedWithoutAFile) {
     EXPECT_EQ(CreateBarrierScreen(session, ui), CreateResult::cancelled);
     EXPECT_EQ(ui.saveDialogs.size(), 1u);
     EXPECT_TRUE(ui.messages.empty());
-    fs::remove_all(folder);
 }

@@ -6,6 +6,7 @@
 #include "core/marks.h"
 #include "core/pipeline.h"
 
+#include "print_fixtures.h"
 #include "scripted_ui.h"
 
 #include <platform/freeimage_handles.h>
@@ -16,7 +17,10 @@
 #include <string>
 
 using namespace lenticor;
+using lenticor::testing::greyAt;
+using lenticor::testing::loadTiff;
 using lenticor::testing::ScriptedUi;
+using lenticor::testing::TestFolder;
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,26 +43,6 @@ CanvasInputs gridInputs(int across, int down) {
     in.copiesDown = down;
     in.colorDepth = 8;
     return in;
-}
-
-fs::path scratchFolder() {
-    const fs::path folder =
-        fs::temp_directory_path() /
-        ("lenticor_copies_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder);
-    return folder;
-}
-
-platform::FreeImageBitmap loadTiff(const fs::path& path) {
-    platform::installFreeImageMessageHandler();
-    platform::FreeImageBitmap image(FreeImage_Load(FIF_TIFF, path.c_str(), 0));
-    platform::takeFreeImageMessages();
-    return image;
-}
-
-int grey(FIBITMAP* image, long long x, long long y) {
-    return FreeImage_GetScanLine(image, static_cast<int>(y))[x];
 }
 
 } // namespace
@@ -116,10 +100,10 @@ TEST(Copies, NumbersBelowOneCountAsOne) {
             FreeImage_GetScanLine(canvas.get(), y)[x] = 77;
     PaintAlignmentMarks(canvas.get(), layout, BuildMarkPattern(2, 1, FIC_MINISBLACK, 0, 255), 1, 0, 255);
     for (int y = 0; y < 2; ++y) {
-        const std::vector<int> row = {grey(canvas.get(), 0, y), grey(canvas.get(), 1, y),
-                                      grey(canvas.get(), 2, y), grey(canvas.get(), 3, y),
-                                      grey(canvas.get(), 4, y), grey(canvas.get(), 5, y),
-                                      grey(canvas.get(), 6, y), grey(canvas.get(), 7, y)};
+        const std::vector<int> row = {greyAt(canvas.get(), 0, y), greyAt(canvas.get(), 1, y),
+                                      greyAt(canvas.get(), 2, y), greyAt(canvas.get(), 3, y),
+                                      greyAt(canvas.get(), 4, y), greyAt(canvas.get(), 5, y),
+                                      greyAt(canvas.get(), 6, y), greyAt(canvas.get(), 7, y)};
         // Left margin, one picture of 4 columns, right margin at 4 x 1 + 2.
         EXPECT_EQ(row, (std::vector<int>{0, 255, 77, 77, 77, 77, 0, 255}));
     }
@@ -131,7 +115,7 @@ namespace {
 // P = R with nearest-neighbour resampling so the TIFF holds the canvas pixels.
 struct Print3D {
     LenticorSession session;
-    fs::path folder = scratchFolder();
+    TestFolder folder;
 
     Print3D(int across, int down, bool marks) {
         lentSheet sheet;
@@ -170,7 +154,6 @@ struct Print3D {
         session.options.copiesAcross = across;
         session.options.copiesDown = down;
     }
-    ~Print3D() { fs::remove_all(folder); }
 
     platform::FreeImageBitmap print(bool rayTraced, ScriptedUi& ui) {
         session.options.parallax3D = rayTraced ? 1 : 0;
@@ -196,9 +179,9 @@ TEST(Copies, ThreeDPrintsRepeatEveryCopyInsideOneFrameOfMarks) {
             for (int across = 0; across < 3; ++across)
                 for (int y = 0; y < 12; ++y)
                     for (int x = 0; x < 80; ++x) {
-                        const int first = grey(image.get(), 4 + x, 5 + y);
+                        const int first = greyAt(image.get(), 4 + x, 5 + y);
                         anyDark = anyDark || first < 200;
-                        ASSERT_EQ(grey(image.get(), 4 + 80 * across + x, 5 + 12 * down + y), first)
+                        ASSERT_EQ(greyAt(image.get(), 4 + 80 * across + x, 5 + 12 * down + y), first)
                             << "copy " << across << "," << down << " at " << x << "," << y;
                     }
         EXPECT_TRUE(anyDark);
@@ -207,11 +190,11 @@ TEST(Copies, ThreeDPrintsRepeatEveryCopyInsideOneFrameOfMarks) {
         // (periods 7 to 12) is solid dark where the bars of the other copies are light.
         for (int y = 5; y < 29; ++y)
             for (int x : {0, 1, 2, 3, 244, 245, 246, 247})
-                ASSERT_EQ(grey(image.get(), x, y), x % 4 == 0 || x % 4 == 3 ? 0 : 255);
+                ASSERT_EQ(greyAt(image.get(), x, y), x % 4 == 0 || x % 4 == 3 ? 0 : 255);
         for (int y : {0, 4, 29, 33}) {
-            EXPECT_EQ(grey(image.get(), 4 + 9 * 4 + 1, y), 0);
-            EXPECT_EQ(grey(image.get(), 84 + 9 * 4 + 1, y), 255);
-            EXPECT_EQ(grey(image.get(), 164 + 9 * 4 + 1, y), 255);
+            EXPECT_EQ(greyAt(image.get(), 4 + 9 * 4 + 1, y), 0);
+            EXPECT_EQ(greyAt(image.get(), 84 + 9 * 4 + 1, y), 255);
+            EXPECT_EQ(greyAt(image.get(), 164 + 9 * 4 + 1, y), 255);
         }
     }
 }
@@ -228,5 +211,6 @@ TEST(Copies, BarrierScreensLeaveFurtherCopiesOpaque) {
     ASSERT_EQ(FreeImage_GetHeight(image.get()), 24u);
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 80; ++x)
-            ASSERT_EQ(grey(image.get(), x, y), y < 12 && x % 4 >= 1 && x % 4 < 3 ? 255 : 0) << x << "," << y;
+            ASSERT_EQ(greyAt(image.get(), x, y), y < 12 && x % 4 >= 1 && x % 4 < 3 ? 255 : 0)
+                << x << "," << y;
 }
