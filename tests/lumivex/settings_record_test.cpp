@@ -2,6 +2,8 @@
 // SettingsRecord: the bytes of the built-in defaults at their offsets, fields
 // without a default keeping their value, and the unit rules of the line screen.
 #include "project/settings_record.h"
+#include "project/units.h"
+#include "scripted_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,41 @@ TEST(SettingsRecordUnits, ChangingUnitsConvertsLengthsAndPerUnitValues) {
     EXPECT_EQ(unadjusted.unit, kUnitCm);
     EXPECT_EQ(unadjusted.outputWidth, 8.0);
     EXPECT_EQ(unadjusted.lineScreen, 40.0);
+}
+
+TEST(SettingsRecordUnits, SwitchingAsksWhetherTheValuesFollow) {
+    struct Case {
+        int mode;
+        std::uint8_t from, to;
+        Answer answer;
+        const char* question;
+        double width;
+    };
+    const Case cases[] = {
+        {17, kUnitInch, kUnitCm, Answer::Yes, "Changing units from inches to cm.  Adjust parameters?", 20.32},
+        {17, kUnitInch, kUnitCm, Answer::No, "Changing units from inches to cm.  Adjust parameters?", 8.0},
+        {1, kUnitCm, kUnitInch, Answer::Yes, "Changing line spacing from cm to inches.  Adjust parameters?",
+         8.0 * kInchPerCm},
+        {2, kUnitCm, kUnitInch, Answer::Yes, "Changing barrier spacing from cm to inches.  Adjust parameters?",
+         8.0 * kInchPerCm},
+    };
+    for (const auto& c : cases) {
+        testing::ScriptedUi ui;
+        ui.answers = {c.answer};
+        SettingsRecord record = SettingsRecord::defaults();
+        record.modeFlags = static_cast<std::int16_t>(c.mode);
+        record.unit = c.from;
+        EXPECT_EQ(changeUnitAsking(record, c.to, ui), c.answer == Answer::Yes);
+        ASSERT_EQ(ui.questions.size(), 1u);
+        EXPECT_EQ(ui.questions[0].text, c.question);
+        EXPECT_EQ(ui.questions[0].title, "Change of units");
+        EXPECT_EQ(record.unit, c.to);
+        EXPECT_NEAR(record.outputWidth, c.width, 1e-12);
+    }
+    testing::ScriptedUi silent;
+    SettingsRecord same = SettingsRecord::defaults();
+    EXPECT_FALSE(changeUnitAsking(same, kUnitInch, silent));
+    EXPECT_TRUE(silent.questions.empty());
 }
 
 } // namespace
