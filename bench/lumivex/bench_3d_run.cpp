@@ -32,12 +32,14 @@ struct Colour {
     int r, g, b;
 };
 
-bool writePicture(const std::filesystem::path& path, int bits, const std::function<Colour(int x, int y)>& pixel) {
+bool writePicture(const std::filesystem::path& path, int bits,
+                  const std::function<Colour(int x, int y)>& pixel) {
     platform::FreeImageBitmap bitmap(FreeImage_Allocate(kWidth, kHeight, bits));
     if (!bitmap) return false;
     if (bits == 8) {
         RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
-        for (int i = 0; i < 256; ++i) palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
+        for (int i = 0; i < 256; ++i)
+            palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
     }
     for (int y = 0; y < kHeight; ++y) {
         BYTE* line = FreeImage_GetScanLine(bitmap.get(), kHeight - 1 - y);
@@ -61,16 +63,26 @@ bool makeScene(const std::filesystem::path& folder) {
         return (x - cx) * (x - cx) + (y - cy) * (y - cy) < radius * radius;
     };
     return writePicture(folder / "background.tif", 24,
-                        [](int x, int y) { return Colour{x * 255 / kWidth, y * 255 / kHeight, 128}; }) &&
-           writePicture(folder / "disc.tif", 24, [](int x, int y) { return Colour{200, (x ^ y) & 255, 40}; }) &&
-           writePicture(folder / "disc-mask.tif", 8,
-                        [&](int x, int y) { return Colour{inside(x, y, 800, 800, 500) ? 0 : 255, 0, 0}; }) &&
-           writePicture(folder / "bars.tif", 24,
-                        [](int x, int) { return (x / 100) % 2 ? Colour{30, 60, 220} : Colour{0, 0, 0}; }) &&
-           writePicture(folder / "relief.tif", 24,
-                        [&](int x, int y) {
-                            return inside(x, y, 1700, 900, 450) ? Colour{240, 240, (x + y) & 255} : Colour{0, 0, 0};
+                        [](int x, int y) {
+                            return Colour{x * 255 / kWidth, y * 255 / kHeight, 128};
                         }) &&
+           writePicture(folder / "disc.tif", 24,
+                        [](int x, int y) {
+                            return Colour{200, (x ^ y) & 255, 40};
+                        }) &&
+           writePicture(folder / "disc-mask.tif", 8,
+                        [&](int x, int y) {
+                            return Colour{inside(x, y, 800, 800, 500) ? 0 : 255, 0, 0};
+                        }) &&
+           writePicture(folder / "bars.tif", 24,
+                        [](int x, int) {
+                            return (x / 100) % 2 ? Colour{30, 60, 220} : Colour{0, 0, 0};
+                        }) &&
+           writePicture(
+               folder / "relief.tif", 24,
+               [&](int x, int y) {
+                   return inside(x, y, 1700, 900, 450) ? Colour{240, 240, (x + y) & 255} : Colour{0, 0, 0};
+               }) &&
            writePicture(folder / "relief-depth.tif", 8, [&](int x, int y) {
                const int dx = x - 1700, dy = y - 900;
                const int d = 255 - std::min(255, (dx * dx + dy * dy) / 800);
@@ -91,7 +103,8 @@ double residentMegabytes() {
 }
 
 /// Runs one direct 3D run; returns 0 when the output was written.
-int runOnce(const std::filesystem::path& folder, lumivex::Strategy strategy, const std::filesystem::path& output) {
+int runOnce(const std::filesystem::path& folder, lumivex::Strategy strategy,
+            const std::filesystem::path& output) {
     using namespace lumivex;
     SettingsRecord settings = SettingsRecord::defaults();
     settings.modeFlags = kMode3d | kModeFlip;
@@ -125,12 +138,13 @@ bool samePictures(const std::filesystem::path& a, const std::filesystem::path& b
     TIFFGetField(first.get(), TIFFTAG_IMAGELENGTH, &height);
     TIFFGetField(second.get(), TIFFTAG_IMAGEWIDTH, &w2);
     TIFFGetField(second.get(), TIFFTAG_IMAGELENGTH, &h2);
-    if (width != w2 || height != h2 || TIFFScanlineSize(first.get()) != TIFFScanlineSize(second.get())) return false;
+    if (width != w2 || height != h2 || TIFFScanlineSize(first.get()) != TIFFScanlineSize(second.get()))
+        return false;
     std::vector<std::uint8_t> lineA(static_cast<std::size_t>(TIFFScanlineSize(first.get())));
     std::vector<std::uint8_t> lineB(lineA.size());
     for (std::uint32_t y = 0; y < height; ++y) {
-        if (TIFFReadScanline(first.get(), lineA.data(), y) < 0 || TIFFReadScanline(second.get(), lineB.data(), y) < 0 ||
-            lineA != lineB)
+        if (TIFFReadScanline(first.get(), lineA.data(), y) < 0 ||
+            TIFFReadScanline(second.get(), lineB.data(), y) < 0 || lineA != lineB)
             return false;
     }
     return true;
@@ -149,12 +163,14 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         // One strategy in this process, for a profiler: bench_3d_run memory|streaming
         const bool streaming = std::string(argv[1]) == "streaming";
-        const int result = runOnce(folder, streaming ? lumivex::Strategy::Streaming : lumivex::Strategy::InMemory,
-                                   folder / "out-profiled.tif");
+        const int result =
+            runOnce(folder, streaming ? lumivex::Strategy::Streaming : lumivex::Strategy::InMemory,
+                    folder / "out-profiled.tif");
         std::filesystem::remove_all(folder);
         return result;
     }
-    std::printf("3D direct run: 4 layers (mask, key colour, depth map) of %d x %d, V = 8, 40 lpi\n", kWidth, kHeight);
+    std::printf("3D direct run: 4 layers (mask, key colour, depth map) of %d x %d, V = 8, 40 lpi\n", kWidth,
+                kHeight);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     std::printf("  (peak RSS of the process that made the inputs, inherited by each run: %.1f MB)\n",
@@ -167,12 +183,16 @@ int main(int argc, char** argv) {
         if (child == 0) {
             const double residentAtStart = residentMegabytes();
             const auto start = std::chrono::steady_clock::now();
-            const int result = runOnce(folder, strategy, folder / (std::string("out-") + (label[0] == 'i' ? "memory" : "streaming") + ".tif"));
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const int result =
+                runOnce(folder, strategy,
+                        folder / (std::string("out-") + (label[0] == 'i' ? "memory" : "streaming") + ".tif"));
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            std::printf("  %-10s %s  wall %.2f s  peak RSS %.1f MB (%.1f MB at the start of the run)\n", label,
-                        result == 0 ? "ok    " : "FAILED", seconds, usage.ru_maxrss / 1024.0, residentAtStart);
+            std::printf("  %-10s %s  wall %.2f s  peak RSS %.1f MB (%.1f MB at the start of the run)\n",
+                        label, result == 0 ? "ok    " : "FAILED", seconds, usage.ru_maxrss / 1024.0,
+                        residentAtStart);
             std::fflush(stdout);
             _exit(result == 0 ? 0 : 1);
         }
@@ -182,7 +202,8 @@ int main(int argc, char** argv) {
     }
     std::uint32_t width = 0, height = 0;
     const bool same = samePictures(folder / "out-memory.tif", folder / "out-streaming.tif", width, height);
-    std::printf("  output %u x %u; in memory and streaming pictures identical: %s\n", width, height, same ? "yes" : "NO");
+    std::printf("  output %u x %u; in memory and streaming pictures identical: %s\n", width, height,
+                same ? "yes" : "NO");
     if (!same) status = 1;
     std::filesystem::remove_all(folder);
     return status;

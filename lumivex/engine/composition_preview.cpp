@@ -33,7 +33,8 @@ std::uint32_t PreviewPicture::at(std::int64_t x, std::int64_t y) const {
     return loadPixel(pixels.data() + (y * width + x) * 3, 3);
 }
 
-std::optional<PreviewPicture> compositionPreview(std::vector<ImageEntry>& list, const SettingsRecord& settings,
+std::optional<PreviewPicture> compositionPreview(std::vector<ImageEntry>& list,
+                                                 const SettingsRecord& settings,
                                                  const PreviewRequest& request, UiService& ui) {
     const int views = settings.viewCount;
     if (check3DSetup(settings.parallaxForward, settings.parallaxRear, views, ui) != 0) return std::nullopt;
@@ -43,7 +44,8 @@ std::optional<PreviewPicture> compositionPreview(std::vector<ImageEntry>& list, 
         return std::nullopt;
     }
     const auto sets = static_cast<int>(splitImageSets(list).size());
-    if (request.imageSet < 0 || request.imageSet >= sets || settings.outputWidth <= 0 || settings.outputHeight <= 0)
+    if (request.imageSet < 0 || request.imageSet >= sets || settings.outputWidth <= 0 ||
+        settings.outputHeight <= 0)
         return std::nullopt;
 
     Geometry3D geometry;
@@ -53,7 +55,8 @@ std::optional<PreviewPicture> compositionPreview(std::vector<ImageEntry>& list, 
     JobGeometry& job = geometry.job;
     job.B = 1;
     job.N = kEyes * sets;
-    job.resolution = std::min(request.screenWidth / settings.outputWidth, request.screenHeight / settings.outputHeight);
+    job.resolution =
+        std::min(request.screenWidth / settings.outputWidth, request.screenHeight / settings.outputHeight);
     job.frontShift = roundHalf(settings.parallaxForward * job.resolution * 0.5 / views);
     job.rearShift = roundHalf(settings.parallaxRear * job.resolution * 0.5 / views);
     job.maxShift = std::max(job.frontShift, job.rearShift);
@@ -67,7 +70,8 @@ std::optional<PreviewPicture> compositionPreview(std::vector<ImageEntry>& list, 
         const int picture = request.imageSet * kEyes + eye;
         std::vector<std::uint8_t>& pixels =
             eyes.emplace_back(static_cast<std::size_t>(job.widthPx * job.heightPx * 3), std::uint8_t{0});
-        const Raster area{pixels.data(), static_cast<std::ptrdiff_t>(job.widthPx * 3), job.widthPx, job.heightPx, 3};
+        const Raster area{pixels.data(), static_cast<std::ptrdiff_t>(job.widthPx * 3), job.widthPx,
+                          job.heightPx, 3};
         std::vector<LayerUse> layers = sceneLayers(list, geometry, {picture}, frames);
         if (renderLayersInMemory(layers, geometry, singleViewColumns(geometry, picture), area, ui) != 0)
             return std::nullopt;

@@ -25,8 +25,8 @@ enum class PreviewType {
 struct PreviewRequest {
     int screenWidth = 1920;
     int screenHeight = 1080;
-    int imageSet = 0;  ///< 0-based image set (dialog 168)
-    int view = 1;      ///< 1 .. V: the view whose animation frames are shown (dialog 169)
+    int imageSet = 0; ///< 0-based image set (dialog 168)
+    int view = 1;     ///< 1 .. V: the view whose animation frames are shown (dialog 169)
     PreviewType type = PreviewType::Anaglyph;
 };
 
@@ -43,7 +43,8 @@ struct PreviewPicture {
 /// `settings`: the 3D setup checks (145, 148, 147), Prepare layers, then two views at
 /// R = min(screen width / W, screen height / H) with shifts floor(parallax x R x 0.5 / V
 /// + 0.4999). Nothing after a message, or for CMYK pictures (the preview shows RGB only).
-std::optional<PreviewPicture> compositionPreview(std::vector<ImageEntry>& list, const SettingsRecord& settings,
+std::optional<PreviewPicture> compositionPreview(std::vector<ImageEntry>& list,
+                                                 const SettingsRecord& settings,
                                                  const PreviewRequest& request, UiService& ui);
 
 } // namespace lumivex

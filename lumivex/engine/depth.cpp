@@ -53,12 +53,14 @@ Geometry3D compute3DGeometry(const Geometry3DInput& input) {
 
 int rearParallax(const Geometry3D& geometry, int view) {
     if (geometry.views < 2) return 0;
-    return (view * static_cast<int>(geometry.job.rearShift) * 2) / (geometry.views - 1) - static_cast<int>(geometry.job.rearShift);
+    return (view * static_cast<int>(geometry.job.rearShift) * 2) / (geometry.views - 1) -
+           static_cast<int>(geometry.job.rearShift);
 }
 
 int forwardParallax(const Geometry3D& geometry, int view) {
     if (geometry.views < 2) return 0;
-    return static_cast<int>(geometry.job.frontShift) - (view * static_cast<int>(geometry.job.frontShift) * 2) / (geometry.views - 1);
+    return static_cast<int>(geometry.job.frontShift) -
+           (view * static_cast<int>(geometry.job.frontShift) * 2) / (geometry.views - 1);
 }
 
 int layerOffset(const Geometry3D& geometry, int view, int depth, bool zeroLock) {

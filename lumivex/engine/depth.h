@@ -26,17 +26,17 @@ int depthValueOfByte(int g, bool scaled, int back, int forward);
 
 /// What the 3D geometry is computed from (lengths and resolutions per unit).
 struct Geometry3DInput {
-    int views = 5;                  ///< V
-    double lineScreen = 40.0;       ///< L
-    double width = 8.0;             ///< W
-    double height = 10.0;           ///< H
-    double forward = 1.0;           ///< forward parallax (length)
-    double rear = 1.0;              ///< rear parallax (length)
-    bool resample = false;          ///< resample with the banding eliminator
-    double resampleResolution = 300;///< P
-    int imageSetSeparators = 0;     ///< M
-    int boost = 1;                  ///< B, computed with N = V
-    bool viewFiles = false;         ///< the views are rendered into files (no whole lenticules)
+    int views = 5;                   ///< V
+    double lineScreen = 40.0;        ///< L
+    double width = 8.0;              ///< W
+    double height = 10.0;            ///< H
+    double forward = 1.0;            ///< forward parallax (length)
+    double rear = 1.0;               ///< rear parallax (length)
+    bool resample = false;           ///< resample with the banding eliminator
+    double resampleResolution = 300; ///< P
+    int imageSetSeparators = 0;      ///< M
+    int boost = 1;                   ///< B, computed with N = V
+    bool viewFiles = false;          ///< the views are rendered into files (no whole lenticules)
 };
 
 /// The 3D job geometry: the run's `JobGeometry` (N = V x (M + 1), R, B, sizes and
@@ -73,9 +73,9 @@ std::int64_t sourceRowOf(const Geometry3D& geometry, std::int64_t y, std::int64_
 /// One source pixel of a depth-map layer row, ready to splat.
 struct SplatSample {
     std::uint32_t colour = 0;
-    int depth = 0;            ///< 0 .. 2550
-    std::uint8_t weight = 0;  ///< transparency weight, 0 opaque
-    bool present = false;     ///< false: transparent by the on/off test; ends the run
+    int depth = 0;           ///< 0 .. 2550
+    std::uint8_t weight = 0; ///< transparency weight, 0 opaque
+    bool present = false;    ///< false: transparent by the on/off test; ends the run
 };
 
 /// Where the pixels of one source row land in one view.
@@ -83,8 +83,8 @@ struct SplatPlacement {
     std::int64_t shiftedWidthMax = 0; ///< scaleW + 2 maxShift - 1
     std::int64_t sourceWidthMax = 0;  ///< wm
     int maxShift = 0;
-    int rear = 0;                     ///< f(v)
-    int forward = 0;                  ///< r(v)
+    int rear = 0;    ///< f(v)
+    int forward = 0; ///< r(v)
     /// Destination column X of source column j at depth value d.
     std::int64_t destination(std::int64_t j, int depth) const;
 };

@@ -17,10 +17,11 @@ namespace {
 /// Companion extensions in the order they are tried. Files made on other systems
 /// carry either spelling, so each is tried upper case first, then lower case.
 constexpr std::array<const char*, 7> kCompanionExtensions = {".TIF", ".GIF", ".PCX", ".BMP",
-                                                               ".TGA", ".PNG", ".JPG"};
+                                                             ".TGA", ".PNG", ".JPG"};
 
 std::string lowerCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -95,7 +96,8 @@ std::vector<ImageSet> splitImageSets(const std::vector<ImageEntry>& list, std::v
     return sets;
 }
 
-std::string companionName(const std::string& picturePath, const std::string& suffix, const std::string& extension) {
+std::string companionName(const std::string& picturePath, const std::string& suffix,
+                          const std::string& extension) {
     const std::filesystem::path path(picturePath);
     std::filesystem::path companion = path.parent_path() / (path.stem().string() + suffix + extension);
     return companion.string();
@@ -133,12 +135,14 @@ void assignSetDepths(std::vector<ImageEntry>& list, const ImageSet& set, bool mo
         if (!entry(set.first).depthEdited) entry(set.first).depth = kMiddleDepth;
     } else {
         int fixedCount = 0;
-        for (int i = set.first; i < set.end; ++i) fixedCount += isFixedDepthLayer(entry(i)) ? 1 : 0;
+        for (int i = set.first; i < set.end; ++i)
+            fixedCount += isFixedDepthLayer(entry(i)) ? 1 : 0;
         int k = 0;
         for (int i = set.first; i < set.end; ++i) {
             ImageEntry& layer = entry(i);
             if (!isFixedDepthLayer(layer)) continue;
-            if (!layer.depthEdited) layer.depth = fixedCount == 1 ? kMiddleDepth : k * 1000 / (fixedCount - 1);
+            if (!layer.depthEdited)
+                layer.depth = fixedCount == 1 ? kMiddleDepth : k * 1000 / (fixedCount - 1);
             ++k;
         }
     }
@@ -190,13 +194,15 @@ void assignSetDepths(std::vector<ImageEntry>& list, const ImageSet& set, bool mo
             picture.scaledDepthForward = high;
         };
         scaledDefaults(layer, layer.rangeLow, layer.rangeHigh);
-        for (ImageEntry& frame : layer.layers) scaledDefaults(frame, frame.rangeLow, frame.rangeHigh);
+        for (ImageEntry& frame : layer.layers)
+            scaledDefaults(frame, frame.rangeLow, frame.rangeHigh);
     }
 }
 
 int prepareLayers(std::vector<ImageEntry>& list, bool moveAnywhere, UiService& ui, int* selected,
                   const PictureProbe& probe) {
-    const PictureProbe read = probe ? probe : PictureProbe([&ui](ImageEntry& e) { return defaultProbe(e, ui); });
+    const PictureProbe read =
+        probe ? probe : PictureProbe([&ui](ImageEntry& e) { return defaultProbe(e, ui); });
     auto stop = [selected](int index) {
         if (selected) *selected = index;
         return 1;
@@ -231,11 +237,14 @@ int prepareLayers(std::vector<ImageEntry>& list, bool moveAnywhere, UiService& u
     for (std::size_t s = 0; s < sets.size(); ++s) {
         if (!sets[s].empty()) continue;
         // The separator that closes an empty set, or the last one when the list ends in a separator.
-        const int separator = s < separators.size() ? separators[s] : separators.empty() ? 0 : separators.back();
+        const int separator = s < separators.size() ? separators[s]
+                              : separators.empty()  ? 0
+                                                    : separators.back();
         ui.message(LangString(166), LangString(165), Icon::Error);
         return stop(separator);
     }
-    for (const ImageSet& set : sets) assignSetDepths(list, set, moveAnywhere, ui);
+    for (const ImageSet& set : sets)
+        assignSetDepths(list, set, moveAnywhere, ui);
     return 0;
 }
 

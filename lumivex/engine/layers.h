@@ -32,10 +32,12 @@ struct ImageSet {
 
 /// The image sets of the list; a list without separators is one set. `separator`
 /// positions are the list positions of the separator entries in order.
-std::vector<ImageSet> splitImageSets(const std::vector<ImageEntry>& list, std::vector<int>* separators = nullptr);
+std::vector<ImageSet> splitImageSets(const std::vector<ImageEntry>& list,
+                                     std::vector<int>* separators = nullptr);
 
 /// Companion file name: the picture path with `suffix` ("-mask", "-depth") before `extension`.
-std::string companionName(const std::string& picturePath, const std::string& suffix, const std::string& extension);
+std::string companionName(const std::string& picturePath, const std::string& suffix,
+                          const std::string& extension);
 
 /// Looks for the "-mask" and "-depth" companions of `picture` (information already read)
 /// in the extension order TIF, GIF, PCX, BMP, TGA, PNG, JPG; reports candidates of another

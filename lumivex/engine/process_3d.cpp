@@ -7,13 +7,13 @@
 #include "engine/crop_chooser.h"
 #include "engine/dispatcher.h"
 #include "engine/finishing.h"
+#include "engine/layers.h"
 #include "engine/marks.h"
 #include "engine/process_context.h"
-#include "engine/view_files.h"
-#include "io/save.h"
-#include "engine/layers.h"
 #include "engine/strip_plan.h"
+#include "engine/view_files.h"
 #include "io/language.h"
+#include "io/save.h"
 #include "io/ui_service.h"
 #include "platform/parallel_for.h"
 
@@ -62,8 +62,8 @@ void convertRow(const ImageEntry& picture, std::int64_t row, bool streamed, cons
     const ImageEntry* mask = picture.mask.get();
     const ImageEntry* depthMap = picture.depthMap.get();
     const bool rgbWithAlpha = picture.bits == 32 && !picture.cmyk;
-    const bool rowInside =
-        !picture.cropped || (bottomUpRow + picture.lowerOffset >= 0 && bottomUpRow + picture.lowerOffset < picture.height);
+    const bool rowInside = !picture.cropped || (bottomUpRow + picture.lowerOffset >= 0 &&
+                                                bottomUpRow + picture.lowerOffset < picture.height);
     auto sample = [&](const ImageEntry& entry, int x) {
         return streamed ? entry.rowPixel(x) : entry.getPixel(x, bottomUpRow);
     };
@@ -79,13 +79,14 @@ void convertRow(const ImageEntry& picture, std::int64_t row, bool streamed, cons
             alpha = cmykAlpha(picture, x, bottomUpRow, streamed);
         }
         int coverage = 0;
-        if (picture.transparencyMode == kTransparencyMask && mask) coverage = static_cast<int>(sample(*mask, x) & 0xFFu);
+        if (picture.transparencyMode == kTransparencyMask && mask)
+            coverage = static_cast<int>(sample(*mask, x) & 0xFFu);
         if (picture.transparencyMode == kTransparencyAlpha) coverage = alpha;
         target.colour[x] = colour;
         target.coverage[x] = static_cast<std::uint8_t>(coverage);
         target.depth[x] = depthMap ? static_cast<std::uint8_t>(sample(*depthMap, x) & 0xFFu) : 0;
-        target.inside[x] =
-            rowInside && (!picture.cropped || (x + picture.xOffset >= 0 && x + picture.xOffset < picture.width));
+        target.inside[x] = rowInside && (!picture.cropped ||
+                                         (x + picture.xOffset >= 0 && x + picture.xOffset < picture.width));
     }
 }
 
@@ -111,7 +112,8 @@ public:
             for (ImageEntry* entry : {&picture_, picture_.mask.get(), picture_.depthMap.get()}) {
                 if (entry && entry->currentRow != row && !entry->fetchRow(static_cast<int>(row))) return {};
             }
-            convertRow(picture_, row, true, {colour_.data(), coverage_.data(), depth_.data(), inside_.data()});
+            convertRow(picture_, row, true,
+                       {colour_.data(), coverage_.data(), depth_.data(), inside_.data()});
             converted_ = row;
         }
         return {colour_.data(), coverage_.data(), depth_.data(), inside_.data()};
@@ -143,8 +145,8 @@ ViewColumns directViewColumns(const Geometry3D& geometry) {
         const std::int64_t lensViewColumns = roundHalf(pictures * geometry.lineScreen * job.actualW);
         const std::int64_t largestColumn = std::max<std::int64_t>(1, job.scaleW - 1);
         for (std::int64_t x = 0; x < job.widthPx; ++x) {
-            const auto t = static_cast<std::size_t>(((x * std::max<std::int64_t>(0, lensViewColumns - 1)) / largestColumn) %
-                                                    pictures);
+            const auto t = static_cast<std::size_t>(
+                ((x * std::max<std::int64_t>(0, lensViewColumns - 1)) / largestColumn) % pictures);
             result.columns[t].push_back(x);
             result.positions[t].push_back(x);
         }
@@ -156,7 +158,8 @@ ViewColumns directViewColumns(const Geometry3D& geometry) {
         const std::int32_t owner = plan.owner[static_cast<std::size_t>(x)];
         if (owner < 0 || owner >= pictures) continue;
         result.columns[static_cast<std::size_t>(owner)].push_back(x);
-        result.positions[static_cast<std::size_t>(owner)].push_back(plan.sourcePosition[static_cast<std::size_t>(x)]);
+        result.positions[static_cast<std::size_t>(owner)].push_back(
+            plan.sourcePosition[static_cast<std::size_t>(x)]);
     }
     return result;
 }
@@ -168,7 +171,8 @@ ViewColumns singleViewColumns(const Geometry3D& geometry, int picture) {
     result.positions.resize(count);
     if (picture < 0) return result;
     auto& columns = result.columns[static_cast<std::size_t>(picture)];
-    for (std::int64_t x = 0; x < geometry.job.widthPx; ++x) columns.push_back(x);
+    for (std::int64_t x = 0; x < geometry.job.widthPx; ++x)
+        columns.push_back(x);
     result.positions[static_cast<std::size_t>(picture)] = columns;
     return result;
 }
@@ -224,7 +228,9 @@ void compositeLayerRow(const Geometry3D& geometry, const ViewColumns& columns, c
     if (!source.colour || sourceWidth <= 0) return;
     const std::int64_t wm = sourceWidth - 1;
     auto inside = [&](std::int64_t j) { return !source.inside || source.inside[j] != 0; };
-    auto coverage = [&](std::int64_t j) { return source.coverage ? static_cast<int>(source.coverage[j]) : 0; };
+    auto coverage = [&](std::int64_t j) {
+        return source.coverage ? static_cast<int>(source.coverage[j]) : 0;
+    };
 
     if (!layer.depthMap) {
         for (int t : targets) {
@@ -238,8 +244,10 @@ void compositeLayerRow(const Geometry3D& geometry, const ViewColumns& columns, c
                 if (layer.firstOfSet) {
                     storePixel(pixel, source.colour[j], channels);
                 } else if (inside(j)) {
-                    storePixel(pixel, compositePixel(layer.rule, source.colour[j], coverage(j), loadPixel(pixel, channels)),
-                               channels);
+                    storePixel(
+                        pixel,
+                        compositePixel(layer.rule, source.colour[j], coverage(j), loadPixel(pixel, channels)),
+                        channels);
                 }
             }
         }
@@ -253,7 +261,8 @@ void compositeLayerRow(const Geometry3D& geometry, const ViewColumns& columns, c
     for (std::int64_t j = 0; j < sourceWidth; ++j) {
         SplatSample& sample = samples[static_cast<std::size_t>(j)];
         sample.colour = source.colour[j];
-        sample.depth = depthValueOfByte(source.depth ? source.depth[j] : 0, layer.scaled, layer.back, layer.forward);
+        sample.depth =
+            depthValueOfByte(source.depth ? source.depth[j] : 0, layer.scaled, layer.back, layer.forward);
         sample.weight = 0;
         if (layer.firstOfSet) {
             sample.present = true;
@@ -293,7 +302,8 @@ std::vector<LayerUse> sceneLayers(std::vector<ImageEntry>& list, const Geometry3
             const std::size_t firstUseOfEntry = layers.size();
             for (int view = 0; view < geometry.views; ++view) {
                 const int t = static_cast<int>(s) * geometry.views + view;
-                if (!pictures.empty() && std::find(pictures.begin(), pictures.end(), t) == pictures.end()) continue;
+                if (!pictures.empty() && std::find(pictures.begin(), pictures.end(), t) == pictures.end())
+                    continue;
                 ImageEntry* picture = &entry;
                 if (entry.kind == kKindAnimation) {
                     if (entry.layers.empty()) continue;
@@ -302,8 +312,9 @@ std::vector<LayerUse> sceneLayers(std::vector<ImageEntry>& list, const Geometry3
                                                        : frameForView(view, geometry.views, frameCount);
                     picture = &entry.layers[static_cast<std::size_t>(frame)];
                 }
-                auto use = std::find_if(layers.begin() + static_cast<std::ptrdiff_t>(firstUseOfEntry), layers.end(),
-                                        [picture](const LayerUse& u) { return u.picture == picture; });
+                auto use =
+                    std::find_if(layers.begin() + static_cast<std::ptrdiff_t>(firstUseOfEntry), layers.end(),
+                                 [picture](const LayerUse& u) { return u.picture == picture; });
                 if (use == layers.end()) {
                     layers.push_back({picture, i, placementOf(*picture, i == sets[s].first), {}});
                     use = layers.end() - 1;
@@ -315,8 +326,8 @@ std::vector<LayerUse> sceneLayers(std::vector<ImageEntry>& list, const Geometry3
     return layers;
 }
 
-int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
-                         const Raster& area, UiService& ui, int* selected) {
+int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geometry,
+                         const ViewColumns& columns, const Raster& area, UiService& ui, int* selected) {
     const std::int64_t rows = area.height;
     for (std::size_t l = 0; l < layers.size(); ++l) {
         LayerUse& layer = layers[l];
@@ -331,8 +342,9 @@ int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geomet
             const std::int64_t last = std::min(rows, first + kRowsPerPump);
             platform::ParallelFor(first, last, 1, [&](std::int64_t y) {
                 CompositeScratch scratch;
-                compositeLayerRow(geometry, columns, layer.placement, source->fetch(sourceRowOf(geometry, y, hm)),
-                                  source->width(), layer.targets, area.row(y), area.channels, scratch);
+                compositeLayerRow(geometry, columns, layer.placement,
+                                  source->fetch(sourceRowOf(geometry, y, hm)), source->width(), layer.targets,
+                                  area.row(y), area.channels, scratch);
             });
             if (abortConfirmed(ui)) return 1;
         }
@@ -340,9 +352,9 @@ int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geomet
     return 0;
 }
 
-int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
-                         std::uint8_t* row, int channels, const std::function<bool(std::int64_t y)>& emit,
-                         UiService& ui, int* selected) {
+int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geometry,
+                         const ViewColumns& columns, std::uint8_t* row, int channels,
+                         const std::function<bool(std::int64_t y)>& emit, UiService& ui, int* selected) {
     std::vector<std::unique_ptr<LayerRows>> sources;
     for (LayerUse& layer : layers) {
         // Every picture stays open for the whole run: rows are read forward only.
@@ -362,8 +374,8 @@ int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geomet
                 reportLoadFailure(layers[l], ui, selected);
                 return 1;
             }
-            compositeLayerRow(geometry, columns, layers[l].placement, source, sources[l]->width(), layers[l].targets,
-                              row, channels, scratch);
+            compositeLayerRow(geometry, columns, layers[l].placement, source, sources[l]->width(),
+                              layers[l].targets, row, channels, scratch);
         }
         if (!emit(y)) return 1;
         ui.progress(static_cast<int>(y + 1), static_cast<int>(geometry.job.heightPx));
@@ -374,13 +386,13 @@ int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geomet
 
 int streamLayersToTiff(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
                        const std::filesystem::path& path, int outBits, const TiffOutputOptions& options,
-                       const std::function<void(std::uint8_t* row, std::int64_t y)>& paintMargins, UiService& ui,
-                       int* selected) {
+                       const std::function<void(std::uint8_t* row, std::int64_t y)>& paintMargins,
+                       UiService& ui, int* selected) {
     const JobGeometry& job = geometry.job;
     const int channels = outBits == 32 ? 4 : 3;
     ImageEntry output;
-    if (!output.createForRowOutput(path, static_cast<int>(job.fullWidth()), static_cast<int>(job.fullHeight()),
-                                   outBits, options)) {
+    if (!output.createForRowOutput(path, static_cast<int>(job.fullWidth()),
+                                   static_cast<int>(job.fullHeight()), outBits, options)) {
         ui.message(LangFormat(154, {path.string()}), LangString(152), Icon::Error);
         return 1;
     }
@@ -394,12 +406,13 @@ int streamLayersToTiff(std::vector<LayerUse>& layers, const Geometry3D& geometry
     for (std::int64_t y = 0; y < job.top; ++y)
         if (!writeMarginRow(y)) return 1;
     std::memset(row, 0, rowBytes);
-    const int rendered = renderLayersStreamed(layers, geometry, columns, row + job.left * channels, channels,
-                                              [&](std::int64_t y) {
-                                                  if (paintMargins) paintMargins(row, y + job.top);
-                                                  return output.writeRow();
-                                              },
-                                              ui, selected);
+    const int rendered = renderLayersStreamed(
+        layers, geometry, columns, row + job.left * channels, channels,
+        [&](std::int64_t y) {
+            if (paintMargins) paintMargins(row, y + job.top);
+            return output.writeRow();
+        },
+        ui, selected);
     if (rendered != 0) return 1; // the unfinished file is removed with `output`
     for (std::int64_t y = job.top + job.heightPx; y < job.fullHeight(); ++y)
         if (!writeMarginRow(y)) return 1;
@@ -461,7 +474,8 @@ namespace {
 /// Separators are never drawn between 3D views; the setting comes back after the run.
 class SeparatorsOffForRun {
 public:
-    explicit SeparatorsOffForRun(SettingsRecord& settings) : settings_(settings), saved_(settings.useSeparators) {
+    explicit SeparatorsOffForRun(SettingsRecord& settings)
+        : settings_(settings), saved_(settings.useSeparators) {
         settings_.useSeparators = 0;
     }
     ~SeparatorsOffForRun() { settings_.useSeparators = saved_; }
@@ -477,7 +491,8 @@ template <typename Visit> void forEachPicture(std::vector<ImageEntry>& list, Vis
     for (ImageEntry& entry : list) {
         if (entry.kind == kKindSeparator) continue;
         if (entry.kind == kKindAnimation) {
-            for (ImageEntry& frame : entry.layers) visit(frame);
+            for (ImageEntry& frame : entry.layers)
+                visit(frame);
         } else {
             visit(entry);
         }
@@ -511,8 +526,8 @@ MarkPositionRule markRuleFor3D(const Geometry3D& geometry) {
     MarkPositionRule rule;
     rule.firstMargin = geometry.job.left;
     rule.scaled = true;
-    rule.c1 = std::max<std::int64_t>(1, roundHalf(geometry.picturesPerLenticule() * geometry.lineScreen *
-                                                  geometry.job.actualW) - 1);
+    rule.c1 = std::max<std::int64_t>(
+        1, roundHalf(geometry.picturesPerLenticule() * geometry.lineScreen * geometry.job.actualW) - 1);
     rule.c2 = std::max<std::int64_t>(1, geometry.job.scaleW - 1);
     return rule;
 }
@@ -527,8 +542,8 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
     SettingsRecord& s = context.settings;
     UiService& ui = context.ui;
     JobGeometry& job = geometry.job;
-    setMarkMargins(job, s.alignmentMarks != 0, {s.markSizes[0], s.markSizes[1], s.markSizes[2], s.markSizes[3]},
-                   geometry.resample);
+    setMarkMargins(job, s.alignmentMarks != 0,
+                   {s.markSizes[0], s.markSizes[1], s.markSizes[2], s.markSizes[3]}, geometry.resample);
     context.geometry = job;
     context.resampled = geometry.resample;
     // The saved resolution is pictures per lenticule x B x L: the V views of every image set.
@@ -547,7 +562,8 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
 
     std::vector<LayerUse> layers = sceneLayers(context.list, geometry);
     const ViewColumns columns = directViewColumns(geometry);
-    const MarkPattern pattern(static_cast<std::int64_t>(geometry.picturesPerLenticule()) * job.B, s.markBlackness);
+    const MarkPattern pattern(static_cast<std::int64_t>(geometry.picturesPerLenticule()) * job.B,
+                              s.markBlackness);
     const MarkPositionRule markRule = markRuleFor3D(geometry);
     const int channels = job.outChannels;
 
@@ -580,9 +596,11 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
         return 1;
     }
     // The DIB holds the bottom row first: walk it from its last row upwards.
-    const Raster full{output.dibRow(static_cast<int>(job.fullHeight() - 1)), -static_cast<std::ptrdiff_t>(output.stride),
-                      job.fullWidth(), job.fullHeight(), channels};
-    const Raster area{full.row(job.top) + job.left * channels, full.stride, job.widthPx, job.heightPx, channels};
+    const Raster full{output.dibRow(static_cast<int>(job.fullHeight() - 1)),
+                      -static_cast<std::ptrdiff_t>(output.stride), job.fullWidth(), job.fullHeight(),
+                      channels};
+    const Raster area{full.row(job.top) + job.left * channels, full.stride, job.widthPx, job.heightPx,
+                      channels};
     if (renderLayersInMemory(layers, geometry, columns, area, ui, &context.selected) != 0) return 1;
     if (s.alignmentMarks) {
         ui.status(LangString(159));
@@ -609,11 +627,13 @@ int runProcess3D(ProcessContext& context) {
     const bool viewFiles = s.generateViewFiles != 0;
     Geometry3D geometry = geometryForSettings(context, boost, viewFiles);
     if (geometry.job.widthPx <= 0 || geometry.job.heightPx <= 0) {
-        ui.message("The output size is empty: check the width, height and line screen.", LangString(152), Icon::Error);
+        ui.message("The output size is empty: check the width, height and line screen.", LangString(152),
+                   Icon::Error);
         return 1;
     }
     if (geometry.job.cropChoice == CropChoice::QuickCrop) {
-        const double outputShape = static_cast<double>(geometry.job.widthPx) / static_cast<double>(geometry.job.heightPx);
+        const double outputShape =
+            static_cast<double>(geometry.job.widthPx) / static_cast<double>(geometry.job.heightPx);
         bool cancelled = false;
         forEachPicture(context.list, [&](ImageEntry& picture) {
             if (!cancelled && !chooseCrop(picture, outputShape, s.separatorColorRgb, ui)) cancelled = true;

@@ -121,7 +121,7 @@ struct LayerUse {
 
 /// Which frame of an animation object each view shows.
 struct FrameChoice {
-    int view = -1;  ///< every view shows the frame of this view (0-based) of `views`; -1: each its own
+    int view = -1; ///< every view shows the frame of this view (0-based) of `views`; -1: each its own
     int views = 0;
 };
 
@@ -133,15 +133,17 @@ std::vector<LayerUse> sceneLayers(std::vector<ImageEntry>& list, const Geometry3
 /// Renders the interlaced area into `area` (widthPx x heightPx, zeroed), one layer at a
 /// time. Returns 0, or 1 after a load failure (message 153; `selected` receives the
 /// entry) or a confirmed abort.
-int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
-                         const Raster& area, UiService& ui, int* selected = nullptr);
+int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geometry,
+                         const ViewColumns& columns, const Raster& area, UiService& ui,
+                         int* selected = nullptr);
 
 /// Renders the interlaced area row by row: for every row y, `row` (the interlaced part of
 /// the caller's row, widthPx pixels) is cleared, composited and handed to `emit`, which
 /// returns false to stop. Returns 0, or 1 after a failure, an abort or a false emit.
-int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
-                         std::uint8_t* row, int channels, const std::function<bool(std::int64_t y)>& emit,
-                         UiService& ui, int* selected = nullptr);
+int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geometry,
+                         const ViewColumns& columns, std::uint8_t* row, int channels,
+                         const std::function<bool(std::int64_t y)>& emit, UiService& ui,
+                         int* selected = nullptr);
 
 /// Writes the interlaced area of `layers` row by row into a TIFF of geometry.job's full
 /// size (margins included) through `output`; `paintMargins(row, y)` fills the margin
@@ -149,8 +151,8 @@ int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geomet
 /// file renamed into place; 1 after a message (154 when the file cannot be created).
 int streamLayersToTiff(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
                        const std::filesystem::path& path, int outBits, const TiffOutputOptions& options,
-                       const std::function<void(std::uint8_t* row, std::int64_t y)>& paintMargins, UiService& ui,
-                       int* selected = nullptr);
+                       const std::function<void(std::uint8_t* row, std::int64_t y)>& paintMargins,
+                       UiService& ui, int* selected = nullptr);
 
 /// The checks of the 3D setup: negative parallax (message 145), both parallax values
 /// zero (question 148, No stops), fewer than two views (message 147). 0 to go on.

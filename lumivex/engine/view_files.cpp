@@ -90,8 +90,8 @@ int writeViewFiles(ProcessContext& context, const Geometry3D& geometry, const st
         ui.status("VIEW " + std::to_string(picture % viewGeometry.views));
         std::vector<LayerUse> layers = sceneLayers(context.list, viewGeometry, {picture});
         const std::filesystem::path path = viewFileName(base, picture);
-        if (streamLayersToTiff(layers, viewGeometry, singleViewColumns(viewGeometry, picture), path, job.outBits,
-                               options, {}, ui, &context.selected) != 0)
+        if (streamLayersToTiff(layers, viewGeometry, singleViewColumns(viewGeometry, picture), path,
+                               job.outBits, options, {}, ui, &context.selected) != 0)
             return 1;
         written.push_back(path);
     }
@@ -131,7 +131,8 @@ int runViewFiles(ProcessContext& context, const Geometry3D& geometry) {
     std::vector<std::filesystem::path> files;
     if (writeViewFiles(context, geometry, viewFileBase(output), files) != 0) return 1;
     if (context.settings.modeFlags == kMode3d) return 0;
-    if (context.settings.colorSeparations) return runDirect3D(context, geometryForSettings(context, geometry.job.B, false));
+    if (context.settings.colorSeparations)
+        return runDirect3D(context, geometryForSettings(context, geometry.job.B, false));
     return interlaceViewFiles(context, geometry, files);
 }
 

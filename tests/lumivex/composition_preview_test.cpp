@@ -32,16 +32,20 @@ struct PreviewScene {
     std::vector<ImageEntry> list;
     PreviewScene() {
         using namespace testing;
-        writePicture(testing::fileIn(folder, "bg.tif"), kPreviewPictureWidth, kPreviewHeight, 24, [](int x, int) {
-            const int g = backgroundGrey(x);
-            return Rgba{g, g, g, 0};
-        });
+        writePicture(testing::fileIn(folder, "bg.tif"), kPreviewPictureWidth, kPreviewHeight, 24,
+                     [](int x, int) {
+                         const int g = backgroundGrey(x);
+                         return Rgba{g, g, g, 0};
+                     });
         // A coloured square (grey 90 on average) in front of the background.
         writePicture(testing::fileIn(folder, "square.tif"), kPreviewPictureWidth, kPreviewHeight, 24,
-                     [](int x, int) { return x >= 100 && x < 200 ? Rgba{120, 90, 60, 0} : Rgba{}; });
+                     [](int x, int) {
+                         return x >= 100 && x < 200 ? Rgba{120, 90, 60, 0} : Rgba{};
+                     });
         list.emplace_back(testing::fileIn(folder, "bg.tif"));
         list.emplace_back(testing::fileIn(folder, "square.tif"));
-        for (ImageEntry& entry : list) entry.identify();
+        for (ImageEntry& entry : list)
+            entry.identify();
     }
 };
 
@@ -78,7 +82,8 @@ TEST(CompositionPreviewTest, AnaglyphAndInterlacedViews) {
                 } else {
                     expected = eyeColour(y % 2, x);
                 }
-                ASSERT_EQ(preview->at(x, y), expected) << "type " << static_cast<int>(type) << " at " << x << "," << y;
+                ASSERT_EQ(preview->at(x, y), expected)
+                    << "type " << static_cast<int>(type) << " at " << x << "," << y;
             }
         }
     }
@@ -89,8 +94,9 @@ TEST(CompositionPreviewTest, AnimationShowsTheFramesOfTheChosenView) {
     ImageEntry& animation = scene.list.emplace_back("/// 3D Animation Object (double click to expand) ///");
     for (int k = 0; k < 3; ++k) {
         const std::string name = testing::fileIn(scene.folder, "frame" + std::to_string(k) + ".tif");
-        testing::writePicture(name, kPreviewPictureWidth, kPreviewHeight, 24,
-                              [k](int, int) { return Rgba{30 * (k + 1), 30 * (k + 1), 30 * (k + 1), 0}; });
+        testing::writePicture(name, kPreviewPictureWidth, kPreviewHeight, 24, [k](int, int) {
+            return Rgba{30 * (k + 1), 30 * (k + 1), 30 * (k + 1), 0};
+        });
         animation.layers.emplace_back(name);
     }
     animation.layerCount = 3;

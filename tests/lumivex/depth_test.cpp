@@ -19,14 +19,10 @@ TEST(DepthTest, DepthValueOfADepthMapByte) {
         int expected;
     };
     const std::vector<Case> cases = {
-        {0, false, 0, 0, 0},
-        {128, false, 0, 0, 1280},
-        {255, false, 0, 0, 2550},
+        {0, false, 0, 0, 0},           {128, false, 0, 0, 1280},    {255, false, 0, 0, 2550},
         {128, true, 200, 800, 1278}, // (200 x 255 + 600 x 128) / 100
-        {0, true, 200, 800, 510},
-        {255, true, 200, 800, 2040},
-        {255, true, 0, 1000, 2550},
-        {100, true, 800, 200, 1440}, // back in front of forward reverses the map: (204000 - 60000) / 100
+        {0, true, 200, 800, 510},      {255, true, 200, 800, 2040}, {255, true, 0, 1000, 2550},
+        {100, true, 800, 200, 1440},   // back in front of forward reverses the map: (204000 - 60000) / 100
         {255, true, -500, 5000, 2550}, // settings from a damaged project stay inside 0 .. 1000
         {300, false, 0, 0, 2550},      // a byte never exceeds 255
     };
@@ -64,8 +60,8 @@ TEST(DepthTest, GeometryRoundsToWholeLenticules) {
         std::int64_t scaleW, widthPx, heightPx;
         int frontShift, rearShift;
     };
-    auto make = [](int views, double L, double W, double H, double fwd, double rear, int separators, int boost,
-                   bool resample, bool viewFiles) {
+    auto make = [](int views, double L, double W, double H, double fwd, double rear, int separators,
+                   int boost, bool resample, bool viewFiles) {
         Geometry3DInput in;
         in.views = views;
         in.lineScreen = L;
@@ -83,14 +79,14 @@ TEST(DepthTest, GeometryRoundsToWholeLenticules) {
     const std::vector<Case> cases = {
         {"1001 wide rounds to 1000 with 4 views", make(4, 25, 10.01, 1, 0, 0, 0, 1, false, false), 100, 1001,
          1000, 100, 0, 0},
-        {"a second image set doubles R and the lenticule", make(4, 25, 10.01, 1, 0, 0, 1, 1, false, false), 200,
-         2002, 2000, 200, 0, 0},
-        {"view files keep the unrounded width", make(4, 25, 10.01, 1, 0, 0, 0, 1, false, true), 100, 1001, 1001,
-         100, 0, 0},
+        {"a second image set doubles R and the lenticule", make(4, 25, 10.01, 1, 0, 0, 1, 1, false, false),
+         200, 2002, 2000, 200, 0, 0},
+        {"view files keep the unrounded width", make(4, 25, 10.01, 1, 0, 0, 0, 1, false, true), 100, 1001,
+         1001, 100, 0, 0},
         {"boost multiplies sizes and shifts", make(5, 40, 1.01, 0.5, 0.05, 0.1, 0, 2, false, false), 200, 404,
          400, 200, 10, 20},
-        {"resampling counts whole lenticules of the line screen", make(5, 40, 2.03, 1, 0.1, 0, 2, 1, true, false),
-         300, 609, 607, 300, 15, 0},
+        {"resampling counts whole lenticules of the line screen",
+         make(5, 40, 2.03, 1, 0.1, 0, 2, 1, true, false), 300, 609, 607, 300, 15, 0},
     };
     for (const auto& c : cases) {
         const Geometry3D g = compute3DGeometry(c.input);
@@ -100,7 +96,8 @@ TEST(DepthTest, GeometryRoundsToWholeLenticules) {
         EXPECT_EQ(g.job.heightPx, c.heightPx) << c.what;
         EXPECT_EQ(g.job.frontShift, c.frontShift) << c.what;
         EXPECT_EQ(g.job.rearShift, c.rearShift) << c.what;
-        EXPECT_DOUBLE_EQ(g.job.actualW, static_cast<double>(c.widthPx) / c.resolution / c.input.boost) << c.what;
+        EXPECT_DOUBLE_EQ(g.job.actualW, static_cast<double>(c.widthPx) / c.resolution / c.input.boost)
+            << c.what;
     }
 }
 
@@ -161,11 +158,20 @@ TEST(DepthTest, SplattingFillsRunsAndNearerPixelsWin) {
         // C and D jump forward by 4; the gap 2..5 is filled B then C from the midpoint 3;
         // E and F fall back behind C and D and are hidden; D wins the tie at column 6.
         {"forward jump fills the gap, nearer pixels hide farther ones",
-         {0, 0, 2550, 2550, 0, 0}, {true, true, true, true, true, true}, 10, "ABBCCCDD.."},
+         {0, 0, 2550, 2550, 0, 0},
+         {true, true, true, true, true, true},
+         10,
+         "ABBCCCDD.."},
         {"a transparent pixel ends the run: no fill across it",
-         {0, 0, 2550}, {true, false, true}, 8, "A.....C."},
+         {0, 0, 2550},
+         {true, false, true},
+         8,
+         "A.....C."},
         {"writes past the row end are dropped, the fill stops at the edge",
-         {0, 0, 2550}, {true, true, true}, 3, "ABB"},
+         {0, 0, 2550},
+         {true, true, true},
+         3,
+         "ABB"},
     };
     for (const auto& c : cases) {
         DepthRowBuffer buffer(c.width);

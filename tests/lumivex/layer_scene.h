@@ -77,7 +77,8 @@ inline void writePicture(const std::string& path, int width, int height, int bit
         }
     }
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
-    ASSERT_TRUE(FreeImage_Save(format, bitmap.get(), path.c_str(), format == FIF_TIFF ? TIFF_NONE : 0)) << path;
+    ASSERT_TRUE(FreeImage_Save(format, bitmap.get(), path.c_str(), format == FIF_TIFF ? TIFF_NONE : 0))
+        << path;
 }
 
 /// A TIFF written by a run, with its pixels compared as colours.

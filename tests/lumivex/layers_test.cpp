@@ -48,12 +48,14 @@ protected:
     }
     std::vector<ImageEntry> listOf(const std::vector<std::string>& names) {
         std::vector<ImageEntry> list;
-        for (const auto& name : names) list.emplace_back(name.front() == '*' || name.front() == '/' ? name : picture(name));
+        for (const auto& name : names)
+            list.emplace_back(name.front() == '*' || name.front() == '/' ? name : picture(name));
         return list;
     }
     std::vector<int> depths(const std::vector<ImageEntry>& list) {
         std::vector<int> result;
-        for (const auto& entry : list) result.push_back(entry.kind == kKindSeparator ? -1 : entry.depth);
+        for (const auto& entry : list)
+            result.push_back(entry.kind == kKindSeparator ? -1 : entry.depth);
         return result;
     }
 };
@@ -113,7 +115,8 @@ TEST_F(LayersTest, MisplacedEditedDepthIsResetUnlessLayersMoveAnywhere) {
             EXPECT_EQ(depths(list), (std::vector<int>{0, 300, 600})); // (0 + max(0, 600)) / 2
             EXPECT_EQ(list[1].depthEdited, 0);
             ASSERT_EQ(ui.messages.size(), 1u);
-            EXPECT_EQ(ui.messages[0].text, "Depth setting for file is invialid, and has been modified.\n\n" + list[1].name);
+            EXPECT_EQ(ui.messages[0].text,
+                      "Depth setting for file is invialid, and has been modified.\n\n" + list[1].name);
             EXPECT_EQ(ui.messages[0].title, "ERROR!");
         }
     }
@@ -131,14 +134,25 @@ TEST_F(LayersTest, CompanionsAreFoundInExtensionOrderAndCheckedForSize) {
     const Facts deep24{36, 6, 24, 0};
     const std::vector<Case> cases = {
         {"-mask.bmp found when there is no -mask.tif", {{"p-mask.bmp", right}}, "p-mask.bmp", "", {}},
-        {"-mask.tif comes before -mask.bmp", {{"p-mask.bmp", right}, {"p-mask.tif", right}}, "p-mask.tif", "", {}},
+        {"-mask.tif comes before -mask.bmp",
+         {{"p-mask.bmp", right}, {"p-mask.tif", right}},
+         "p-mask.tif",
+         "",
+         {}},
         {"a mask of another size is reported and skipped",
-         {{"p-mask.tif", wrongSize}, {"p-mask.bmp", right}}, "p-mask.bmp", "",
+         {{"p-mask.tif", wrongSize}, {"p-mask.bmp", right}},
+         "p-mask.bmp",
+         "",
          {"Size of Mask file does not match image thus cannot be used!"}},
-        {"a depth map that is not 8 bits is reported", {{"p-depth.tif", deep24}}, "", "",
+        {"a depth map that is not 8 bits is reported",
+         {{"p-depth.tif", deep24}},
+         "",
+         "",
          {"Depth file is not 8 bits deep thus cannot be used!"}},
         {"a depth map of another size is reported, the next one taken",
-         {{"p-depth.tif", wrongSize}, {"p-depth.png", right}}, "", "p-depth.png",
+         {{"p-depth.tif", wrongSize}, {"p-depth.png", right}},
+         "",
+         "p-depth.png",
          {"Size of Depth file does not match image thus cannot be used!"}},
         {"an unreadable candidate is skipped quietly", {{"p-mask.TIF", {}}}, "", "", {}},
     };
@@ -156,7 +170,8 @@ TEST_F(LayersTest, CompanionsAreFoundInExtensionOrderAndCheckedForSize) {
         ASSERT_TRUE(probe()(p));
         resolveCompanions(p, ui, probe());
         EXPECT_EQ(p.mask ? std::filesystem::path(p.mask->name).filename().string() : "", c.mask) << c.what;
-        EXPECT_EQ(p.depthMap ? std::filesystem::path(p.depthMap->name).filename().string() : "", c.depth) << c.what;
+        EXPECT_EQ(p.depthMap ? std::filesystem::path(p.depthMap->name).filename().string() : "", c.depth)
+            << c.what;
         ASSERT_EQ(ui.messages.size(), c.messages.size()) << c.what;
         for (std::size_t i = 0; i < c.messages.size(); ++i) {
             EXPECT_EQ(ui.messages[i].text.rfind(c.messages[i], 0), 0u) << c.what;
@@ -216,13 +231,19 @@ TEST_F(LayersTest, BadListsStopWithTheirMessage) {
         int selected;
     };
     const std::vector<Case> cases = {
-        {"two separators in a row", {"a.tif", "*** New 3D Image ***", "*** New 3D Image ***", "b.tif"},
-         "Cannot have two file seperators without an image between them!", 2},
-        {"a separator at the end", {"a.tif", "b.tif", "*** New 3D Image ***"},
-         "Cannot have two file seperators without an image between them!", 2},
+        {"two separators in a row",
+         {"a.tif", "*** New 3D Image ***", "*** New 3D Image ***", "b.tif"},
+         "Cannot have two file seperators without an image between them!",
+         2},
+        {"a separator at the end",
+         {"a.tif", "b.tif", "*** New 3D Image ***"},
+         "Cannot have two file seperators without an image between them!",
+         2},
         {"an unreadable picture", {"a.tif", "missing.tif"}, "Cannot Proceed, Error Processing File!", 1},
-        {"an animation object without frames", {"a.tif", "/// 3D Animation Object (double click to expand) ///"},
-         "Cannot Proceed, Error Processing ANIM File:", 1},
+        {"an animation object without frames",
+         {"a.tif", "/// 3D Animation Object (double click to expand) ///"},
+         "Cannot Proceed, Error Processing ANIM File:",
+         1},
     };
     for (const auto& c : cases) {
         auto list = listOf(c.names);
@@ -251,7 +272,7 @@ TEST_F(LayersTest, AnimationFramesTakeTheObjectDepthAndAFrameFailureNamesTheFram
     EXPECT_EQ(depths(list), (std::vector<int>{0, 500, 1000}));
     EXPECT_EQ(list[1].depthMode, 2);
     EXPECT_EQ(list[1].layers[0].depth, 500);
-    EXPECT_EQ(list[1].layers[1].depth, 123); // edited frames keep their depth
+    EXPECT_EQ(list[1].layers[1].depth, 123);         // edited frames keep their depth
     EXPECT_EQ(list[1].layers[0].scaledDepthBack, 0); // the object's range: between depths 0 and 1000
     EXPECT_EQ(list[1].layers[0].scaledDepthForward, 1000);
     EXPECT_EQ(list[1].layers[1].scaledDepthForward, 0); // edited: left as the person set it
@@ -263,7 +284,8 @@ TEST_F(LayersTest, AnimationFramesTakeTheObjectDepthAndAFrameFailureNamesTheFram
     int selected = -1;
     EXPECT_EQ(prepareLayers(list, false, ui, &selected, probe()), 1);
     ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().text, "Cannot Proceed, Error Processing ANIM File:\n\n" + list[1].layers[1].name);
+    EXPECT_EQ(ui.messages.back().text,
+              "Cannot Proceed, Error Processing ANIM File:\n\n" + list[1].layers[1].name);
     EXPECT_EQ(selected, 1);
 }
 

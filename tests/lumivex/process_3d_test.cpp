@@ -6,8 +6,8 @@
 
 #include "engine/process.h"
 #include "engine/process_context.h"
-#include "project/project_file.h"
 #include "layer_scene.h"
+#include "project/project_file.h"
 #include "scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -42,21 +42,25 @@ struct SourceRow {
     std::vector<std::uint32_t> colour;
     std::vector<std::uint8_t> coverage, depth, inside;
     explicit SourceRow(std::uint8_t depthByte = 0)
-        : colour(kSourceWidth), coverage(kSourceWidth, 0), depth(kSourceWidth, depthByte), inside(kSourceWidth, 1) {
-        for (int j = 0; j < kSourceWidth; ++j) colour[static_cast<std::size_t>(j)] = 1000u + static_cast<std::uint32_t>(j);
+        : colour(kSourceWidth), coverage(kSourceWidth, 0), depth(kSourceWidth, depthByte),
+          inside(kSourceWidth, 1) {
+        for (int j = 0; j < kSourceWidth; ++j)
+            colour[static_cast<std::size_t>(j)] = 1000u + static_cast<std::uint32_t>(j);
     }
     LayerRow view() const { return {colour.data(), coverage.data(), depth.data(), inside.data()}; }
 };
 
-std::vector<std::uint32_t> compositeOnce(const Geometry3D& g, const LayerPlacement& layer, const SourceRow& source,
-                                         std::vector<std::uint32_t> start) {
+std::vector<std::uint32_t> compositeOnce(const Geometry3D& g, const LayerPlacement& layer,
+                                         const SourceRow& source, std::vector<std::uint32_t> start) {
     const ViewColumns columns = directViewColumns(g);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(g.job.widthPx) * 4);
-    for (std::size_t x = 0; x < start.size(); ++x) storePixel(row.data() + x * 4, start[x], 4);
+    for (std::size_t x = 0; x < start.size(); ++x)
+        storePixel(row.data() + x * 4, start[x], 4);
     CompositeScratch scratch;
     compositeLayerRow(g, columns, layer, source.view(), kSourceWidth, {0, 1, 2}, row.data(), 4, scratch);
     std::vector<std::uint32_t> out;
-    for (std::int64_t x = 0; x < g.job.widthPx; ++x) out.push_back(loadPixel(row.data() + x * 4, 4));
+    for (std::int64_t x = 0; x < g.job.widthPx; ++x)
+        out.push_back(loadPixel(row.data() + x * 4, 4));
     return out;
 }
 
@@ -78,9 +82,19 @@ TEST(Process3dTest, ViewsOwnTheirColumns) {
     };
     const std::vector<Case> cases = {
         {"B = 1: view v owns v + k V", 3, 0, 1, 7, {{0, 3, 6}, {1, 4}, {2, 5}}, {{0, 3, 6}, {1, 4}, {2, 5}}},
-        {"two sets: set 0 views first, then set 1", 2, 1, 1, 8, {{0, 4}, {1, 5}, {2, 6}, {3, 7}},
+        {"two sets: set 0 views first, then set 1",
+         2,
+         1,
+         1,
+         8,
+         {{0, 4}, {1, 5}, {2, 6}, {3, 7}},
          {{0, 4}, {1, 5}, {2, 6}, {3, 7}}},
-        {"boost 2: two columns each, samples spread over the lenticule", 2, 0, 2, 8, {{0, 1, 4, 5}, {2, 3, 6, 7}},
+        {"boost 2: two columns each, samples spread over the lenticule",
+         2,
+         0,
+         2,
+         8,
+         {{0, 1, 4, 5}, {2, 3, 6, 7}},
          {{0, 2, 4, 6}, {0, 2, 4, 6}}},
     };
     for (const auto& c : cases) {
@@ -115,8 +129,8 @@ TEST(Process3dTest, FixedDepthLayerSamplesItsShiftedColumn) {
     };
     // f = -1, 0, 1 and r = 3, 0, -3: s = 3 + f + (r - f) x depth / 1000.
     const std::vector<Case> cases = {
-        {0, false, {2, 3, 4}}, {1000, false, {6, 3, 0}}, {500, false, {4, 3, 2}}, {250, false, {3, 3, 3}},
-        {0, true, {3, 3, 3}},
+        {0, false, {2, 3, 4}},   {1000, false, {6, 3, 0}}, {500, false, {4, 3, 2}},
+        {250, false, {3, 3, 3}}, {0, true, {3, 3, 3}},
     };
     for (const auto& c : cases) {
         LayerPlacement layer;
@@ -125,7 +139,8 @@ TEST(Process3dTest, FixedDepthLayerSamplesItsShiftedColumn) {
         layer.zeroLock = c.zeroLock;
         const auto out = compositeOnce(g, layer, SourceRow(), std::vector<std::uint32_t>(30, 0));
         for (int x = 0; x < 30; ++x)
-            EXPECT_EQ(out[static_cast<std::size_t>(x)], 1000u + static_cast<std::uint32_t>(x + c.offsets[static_cast<std::size_t>(x % 3)]))
+            EXPECT_EQ(out[static_cast<std::size_t>(x)],
+                      1000u + static_cast<std::uint32_t>(x + c.offsets[static_cast<std::size_t>(x % 3)]))
                 << "depth " << c.depth << " column " << x;
     }
 }
@@ -165,8 +180,10 @@ TEST(Process3dTest, PlacementTakesTheLayerSettings) {
 TEST(Process3dTest, LaterLayersCompositeOverTheFirst) {
     const Geometry3D g = smallScene();
     SourceRow source;
-    for (int j = 0; j < kSourceWidth; j += 2) source.colour[static_cast<std::size_t>(j)] = 0x808080u; // key colour
-    for (int j = 0; j < kSourceWidth; ++j) source.inside[static_cast<std::size_t>(j)] = j < 30; // cropped at 30
+    for (int j = 0; j < kSourceWidth; j += 2)
+        source.colour[static_cast<std::size_t>(j)] = 0x808080u; // key colour
+    for (int j = 0; j < kSourceWidth; ++j)
+        source.inside[static_cast<std::size_t>(j)] = j < 30; // cropped at 30
     LayerPlacement layer;
     layer.depth = 1000; // offsets 6, 3, 0
     layer.rule = {kTransparencyFixedColour, false, false, false, 0x808080u};
@@ -195,7 +212,8 @@ TEST(Process3dTest, FlatDepthMapsMatchFixedDepthsAtBothEnds) {
             LayerPlacement mapped = fixed;
             mapped.depthMap = true;
             SourceRow source(c.depthByte);
-            for (int j = 0; j < kSourceWidth; j += 5) source.coverage[static_cast<std::size_t>(j)] = 255;
+            for (int j = 0; j < kSourceWidth; j += 5)
+                source.coverage[static_cast<std::size_t>(j)] = 255;
             const std::vector<std::uint32_t> below(30, 9u);
             EXPECT_EQ(compositeOnce(g, mapped, source, below), compositeOnce(g, fixed, source, below))
                 << "depth byte " << int(c.depthByte) << " first " << first;
@@ -208,7 +226,8 @@ TEST(Process3dTest, DepthMapPixelsMoveByTheirOwnDepth) {
     // forward pixels land 4 columns right of the rear ones (offsets 2 rear, 6 forward).
     const Geometry3D g = smallScene();
     SourceRow source;
-    for (int j = 10; j < 20; ++j) source.depth[static_cast<std::size_t>(j)] = 255;
+    for (int j = 10; j < 20; ++j)
+        source.depth[static_cast<std::size_t>(j)] = 255;
     LayerPlacement layer;
     layer.firstOfSet = true;
     layer.depthMap = true;
@@ -229,31 +248,46 @@ TEST(Process3dTest, DepthMapPixelsMoveByTheirOwnDepth) {
 //  0 background (fixed, depth 0)
 //  1 green layer with a "-mask.bmp" companion: transparent (mask 255) left of source column 18 (depth 500)
 //  2 blue RGBA layer: opaque (alpha 0) left of source column 6 (depth 1000)
-//  3 animation object of three frames, frame k red 10 x (k + 1) from source column 30, black (the key) elsewhere
-//  4 layer with a flat "-depth.tif" map of 255: colour (1, 2, 3) in source columns 24 .. 29, black elsewhere
+//  3 animation object of three frames, frame k red 10 x (k + 1) from source column 30, black (the key)
+//  elsewhere 4 layer with a flat "-depth.tif" map of 255: colour (1, 2, 3) in source columns 24 .. 29, black
+//  elsewhere
 using testing::Rgba;
 
 void writeEveryKindScene(const testing::TempFolder& folder, std::vector<ImageEntry>& list) {
     using namespace testing;
     const int w = kSceneWidth, h = kSceneHeight;
     writePicture(testing::fileIn(folder, "bg.tif"), w, h, 24, backgroundPixel);
-    writePicture(testing::fileIn(folder, "masked.tif"), w, h, 24, [](int, int) { return Rgba{0, 255, 0, 0}; });
-    writePicture(testing::fileIn(folder, "masked-mask.bmp"), w, h, 8, [](int x, int) { return Rgba{x < 18 ? 255 : 0, 0, 0, 0}; });
-    writePicture(testing::fileIn(folder, "alpha.tif"), w, h, 32, [](int x, int) { return Rgba{0, 0, 255, x < 6 ? 0 : 255}; });
+    writePicture(testing::fileIn(folder, "masked.tif"), w, h, 24, [](int, int) {
+        return Rgba{0, 255, 0, 0};
+    });
+    writePicture(testing::fileIn(folder, "masked-mask.bmp"), w, h, 8, [](int x, int) {
+        return Rgba{x < 18 ? 255 : 0, 0, 0, 0};
+    });
+    writePicture(testing::fileIn(folder, "alpha.tif"), w, h, 32, [](int x, int) {
+        return Rgba{0, 0, 255, x < 6 ? 0 : 255};
+    });
     for (int k = 0; k < 3; ++k)
         writePicture(testing::fileIn(folder, "frame" + std::to_string(k) + ".tif"), w, h, 24,
-                     [k](int x, int) { return x >= 30 ? Rgba{10 * (k + 1), 0, 0, 0} : Rgba{}; });
-    writePicture(testing::fileIn(folder, "deep.tif"), w, h, 24,
-                 [](int x, int) { return x >= 24 && x < 30 ? Rgba{1, 2, 3, 0} : Rgba{}; });
-    writePicture(testing::fileIn(folder, "deep-depth.tif"), w, h, 8, [](int, int) { return Rgba{255, 0, 0, 0}; });
+                     [k](int x, int) {
+                         return x >= 30 ? Rgba{10 * (k + 1), 0, 0, 0} : Rgba{};
+                     });
+    writePicture(testing::fileIn(folder, "deep.tif"), w, h, 24, [](int x, int) {
+        return x >= 24 && x < 30 ? Rgba{1, 2, 3, 0} : Rgba{};
+    });
+    writePicture(testing::fileIn(folder, "deep-depth.tif"), w, h, 8, [](int, int) {
+        return Rgba{255, 0, 0, 0};
+    });
 
     list.clear();
-    for (const char* name : {"bg.tif", "masked.tif", "alpha.tif"}) list.emplace_back(testing::fileIn(folder, name));
+    for (const char* name : {"bg.tif", "masked.tif", "alpha.tif"})
+        list.emplace_back(testing::fileIn(folder, name));
     ImageEntry& animation = list.emplace_back("/// 3D Animation Object (double click to expand) ///");
-    for (int k = 0; k < 3; ++k) animation.layers.emplace_back(testing::fileIn(folder, "frame" + std::to_string(k) + ".tif"));
+    for (int k = 0; k < 3; ++k)
+        animation.layers.emplace_back(testing::fileIn(folder, "frame" + std::to_string(k) + ".tif"));
     animation.layerCount = 3;
     list.emplace_back(testing::fileIn(folder, "deep.tif"));
-    for (ImageEntry& entry : list) entry.identify();
+    for (ImageEntry& entry : list)
+        entry.identify();
 }
 
 Rgba expectedEveryKind(int x, int y) {
@@ -284,7 +318,8 @@ TEST(Process3dTest, LayeredSceneIsTheSameInMemoryAndStreamed) {
         const testing::WrittenTiff out = testing::readPrint(context.outputPath);
         ASSERT_EQ(out.width, testing::kPrintWidth);
         ASSERT_EQ(out.height, testing::kPrintHeight);
-        EXPECT_EQ(out.artist.rfind("FINAL: IMAGES=5 BOOST=1 LPI=10 X=1inch Y=0.2inch LPI=10 VERT", 0), 0u) << out.artist;
+        EXPECT_EQ(out.artist.rfind("FINAL: IMAGES=5 BOOST=1 LPI=10 X=1inch Y=0.2inch LPI=10 VERT", 0), 0u)
+            << out.artist;
         EXPECT_FLOAT_EQ(out.xResolution, 30.0f);
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < out.width; ++x)
@@ -307,8 +342,9 @@ TEST(Process3dTest, HeadlessRunOfALayeredProjectWritesThePrint) {
     ASSERT_TRUE(saveProject(project, settings, list, 0, ui));
     for (const char* strategy : {"memory", "streaming"}) {
         const std::filesystem::path output = folder.path() / (std::string("print-") + strategy + ".tif");
-        const std::string command = "'" + program.string() + "' --process '" + project.string() + "' --output '" +
-                                    output.string() + "' --strategy " + strategy + " 2>/dev/null";
+        const std::string command = "'" + program.string() + "' --process '" + project.string() +
+                                    "' --output '" + output.string() + "' --strategy " + strategy +
+                                    " 2>/dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         const testing::WrittenTiff out = testing::readPrint(output);
         ASSERT_EQ(out.width, testing::kPrintWidth) << strategy;
@@ -327,9 +363,12 @@ TEST(Process3dTest, BoostAndImageSetsLayTheViewsIntoTheLenticule) {
     using testing::writePicture;
     testing::TempFolder folder;
     writePicture(testing::fileIn(folder, "bg.tif"), 72, 12, 24, testing::backgroundPixel);
-    writePicture(testing::fileIn(folder, "square.tif"), 72, 12, 24,
-                 [](int x, int) { return x >= 24 && x < 48 ? Rgba{200, 100, 50, 0} : Rgba{}; });
-    writePicture(testing::fileIn(folder, "grey.tif"), 72, 12, 24, [](int x, int) { return Rgba{100 + x, 100, 100, 0}; });
+    writePicture(testing::fileIn(folder, "square.tif"), 72, 12, 24, [](int x, int) {
+        return x >= 24 && x < 48 ? Rgba{200, 100, 50, 0} : Rgba{};
+    });
+    writePicture(testing::fileIn(folder, "grey.tif"), 72, 12, 24, [](int x, int) {
+        return Rgba{100 + x, 100, 100, 0};
+    });
     const std::array<int, 3> rear = {3, 6, 9}, middle = {7, 6, 5}, front = {12, 6, 0};
     auto scenePixel = [&](int view, std::int64_t position, int y) {
         const auto v = static_cast<std::size_t>(view);
@@ -364,7 +403,8 @@ TEST(Process3dTest, BoostAndImageSetsLayTheViewsIntoTheLenticule) {
                 list.emplace_back("*** New 3D Image ***");
                 list.emplace_back(testing::fileIn(folder, "grey.tif"));
             }
-            for (ImageEntry& entry : list) entry.identify();
+            for (ImageEntry& entry : list)
+                entry.identify();
             SettingsRecord settings = testing::tinyPrintSettings();
             settings.useSeparators = 1; // switched off for the run, back on afterwards
             settings.separatorRatio = 2;
@@ -397,7 +437,8 @@ TEST(Process3dTest, ResampledRunWithMarksIsTheSameInMemoryAndStreamed) {
         settings.resampleOutput = 1;
         settings.resampleResolution = 300;
         settings.alignmentMarks = 1;
-        for (auto& size : settings.markSizes) size = 0; // 0.25 inch: 75 pixels at 300 per inch
+        for (auto& size : settings.markSizes)
+            size = 0; // 0.25 inch: 75 pixels at 300 per inch
         testing::ScriptedUi ui;
         ProcessContext context(ui, settings, list);
         context.strategy = strategy;
@@ -464,7 +505,8 @@ TEST(Process3dTest, CmykLayersMakeACmykPrint) {
         std::vector<ImageEntry> list;
         list.emplace_back(testing::fileIn(folder, "bg.tif"));
         list.emplace_back(testing::fileIn(folder, "over.tif"));
-        for (ImageEntry& entry : list) entry.identify();
+        for (ImageEntry& entry : list)
+            entry.identify();
         SettingsRecord settings = testing::tinyPrintSettings();
         testing::ScriptedUi ui;
         ProcessContext context(ui, settings, list);
@@ -496,8 +538,22 @@ TEST(Process3dTest, SetupChecksStopBeforeAnythingIsWritten) {
         bool written;
     };
     const std::vector<Case> cases = {
-        {"negative rear parallax", 0.2, -0.1, 3, {}, "Negative separation values do not make sense!", "", false},
-        {"negative forward parallax", -0.2, 0.1, 3, {}, "Negative separation values do not make sense!", "", false},
+        {"negative rear parallax",
+         0.2,
+         -0.1,
+         3,
+         {},
+         "Negative separation values do not make sense!",
+         "",
+         false},
+        {"negative forward parallax",
+         -0.2,
+         0.1,
+         3,
+         {},
+         "Negative separation values do not make sense!",
+         "",
+         false},
         {"both zero, answered No", 0, 0, 3, {Answer::No}, "", "Both separtation values are zero", false},
         {"both zero, answered Yes", 0, 0, 3, {Answer::Yes}, "", "Both separtation values are zero", true},
         {"one view", 0.2, 0.1, 1, {}, "It does not make sense to generate less than two views!", "", false},
@@ -536,7 +592,8 @@ TEST(Process3dTest, AnimationObjectWithoutFramesIsRefused) {
     std::vector<ImageEntry> list;
     list.emplace_back(testing::fileIn(folder, "bg.tif"));
     list.emplace_back("/// 3D Animation Object (double click to expand) ///");
-    for (ImageEntry& entry : list) entry.identify();
+    for (ImageEntry& entry : list)
+        entry.identify();
     SettingsRecord settings = testing::tinyPrintSettings();
     testing::ScriptedUi ui;
     ProcessContext context(ui, settings, list);

@@ -36,9 +36,11 @@ TEST(TransparencyTest, CompositesByTheLayerRule) {
     const TransparencyRule keyVariable{kTransparencyFixedColour, true, false, false, rgb(1, 2, 3)};
     const std::vector<CompositeCase> cases = {
         {"key within 2%: 130/129/128 differs by 3", keyVaried, rgb(130, 129, 128), 0, below, below},
-        {"key within 2%: 136/136/136 differs by 24", keyVaried, rgb(136, 136, 136), 0, below, rgb(136, 136, 136)},
+        {"key within 2%: 136/136/136 differs by 24", keyVaried, rgb(136, 136, 136), 0, below,
+         rgb(136, 136, 136)},
         {"key within 2%: difference 14 is still the key", keyVaried, rgb(135, 135, 128), 0, below, below},
-        {"key within 2%: difference 15 is opaque", keyVaried, rgb(135, 135, 129), 0, below, rgb(135, 135, 129)},
+        {"key within 2%: difference 15 is opaque", keyVaried, rgb(135, 135, 129), 0, below,
+         rgb(135, 135, 129)},
         {"exact key matches", keyExact, rgb(128, 128, 128), 0, below, below},
         {"exact key: one step off is opaque", keyExact, rgb(129, 128, 128), 0, below, rgb(129, 128, 128)},
         {"mask 0 is opaque", mask, rgb(1, 2, 3), 0, below, rgb(1, 2, 3)},
@@ -66,7 +68,8 @@ TEST(TransparencyTest, VariableTransparencyBlendsEveryByte) {
     const std::vector<Case> cases = {
         {false, 0, layer},
         {false, 255, below},
-        // w = 128: (128*200 + 127*100)/255 = 150, (127*255)/255 = 127, (128*255)/255 = 128, (128*40+127*80)/255 = 59
+        // w = 128: (128*200 + 127*100)/255 = 150, (127*255)/255 = 127, (128*255)/255 = 128,
+        // (128*40+127*80)/255 = 59
         {false, 128, 150u | 127u << 8 | 128u << 16 | 59u << 24},
         // invert: w = 127: 149, 128, 127, (127*40 + 128*80)/255 = 60
         {true, 128, 149u | 128u << 8 | 127u << 16 | 60u << 24},

@@ -46,7 +46,8 @@ TEST(ViewFilesTest, NamesAndRecords) {
         {inch, "VIEW: IMAGES=2 BOOST=1 LPI=10 X=1inch Y=0.2inch LPI=10"},
         {cm, "VIEW: IMAGES=3 BOOST=2 LPCM=15.748 X=2.5cm Y=3cm LPI=40"},
     };
-    for (const auto& c : cases) EXPECT_EQ(viewRecord(c.fields), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(viewRecord(c.fields), c.expected);
 }
 
 /// Background with a square of (200, 100, 50) in source columns 12 .. 23 in front of it
@@ -57,17 +58,20 @@ struct ViewScene {
     explicit ViewScene(bool secondSet) {
         using namespace testing;
         writePicture(testing::fileIn(folder, "bg.tif"), kSceneWidth, kSceneHeight, 24, backgroundPixel);
-        writePicture(testing::fileIn(folder, "square.tif"), kSceneWidth, kSceneHeight, 24,
-                     [](int x, int) { return x >= 12 && x < 24 ? Rgba{200, 100, 50, 0} : Rgba{}; });
-        writePicture(testing::fileIn(folder, "grey.tif"), kSceneWidth, kSceneHeight, 24,
-                     [](int x, int) { return Rgba{100 + x, 100, 100, 0}; });
+        writePicture(testing::fileIn(folder, "square.tif"), kSceneWidth, kSceneHeight, 24, [](int x, int) {
+            return x >= 12 && x < 24 ? Rgba{200, 100, 50, 0} : Rgba{};
+        });
+        writePicture(testing::fileIn(folder, "grey.tif"), kSceneWidth, kSceneHeight, 24, [](int x, int) {
+            return Rgba{100 + x, 100, 100, 0};
+        });
         list.emplace_back(testing::fileIn(folder, "bg.tif"));
         list.emplace_back(testing::fileIn(folder, "square.tif"));
         if (secondSet) {
             list.emplace_back("*** New 3D Image ***");
             list.emplace_back(testing::fileIn(folder, "grey.tif"));
         }
-        for (ImageEntry& entry : list) entry.identify();
+        for (ImageEntry& entry : list)
+            entry.identify();
     }
 };
 
@@ -87,20 +91,23 @@ TEST(ViewFilesTest, ViewFilesAreWrittenThenInterlaced) {
     context.outputPath = scene.folder.path() / "out.tif";
     ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
     for (int v = 0; v < 3; ++v) {
-        const auto view = testing::readPrint(testing::fileIn(scene.folder, "out00" + std::to_string(v) + ".tif"));
+        const auto view =
+            testing::readPrint(testing::fileIn(scene.folder, "out00" + std::to_string(v) + ".tif"));
         ASSERT_EQ(view.width, 30) << "view " << v;
         ASSERT_EQ(view.height, 6);
         EXPECT_EQ(view.artist, "VIEW: IMAGES=2 BOOST=1 LPI=10 X=1inch Y=0.2inch LPI=10");
         EXPECT_FLOAT_EQ(view.xResolution, 30.0f);
         for (int y = 0; y < 6; ++y)
-            for (int x = 0; x < 30; ++x) ASSERT_EQ(view.at(x, y), expectedView(v, x, y)) << v << ": " << x << "," << y;
+            for (int x = 0; x < 30; ++x)
+                ASSERT_EQ(view.at(x, y), expectedView(v, x, y)) << v << ": " << x << "," << y;
     }
     // The flip dispatcher lays column c of view c mod 3 into column c: the direct 3D picture.
     const auto out = testing::readPrint(context.outputPath);
     ASSERT_EQ(out.width, 30);
     EXPECT_EQ(out.artist.rfind("FINAL: IMAGES=3 BOOST=1", 0), 0u) << out.artist;
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 30; ++x) ASSERT_EQ(out.at(x, y), expectedView(x % 3, x, y)) << x << "," << y;
+        for (int x = 0; x < 30; ++x)
+            ASSERT_EQ(out.at(x, y), expectedView(x % 3, x, y)) << x << "," << y;
     // The file list is the layer list again.
     ASSERT_EQ(scene.list.size(), 2u);
     EXPECT_EQ(scene.list[1].name, testing::fileIn(scene.folder, "square.tif"));
@@ -119,7 +126,8 @@ TEST(ViewFilesTest, ImageSetsAreWrittenSetAfterSet) {
     // Two sets double R: the view files are 60 wide and the shifts double (rear 2, front 6),
     // but the one-layer set 1 sits at depth 500 and its views are its own.
     for (int index = 0; index < 6; ++index) {
-        const auto view = testing::readPrint(testing::fileIn(scene.folder, "out00" + std::to_string(index) + ".tif"));
+        const auto view =
+            testing::readPrint(testing::fileIn(scene.folder, "out00" + std::to_string(index) + ".tif"));
         ASSERT_EQ(view.width, 60) << index;
         const bool setOne = index >= 3;
         const Rgba left = view.at(0, 0);
