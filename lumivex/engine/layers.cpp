@@ -71,7 +71,8 @@ bool isFixedDepthLayer(const ImageEntry& entry) {
 /// Reads, resolves and settles one picture (a list entry or a frame). False when it cannot be read.
 bool preparePicture(ImageEntry& picture, UiService& ui, const PictureProbe& probe) {
     picture.identify();
-    if (picture.error || !probe(picture)) {
+    // The error flag of an earlier failure is not looked at: the picture is read afresh.
+    if (picture.kind == kKindUnrecognised || !probe(picture)) {
         picture.error = 1;
         return false;
     }

@@ -280,6 +280,11 @@ TEST_F(LayersTest, AnimationFramesTakeTheObjectDepthAndAFrameFailureNamesTheFram
     EXPECT_EQ(layerForView(list[1], 2, 3), &list[1].layers[1]);
     EXPECT_EQ(layerForView(list[0], 2, 3), &list[0]);
 
+    // A picture that failed once and can be read now is taken again.
+    list[0].error = 1;
+    ASSERT_EQ(prepareLayers(list, false, ui, nullptr, probe()), 0);
+    EXPECT_EQ(list[0].error, 0);
+
     facts.erase("f1.tif");
     int selected = -1;
     EXPECT_EQ(prepareLayers(list, false, ui, &selected, probe()), 1);
