@@ -45,12 +45,34 @@ LensProblem CheckLensInputs(const LensInputs& in) {
     if (in.views < 2) return LensProblem::viewCount;
     if (in.pixelsPerPeriod < 2) return LensProblem::pixelsPerPeriod;
     if (in.views > in.pixelsPerPeriod) return LensProblem::viewsAbovePixels;
+    if (in.pixelsPerPeriod > kMaxLensPixelsPerPeriod) return LensProblem::tooManyPixels;
     return LensProblem::none;
 }
 
 int LensProblemMessage(LensProblem problem) {
-    // Messages 921 to 928 follow the order of the enumeration.
-    return problem == LensProblem::none ? 0 : 920 + static_cast<int>(problem);
+    switch (problem) {
+    case LensProblem::none:
+        return 0;
+    case LensProblem::lensesPerInch:
+        return 921;
+    case LensProblem::radius:
+        return 922;
+    case LensProblem::thickness:
+        return 923;
+    case LensProblem::refractiveIndex:
+        return 924;
+    case LensProblem::viewCount:
+        return 925;
+    case LensProblem::pixelsPerPeriod:
+        return 926;
+    case LensProblem::viewsAbovePixels:
+        return 927;
+    case LensProblem::viewingDistance:
+        return 928;
+    case LensProblem::tooManyPixels:
+        return 931;
+    }
+    return 0;
 }
 
 LensValues ComputeLensValues(const LensInputs& in) {

@@ -38,7 +38,12 @@ enum class LensProblem {
     pixelsPerPeriod,  ///< fewer than 2 pixels per period
     viewsAbovePixels, ///< more views than pixels per period: a view would get no pixel
     viewingDistance,  ///< viewing distance or views distance negative, or any value not finite
+    tooManyPixels,    ///< more than kMaxLensPixelsPerPeriod pixels per period
 };
+
+/// Largest n the lens model takes: its light tables hold n x n weights per view and
+/// the exposure sums N of them, a cost that grows with n cubed.
+inline constexpr int kMaxLensPixelsPerPeriod = 255;
 
 /// Checks the inputs before anything divides by them. Returns the first problem found.
 LensProblem CheckLensInputs(const LensInputs& inputs);

@@ -299,10 +299,12 @@ TEST(Kernels3D, BadSheetsTypesAndExposuresAreRefusedWithAMessage) {
         {"N = 1", sheet(63.5, 0.3, 0.5, 1.55), type(1, 4, 0), keep, 925},
         {"exposure 0", sheet(63.5, 0.3, 0.5, 1.55), type(2, 4, 0), 0.0, 930},
         {"exposure infinite", sheet(63.5, 0.3, 0.5, 1.55), type(2, 4, 0), HUGE_VAL, 930},
+        {"n above 255", sheet(63.5, 0.3, 0.5, 1.55), type(2, 256, 0), keep, 931},
     };
     for (const Case& c : cases) {
         for (bool rayTraced : {false, true}) {
-            if (rayTraced && c.message == 930) continue; // the ray-traced kernel needs no exposure
+            // The ray-traced kernel needs no exposure and refuses K = 256 before anything else.
+            if (rayTraced && (c.message == 930 || c.message == 931)) continue;
             Job3D job(c.s, c.t, 0.4, 64, 6);
             if (!std::isnan(c.exposure)) job.session.options.exposure = c.exposure;
             ScriptedUi ui;

@@ -130,6 +130,7 @@ TEST(LensModel, DegenerateSheetsAndTypesAreRefused) {
              in.views = 1;
          },
          LensProblem::viewCount},
+        {"n = 256", [](LensInputs& in) { in.pixelsPerPeriod = 256; }, LensProblem::tooManyPixels},
         {"NaN viewing distance", [](LensInputs& in) { in.viewingDistance = std::nan(""); },
          LensProblem::viewingDistance},
     };
