@@ -2,6 +2,8 @@
 // Alignment marks: period patterns, centre-mark layouts and the painted margins.
 #include "core/marks.h"
 
+#include "scripted_ui.h"
+
 #include <platform/freeimage_handles.h>
 
 #include <gtest/gtest.h>
@@ -259,6 +261,62 @@ TEST(DrawnMarks, ZeroAndNegativeMarginsDrawNothingThere) {
                     ASSERT_EQ(grey(canvas.get(), x, y), kUntouched) << c.what << " " << x << "," << y;
                 else
                     ASSERT_NE(grey(canvas.get(), x, y), kUntouched) << c.what << " " << x << "," << y;
+            }
+    }
+}
+
+TEST(DrawnMarks, SizesInCentimetresAndTheMarksCheckBox) {
+    // R = 254 (n = 4), a 0.8 cm picture of 80 columns and 12 rows at scale 1.
+    struct Case {
+        const char* what;
+        bool marksOn;
+        double bottom, top, left, right; // cm
+        long long Mb, Mt, Ml, Mr;        // pixels
+    };
+    const Case cases[] = {
+        {"all sides", true, 0.052, 0.052, 0.052, 0.052, 5, 5, 4, 4},
+        {"0 cm at the left", true, 0.052, 0.052, 0, 0.052, 5, 5, 0, 4},
+        {"negative top", true, 0.052, -1, 0.052, 0.052, 5, 0, 4, 4},
+        {"check box off", false, 0.052, 0.052, 0.052, 0.052, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        InterlaceJob job;
+        job.pixelsPerPeriod = 4;
+        job.inkValue = 0;
+        job.paperValue = 255;
+        JobOptions options;
+        options.markType = 1;
+        CanvasInputs in;
+        in.widthCm = 0.8;
+        in.heightCm = 12 * 2.54 / 254;
+        in.interlacingResolution = 254;
+        in.printResolution = 254;
+        in.pixelsPerPeriod = 4;
+        in.minViewWidth = 100;
+        in.minViewHeight = 12;
+        in.alignmentMarks = c.marksOn;
+        in.bottomMarkSize = c.bottom;
+        in.topMarkSize = c.top;
+        in.leftMarkSize = c.left;
+        in.rightMarkSize = c.right;
+        const CanvasGeometry geometry = ComputeCanvas(in);
+        ASSERT_EQ(geometry.marginBottom, c.Mb) << c.what;
+        ASSERT_EQ(geometry.marginTop, c.Mt) << c.what;
+        ASSERT_EQ(geometry.marginLeft, c.Ml) << c.what;
+        ASSERT_EQ(geometry.marginRight, c.Mr) << c.what;
+        const int width = static_cast<int>(geometry.bitmapWidth),
+                  height = static_cast<int>(geometry.bitmapHeight);
+        auto canvas = makeCanvas(width, height, 8);
+        lenticor::testing::ScriptedUi ui;
+        DrawAlignmentMarks(canvas.get(), geometry, job, options, FIC_MINISBLACK, 1, ui);
+        EXPECT_EQ(ui.statuses, std::vector<std::string>{"Alignment marks"}) << c.what;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const bool margin = x < c.Ml || x >= width - c.Mr || y < c.Mb || y >= height - c.Mt;
+                const int expected = margin ? (x % 4 < 2 ? 0 : 255) : kUntouched;
+                if (margin && y < c.Mb && x >= c.Ml && x < c.Ml + 80) continue; // centre marks
+                if (margin && y >= height - c.Mt && x >= c.Ml && x < c.Ml + 80) continue;
+                ASSERT_EQ(grey(canvas.get(), x, y), expected) << c.what << " at " << x << "," << y;
             }
     }
 }
