@@ -13,6 +13,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -28,25 +29,32 @@ namespace {
 struct ChildRun {
     int exitCode = -1;
     double seconds = 0;
+    double userSeconds = 0, systemSeconds = 0;
     long peakKb = 0;
 };
 
-// Runs `arguments` as a child process and measures it alone.
+// Runs `arguments` as a child process and measures it alone. The page cache is
+// flushed before the start and the wall time runs until the child's output is on
+// disk, so neither run pays for the other's write-back.
 ChildRun runChild(std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     ChildRun run;
+    sync();
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return run;
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    sync();
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.peakKb = usage.ru_maxrss;
+    run.userSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+    run.systemSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     return run;
 }
 
@@ -110,12 +118,13 @@ int main(int, char** argv) {
     const auto bytes = std::filesystem::file_size(output, error);
     std::printf("streaming plain variant: %d pictures %dx%d -> %.2f GB output\n", kPictures, kWidth, kHeight,
                 error ? 0.0 : bytes / 1e9);
-    std::printf("  exit %d, wall %.2f s, peak RSS %.1f MB (target < 150 MB)\n", run.exitCode, run.seconds,
-                run.peakKb / 1024.0);
+    std::printf("  exit %d, wall %.2f s (user %.2f s, system %.2f s), peak RSS %.1f MB (target < 150 MB)\n",
+                run.exitCode, run.seconds, run.userSeconds, run.systemSeconds, run.peakKb / 1024.0);
     const ChildRun copy =
         runChild({"/usr/bin/tiffcp", "-c", "none", output.string(), (folder / "copy.tif").string()});
-    std::printf("tiffcp of the same file: exit %d, wall %.2f s, peak RSS %.1f MB\n", copy.exitCode,
-                copy.seconds, copy.peakKb / 1024.0);
+    std::printf(
+        "tiffcp of the same file: exit %d, wall %.2f s (user %.2f s, system %.2f s), peak RSS %.1f MB\n",
+        copy.exitCode, copy.seconds, copy.userSeconds, copy.systemSeconds, copy.peakKb / 1024.0);
     if (copy.seconds > 0)
         std::printf("ratio streaming / tiffcp: %.2f (target <= 2.0)\n", run.seconds / copy.seconds);
     std::filesystem::remove_all(folder);
