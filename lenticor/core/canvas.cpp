@@ -242,13 +242,6 @@ std::uint8_t* CopyWriter::firstCopy(long long x, long long y) const {
 
 void CopyWriter::put(long long x, long long y, const std::uint8_t* value) const { putAtPixel(firstCopy(x, y), value); }
 
-void CopyWriter::putAtPixel(std::uint8_t* target, const std::uint8_t* value) const {
-    const int channels = canvas_.channels;
-    for (int c = 0; c < channels; ++c) target[c] = value[c];
-    for (const std::ptrdiff_t offset : copyOffsets_)
-        for (int c = 0; c < channels; ++c) target[offset + c] = value[c];
-}
-
 void CopyWriter::spread(long long x, long long y) const {
     const std::uint8_t* source = firstCopy(x, y);
     std::uint8_t* target = firstCopy(x, y);

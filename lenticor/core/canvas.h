@@ -162,7 +162,18 @@ public:
     /// Pointer to canvas-at-R point (x, y) in copy (0, 0).
     std::uint8_t* firstCopy(long long x, long long y) const;
     /// Writes `value` at `target`, a pixel of copy (0, 0), and at the same place in every other copy.
-    void putAtPixel(std::uint8_t* target, const std::uint8_t* value) const;
+    /// Inline: kernels call it once per pixel.
+    void putAtPixel(std::uint8_t* target, const std::uint8_t* value) const {
+        const int channels = canvas_.channels;
+        if (channels == 1) {
+            *target = *value;
+            for (const std::ptrdiff_t offset : copyOffsets_) target[offset] = *value;
+            return;
+        }
+        for (int c = 0; c < channels; ++c) target[c] = value[c];
+        for (const std::ptrdiff_t offset : copyOffsets_)
+            for (int c = 0; c < channels; ++c) target[offset + c] = value[c];
+    }
     /// Copies the pixel of copy (0, 0) at (x, y) into every other copy.
     void spread(long long x, long long y) const;
     const PixelView& canvas() const { return canvas_; }

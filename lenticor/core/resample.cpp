@@ -91,10 +91,28 @@ void samplePixel(const PixelView& canvas, const Taps& across, const Taps& along,
     }
 }
 
+// The taps of one final column in the form the row loop reads fastest. Single
+// precision is ample for 8-bit channels and doubles the work per instruction.
+struct ColumnTap {
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+    float weight[4] = {0, 0, 0, 0};
+    bool valid = false;
+};
+
+ColumnTap compact(const Taps& taps) {
+    ColumnTap tap;
+    tap.valid = taps.valid;
+    tap.first = tap.valid ? static_cast<std::int32_t>(taps.first) : 0;
+    tap.count = taps.count;
+    for (int i = 0; i < 4; ++i) tap.weight[i] = static_cast<float>(taps.weight[i]);
+    return tap;
+}
+
 // Without rotation a final row reads the same canvas rows at every column: they are
 // blended once per row, then each final pixel blends along the row.
 void resampleRowUnrotated(const PixelView& canvas, const PixelView& final, long long y, double scaleY,
-                          const std::vector<Taps>& columnTaps, Interpolation interpolation, std::uint8_t paper) {
+                          const std::vector<ColumnTap>& columnTaps, Interpolation interpolation, std::uint8_t paper) {
     const Taps along = tapsAt(y / scaleY, canvas.height, interpolation);
     std::uint8_t* out = final.pixel(0, y);
     const int channels = final.channels;
@@ -102,24 +120,31 @@ void resampleRowUnrotated(const PixelView& canvas, const PixelView& final, long 
         std::fill_n(out, static_cast<std::size_t>(final.width) * channels, paper);
         return;
     }
-    thread_local std::vector<double> blended;
-    blended.assign(static_cast<std::size_t>(canvas.width) * channels, 0.0);
+    thread_local std::vector<float> blended;
+    blended.assign(static_cast<std::size_t>(canvas.width) * channels, 0.0f);
+    float* const line = blended.data();
+    const std::size_t lineLength = blended.size();
     for (int j = 0; j < along.count; ++j) {
-        const std::uint8_t* row = canvas.pixel(0, along.first + j);
-        const double weight = along.weight[j];
+        const float weight = static_cast<float>(along.weight[j]);
         if (weight == 0) continue;
-        for (std::size_t k = 0; k < blended.size(); ++k) blended[k] += weight * row[k];
+        const std::uint8_t* row = canvas.pixel(0, along.first + j);
+        for (std::size_t k = 0; k < lineLength; ++k) line[k] += weight * row[k];
     }
     for (int x = 0; x < final.width; ++x, out += channels) {
-        const Taps& across = columnTaps[x];
+        const ColumnTap& across = columnTaps[x];
         if (!across.valid) {
             std::fill_n(out, channels, paper);
             continue;
         }
+        const float* source = line + static_cast<std::ptrdiff_t>(across.first) * channels;
+        if (channels == 1 && across.count == 4) {
+            out[0] = toChannel(across.weight[0] * source[0] + across.weight[1] * source[1] +
+                               across.weight[2] * source[2] + across.weight[3] * source[3]);
+            continue;
+        }
         for (int c = 0; c < channels; ++c) {
-            const double* source = blended.data() + across.first * channels + c;
-            double sum = 0;
-            for (int i = 0; i < across.count; ++i) sum += across.weight[i] * source[i * channels];
+            float sum = 0;
+            for (int i = 0; i < across.count; ++i) sum += across.weight[i] * source[i * channels + c];
             out[c] = toChannel(sum);
         }
     }
@@ -176,8 +201,8 @@ platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleS
     const PixelView out = ViewOf(final.get());
     const Interpolation interpolation = settings.interpolation;
     if (!rotate) {
-        std::vector<Taps> columnTaps(static_cast<std::size_t>(out.width));
-        for (int x = 0; x < out.width; ++x) columnTaps[x] = tapsAt(x / sx, canvas.width, interpolation);
+        std::vector<ColumnTap> columnTaps(static_cast<std::size_t>(out.width));
+        for (int x = 0; x < out.width; ++x) columnTaps[x] = compact(tapsAt(x / sx, canvas.width, interpolation));
         platform::ParallelFor(0, out.height, 1, [&](std::int64_t y) {
             resampleRowUnrotated(canvas, out, y, sy, columnTaps, interpolation, settings.paper);
         });
