@@ -2,12 +2,15 @@
 #include "engine/layers.h"
 
 #include "engine/animation.h"
+#include "engine/depth.h"
 #include "io/language.h"
 #include "io/ui_service.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -247,6 +250,35 @@ int prepareLayers(std::vector<ImageEntry>& list, bool moveAnywhere, UiService& u
     for (const ImageSet& set : sets)
         assignSetDepths(list, set, moveAnywhere, ui);
     return 0;
+}
+
+namespace {
+
+int clampDepth(double depth, const ImageEntry& layer, bool moveAnywhere) {
+    const int low = moveAnywhere ? 0 : std::max(0, layer.rangeLow);
+    const int high = moveAnywhere ? kMaxLayerDepth : std::min(kMaxLayerDepth, layer.rangeHigh);
+    const auto rounded = static_cast<std::int64_t>(std::floor(depth + 0.4999));
+    return static_cast<int>(std::clamp<std::int64_t>(rounded, low, std::max(low, high)));
+}
+
+} // namespace
+
+int depthFromPercent(double percent, const ImageEntry& layer, bool moveAnywhere) {
+    return clampDepth(percent * 10, layer, moveAnywhere);
+}
+
+int depthFromParallax(double parallax, double forward, double rear, const ImageEntry& layer,
+                      bool moveAnywhere) {
+    if (forward + rear <= 0) return layer.depth;
+    return clampDepth((parallax + rear) * kMaxLayerDepth / (rear + forward), layer, moveAnywhere);
+}
+
+void clearEditedDepths(std::vector<ImageEntry>& list) {
+    for (ImageEntry& entry : list) {
+        entry.depthEdited = 0;
+        for (ImageEntry& frame : entry.layers)
+            frame.depthEdited = 0;
+    }
 }
 
 const ImageEntry* layerForView(const ImageEntry& entry, int view, int views) {

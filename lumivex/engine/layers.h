@@ -56,6 +56,20 @@ void assignSetDepths(std::vector<ImageEntry>& list, const ImageSet& set, bool mo
 int prepareLayers(std::vector<ImageEntry>& list, bool moveAnywhere, UiService& ui, int* selected = nullptr,
                   const PictureProbe& probe = {});
 
+/// A depth typed as a percentage with one decimal: floor(percent x 10 + 0.4999), kept
+/// inside the layer's range (range low .. range high), or 0 .. 1000 with move-anywhere.
+int depthFromPercent(double percent, const ImageEntry& layer, bool moveAnywhere);
+
+/// The depth at which a layer shifts by `parallax` (a length): floor((parallax + rear) x
+/// 1000 / (rear + forward) + 0.4999), kept in range as above; the layer's depth when both
+/// parallax values are 0.
+int depthFromParallax(double parallax, double forward, double rear, const ImageEntry& layer,
+                      bool moveAnywhere);
+
+/// "Equally Space All Images": forgets every depth the person set (frames too), so that
+/// the next Prepare layers spaces all layers again.
+void clearEditedDepths(std::vector<ImageEntry>& list);
+
 /// The entry that view v of V shows for list entry `entry`: the entry itself, or the
 /// frame of an animation object chosen by frameForView (nullptr for an object without frames).
 const ImageEntry* layerForView(const ImageEntry& entry, int view, int views);

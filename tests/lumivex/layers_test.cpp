@@ -294,5 +294,48 @@ TEST_F(LayersTest, AnimationFramesTakeTheObjectDepthAndAFrameFailureNamesTheFram
     EXPECT_EQ(selected, 1);
 }
 
+TEST_F(LayersTest, TypedDepthsStayInTheLayerRange) {
+    ImageEntry layer("p.tif");
+    layer.rangeLow = 200;
+    layer.rangeHigh = 800;
+    layer.depth = 444;
+    struct Case {
+        std::string what;
+        int value;
+    };
+    const std::vector<Case> cases = {
+        {"45.05 % rounds to 450", depthFromPercent(45.05, layer, false)},
+        {"12.3 % is kept at the range low 200", depthFromPercent(12.3, layer, false)},
+        {"12.3 % with move-anywhere", depthFromPercent(12.3, layer, true)},
+        {"150 % with move-anywhere stops at 1000", depthFromPercent(150, layer, true)},
+        {"parallax 0 with rear 1 and forward 1: the middle", depthFromParallax(0, 1, 1, layer, false)},
+        {"parallax -1 (all the rear shift) with move-anywhere", depthFromParallax(-1, 1, 1, layer, true)},
+        {"parallax 0.3 with rear 0.1, forward 0.4: (0.4 x 1000 / 0.5)",
+         depthFromParallax(0.3, 0.4, 0.1, layer, false)},
+        {"no parallax at all keeps the depth", depthFromParallax(0.3, 0, 0, layer, false)},
+    };
+    const std::vector<int> expected = {450, 200, 123, 1000, 500, 0, 800, 444};
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(cases[i].value, expected[i]) << cases[i].what;
+}
+
+TEST_F(LayersTest, EqualSpacingForgetsEveryPlacedDepth) {
+    auto list = listOf({"a.tif", "b.tif", "c.tif"});
+    list[1].depth = 100;
+    list[1].depthEdited = 1;
+    ImageEntry animation("/// 3D Animation Object (double click to expand) ///");
+    animation.layers.emplace_back(picture("f0.tif"));
+    animation.layers[0].depth = 10;
+    animation.layers[0].depthEdited = 1;
+    list.push_back(std::move(animation));
+    ScriptedUi ui;
+    ASSERT_EQ(prepareLayers(list, false, ui, nullptr, probe()), 0);
+    EXPECT_EQ(list[1].depth, 100);
+    clearEditedDepths(list);
+    ASSERT_EQ(prepareLayers(list, false, ui, nullptr, probe()), 0);
+    EXPECT_EQ(depths(list), (std::vector<int>{0, 500, 1000, 1000}));
+    EXPECT_EQ(list[3].layers[0].depth, 1000);
+}
+
 } // namespace
 } // namespace lumivex
