@@ -196,6 +196,38 @@ TEST_F(PipelineTest, ColourViewsGiveAColourPrint) {
     }
 }
 
+TEST_F(PipelineTest, CmykViewsGiveACmykPrint) {
+    flipJob(2);
+    auto cmykView = [&](const std::string& name, std::uint8_t cyan, std::uint8_t black) {
+        platform::FreeImageBitmap bitmap(FreeImage_Allocate(40, 20, 32));
+        const PixelView view = ViewOf(bitmap.get());
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                std::uint8_t* pixel = view.pixel(x, y);
+                pixel[0] = cyan;
+                pixel[1] = pixel[2] = 0;
+                pixel[3] = black;
+            }
+        const fs::path path = folder / name;
+        EXPECT_TRUE(FreeImage_Save(FIF_TIFF, bitmap.get(), path.c_str(), TIFF_CMYK));
+        return path;
+    };
+    addViews({cmykView("c.tif", 200, 0), cmykView("k.tif", 0, 180)}, true);
+    ASSERT_EQ(session.viewList.colorDepth, 32);
+    ASSERT_TRUE(session.viewList.isCmyk());
+    session.job.outputTypeIndex = 1;  // "PNG" in the hidden list: a 32-bit job is written as "tif"
+    ASSERT_EQ(create(), CreateResult::written);
+    EXPECT_EQ(session.job.paperValue, 0);
+    platform::FreeImageBitmap print(FreeImage_Load(FIF_TIFF, (folder / "print.tif").c_str(), TIFF_CMYK));
+    ASSERT_TRUE(print);
+    EXPECT_EQ(FreeImage_GetColorType(print.get()), FIC_CMYK);
+    for (int x = 0; x < 8; ++x) {
+        const bool cyan = x % 4 >= 2;
+        EXPECT_EQ(at(print.get(), x, 3, 0), cyan ? 200 : 0);
+        EXPECT_EQ(at(print.get(), x, 3, 3), cyan ? 0 : 180);
+    }
+}
+
 TEST_F(PipelineTest, CopiesAndMarksWidenThePrint) {
     flipJob(2);
     session.options.copiesAcross = 2;
