@@ -79,6 +79,11 @@ int runHeadless(const CommandLine& line) {
         std::cerr << "lumivex: the project " << line.project << " could not be loaded\n";
         return 1;
     }
+    if (project->entries.size() < 2) {
+        // The Process button is only enabled with more than one entry in the list.
+        std::cerr << "lumivex: Process needs more than one entry in the file list\n";
+        return 1;
+    }
     lumivex::SettingsRecord settings = project->settings;
     std::vector<lumivex::ImageEntry> list = std::move(project->entries);
     const std::filesystem::path output = std::filesystem::absolute(line.output);

@@ -126,6 +126,11 @@ TEST(ProcessCliTest, FailuresExitNonZeroAndWriteNothing) {
         EXPECT_FALSE(std::filesystem::exists(unwritable)) << strategy;
     }
 
+    const auto single = writeProject(folder, good, 1);
+    outcome = runProgram("--process '" + single.string() + "' --output '" + out.string() + "'", folder);
+    EXPECT_EQ(outcome.exitCode, 1) << "one entry: Process is not available";
+    EXPECT_FALSE(std::filesystem::exists(out));
+
     outcome = runProgram("--process '" + (folder / "none.fpf").string() + "' --output '" + out.string() + "'",
                          folder);
     EXPECT_EQ(outcome.exitCode, 1);
