@@ -302,6 +302,17 @@ Rgba expectedEveryKind(int x, int y) {
     return pixel;
 }
 
+/// Runs Process on `list` into out.tif of `folder` with `strategy` forced; the print read back.
+testing::WrittenTiff processInto(std::vector<ImageEntry>& list, SettingsRecord& settings, Strategy strategy,
+                                 const testing::TempFolder& folder, testing::ScriptedUi& ui) {
+    ProcessContext context(ui, settings, list);
+    context.strategy = strategy;
+    context.outputPath = folder.path() / "out.tif";
+    EXPECT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
+    EXPECT_EQ(context.strategyUsed, strategy);
+    return testing::readPrint(context.outputPath);
+}
+
 TEST(Process3dTest, LayeredSceneIsTheSameInMemoryAndStreamed) {
     testing::TempFolder folder;
     for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
@@ -309,13 +320,8 @@ TEST(Process3dTest, LayeredSceneIsTheSameInMemoryAndStreamed) {
         writeEveryKindScene(folder, list);
         SettingsRecord settings = testing::tinyPrintSettings();
         testing::ScriptedUi ui;
-        ProcessContext context(ui, settings, list);
-        context.strategy = strategy;
-        context.outputPath = folder.path() / "out.tif";
-        ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
-        EXPECT_EQ(context.strategyUsed, strategy);
+        const testing::WrittenTiff out = processInto(list, settings, strategy, folder, ui);
         EXPECT_EQ(settings.useSeparators, 0); // restored
-        const testing::WrittenTiff out = testing::readPrint(context.outputPath);
         ASSERT_EQ(out.width, testing::kPrintWidth);
         ASSERT_EQ(out.height, testing::kPrintHeight);
         EXPECT_EQ(out.artist.rfind("FINAL: IMAGES=5 BOOST=1 LPI=10 X=1inch Y=0.2inch LPI=10 VERT", 0), 0u)
@@ -331,8 +337,9 @@ TEST(Process3dTest, LayeredSceneIsTheSameInMemoryAndStreamed) {
 
 TEST(Process3dTest, HeadlessRunOfALayeredProjectWritesThePrint) {
     // The program beside this test: `lumivex --process PROJECT.f3d --output OUT.tif`.
-    const std::filesystem::path program = std::filesystem::current_path() / "lumivex";
-    if (!std::filesystem::exists(program)) GTEST_SKIP() << "the lumivex program is not built";
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lumivex";
+    if (!std::filesystem::is_regular_file(program)) GTEST_SKIP() << "the lumivex program is not built";
     testing::TempFolder folder;
     std::vector<ImageEntry> list;
     writeEveryKindScene(folder, list);
@@ -410,12 +417,8 @@ TEST(Process3dTest, BoostAndImageSetsLayTheViewsIntoTheLenticule) {
             settings.separatorRatio = 2;
             testing::ScriptedUi ui;
             if (!c.imageSets) ui.choiceAnswers = {1}; // "Resolution Enhancement": level 2
-            ProcessContext context(ui, settings, list);
-            context.strategy = strategy;
-            context.outputPath = folder.path() / "out.tif";
-            ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
+            const testing::WrittenTiff out = processInto(list, settings, strategy, folder, ui);
             EXPECT_EQ(settings.useSeparators, 1) << c.what;
-            const testing::WrittenTiff out = testing::readPrint(context.outputPath);
             ASSERT_EQ(out.width, 60) << c.what;
             ASSERT_EQ(out.height, 12) << c.what;
             EXPECT_FLOAT_EQ(out.xResolution, 60.0f) << c.what; // 6 pictures x B x L, or 3 x 2 x 10
@@ -440,11 +443,7 @@ TEST(Process3dTest, ResampledRunWithMarksIsTheSameInMemoryAndStreamed) {
         for (auto& size : settings.markSizes)
             size = 0; // 0.25 inch: 75 pixels at 300 per inch
         testing::ScriptedUi ui;
-        ProcessContext context(ui, settings, list);
-        context.strategy = strategy;
-        context.outputPath = folder.path() / "out.tif";
-        ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
-        outputs.push_back(testing::readPrint(context.outputPath));
+        outputs.push_back(processInto(list, settings, strategy, folder, ui));
         const testing::WrittenTiff& out = outputs.back();
         EXPECT_EQ(out.width, 300 + 2 * 75);
         EXPECT_EQ(out.height, 60 + 2 * 75);
@@ -509,13 +508,9 @@ TEST(Process3dTest, CmykLayersMakeACmykPrint) {
             entry.identify();
         SettingsRecord settings = testing::tinyPrintSettings();
         testing::ScriptedUi ui;
-        ProcessContext context(ui, settings, list);
-        context.strategy = strategy;
-        context.outputPath = folder.path() / "out.tif";
-        ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
-        EXPECT_EQ(context.geometry.outBits, 32);
+        const testing::WrittenTiff out = processInto(list, settings, strategy, folder, ui);
+        EXPECT_EQ(out.channels, 4);
         // Cyan, magenta and yellow of the written print (black is not compared here).
-        const testing::WrittenTiff out = testing::readPrint(context.outputPath);
         ASSERT_EQ(out.width, testing::kPrintWidth);
         for (int x = 0; x < out.width; ++x) {
             const int v = x % 3;
