@@ -60,38 +60,23 @@ void writeBlockJpeg(const std::filesystem::path& path) {
     saveWithFreeImage(bitmap, FIF_JPEG, path, JPEG_QUALITYSUPERB | JPEG_SUBSAMPLING_444);
 }
 
-// CMYK samples (C, M, Y, K) = (x * 20, y * 30, 200 - x, 17) written by libtiff.
-void writeCmykTiff(const std::filesystem::path& path) {
+// CMYK samples (C, M, Y, K) = (x * 20, y * 30, 200 - x, 17) written by libtiff, with
+// an alpha sample x * 10 after them when `alpha`.
+void writeCmykTiff(const std::filesystem::path& path, bool alpha) {
     testing::TiffSpec spec;
     spec.width = kWidth;
     spec.height = kHeight;
-    spec.samples = 4;
+    spec.samples = alpha ? 5 : 4;
+    spec.extraSamples = alpha ? 1 : 0;
     spec.photometric = PHOTOMETRIC_SEPARATED;
     std::vector<std::vector<std::uint8_t>> rows;
     for (int y = 0; y < kHeight; ++y) {
         std::vector<std::uint8_t> row;
-        for (int x = 0; x < kWidth; ++x)
+        for (int x = 0; x < kWidth; ++x) {
             row.insert(row.end(), {static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 30),
                                    static_cast<std::uint8_t>(200 - x), 17});
-        rows.push_back(row);
-    }
-    ASSERT_TRUE(testing::writeTiff(path, spec, rows));
-}
-
-// The same CMYK samples followed by an alpha sample x * 10.
-void writeCmykAlphaTiff(const std::filesystem::path& path) {
-    testing::TiffSpec spec;
-    spec.width = kWidth;
-    spec.height = kHeight;
-    spec.samples = 5;
-    spec.extraSamples = 1;
-    spec.photometric = PHOTOMETRIC_SEPARATED;
-    std::vector<std::vector<std::uint8_t>> rows;
-    for (int y = 0; y < kHeight; ++y) {
-        std::vector<std::uint8_t> row;
-        for (int x = 0; x < kWidth; ++x)
-            row.insert(row.end(), {static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 30),
-                                   static_cast<std::uint8_t>(200 - x), 17, static_cast<std::uint8_t>(x * 10)});
+            if (alpha) row.push_back(static_cast<std::uint8_t>(x * 10));
+        }
         rows.push_back(row);
     }
     ASSERT_TRUE(testing::writeTiff(path, spec, rows));
@@ -137,8 +122,8 @@ std::vector<RoundTrip> roundTrips() {
     auto paletteColour = [](int x, int y) { return testing::palettedColour(x, y, kWidth); };
     return {
         {"tiff_rgb", "a.tif", 24, rgb(FIF_TIFF, 24, TIFF_LZW), testing::patternColour, 0},
-        {"tiff_cmyk", "cmyk.TIF", 32, writeCmykTiff, cmykValue, 0},
-        {"tiff_cmyk_alpha", "cmyka.tif", 40, writeCmykAlphaTiff, cmykValue, 0},
+        {"tiff_cmyk", "cmyk.TIF", 32, [](const auto& path) { writeCmykTiff(path, false); }, cmykValue, 0},
+        {"tiff_cmyk_alpha", "cmyka.tif", 40, [](const auto& path) { writeCmykTiff(path, true); }, cmykValue, 0},
         {"tiff_rgb16", "deep.tif", 24, writeRgb16Tiff, testing::patternColour, 0},
         {"gif_palette", "a.gif", 8, paletted(FIF_GIF), paletteColour, 0},
         {"pcx_rgb", "a.pcx", 24, [](const auto& path) { testing::writePcx24(path, kWidth, kHeight); },
