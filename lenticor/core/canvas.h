@@ -141,8 +141,8 @@ struct CanvasGeometry {
 /// negative or not finite give valid = false.
 CanvasGeometry ComputeCanvas(const CanvasInputs& inputs);
 
-/// Folds an angle into -90..90 the way the canvas rotation does
-/// (above 90 becomes 90 - A, below -90 becomes -90 - A).
+/// Folds an angle the way the canvas rotation does: first an angle above 90 becomes
+/// 90 - A, then one below -90 becomes -90 - A (so 100 gives -10, 300 gives 120).
 double FoldAngle(double degrees);
 
 /// Bounding box of a `width` x `height` picture rotated by `degrees` (folded).

@@ -18,7 +18,7 @@ struct ResampleSettings {
     double scaleX = 1;            ///< sx, canvas columns to final columns
     double scaleY = 1;            ///< sy
     bool rotate = false;          ///< "Rotate canvas"
-    double angle = 0;             ///< degrees, folded into -90..90
+    double angle = 0;             ///< degrees, folded by FoldAngle
     Interpolation interpolation = Interpolation::bicubic;
     std::uint8_t paper = 255;     ///< value of final pixels whose source lies outside the canvas
     double printResolution = 0;   ///< P, dots per inch of the final image

@@ -141,7 +141,7 @@ TEST(CanvasArithmetic, RotationFoldsTheAngleAndBoundsTheBox) {
         double angle;
         double folded;
     };
-    for (const Case& c : std::vector<Case>{{100, -10}, {-100, 10}, {90, 90}, {45, 45}, {270, 90}, {0, 0}})
+    for (const Case& c : std::vector<Case>{{100, -10}, {-100, 10}, {90, 90}, {45, 45}, {270, 90}, {300, 120}, {-300, 210}, {0, 0}})
         EXPECT_DOUBLE_EQ(FoldAngle(c.angle), c.folded) << c.angle;
 
     long long w = 0, h = 0;
