@@ -409,5 +409,46 @@ TEST(DispatcherTest, PictureThatCannotBeLoadedIsReported) {
     EXPECT_FALSE(context.outputInMemory);
 }
 
+// Quick crop: both pictures are off the output shape (40 x 24); each is cut (or
+// padded with its fill colour) by the choice made, the same in both strategies.
+TEST(DispatcherTest, QuickCropIsSampledAlikeInBothStrategies) {
+    for (const int choice : {0, 1, 2, 3, 4, 5}) {
+        TempFolder folder;
+        testing::writeMarkedPicture(folder / "p0.tif", 0, 16, 12); // narrow for shape 5:3
+        testing::writeMarkedPicture(folder / "p1.tif", 1, 30, 10); // wide
+        std::vector<testing::TiffPixels> outputs;
+        for (const Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+            SettingsRecord settings = testing::smallFlipSettings();
+            settings.autoSave = 1;
+            settings.separatorColorRgb = 0x0A0B0C;
+            std::vector<ImageEntry> list;
+            list.emplace_back((folder / "p0.tif").string());
+            list.emplace_back((folder / "p1.tif").string());
+            ScriptedUi ui;
+            // quick crop; no boost (the wide picture has more columns than the output shows);
+            // then one choice per picture
+            ui.choiceAnswers = {3, 0, choice, choice};
+            ProcessContext context(ui, settings, list);
+            context.outputPath = folder / (strategy == Strategy::InMemory ? "memory.tif" : "streamed.tif");
+            context.strategy = strategy;
+            ASSERT_EQ(runProcess(context), 0) << choice << (ui.messages.empty() ? "" : ui.messages[0].text);
+            ASSERT_EQ(ui.choices.size(), 4u) << choice;
+            EXPECT_EQ(context.geometry.cropChoice, CropChoice::QuickCrop);
+            outputs.push_back(testing::readTiff(context.outputPath));
+        }
+        ASSERT_GT(outputs[0].width, 0);
+        EXPECT_TRUE(outputs[0] == outputs[1]) << "choice " << choice + 1;
+        // Choices 1-3 fit each picture whole into the output shape (the narrow one
+        // widened, the wide one heightened) and pad it with the fill colour; 4-6 cut it.
+        for (const int picture : {0, 1}) {
+            bool fill = false;
+            for (int y = 0; y < outputs[0].height; ++y)
+                for (int x = picture; x < outputs[0].width; x += 2)
+                    fill |= outputs[0].at(x, y)[0] == 0x0C && outputs[0].at(x, y)[2] == 0x0A;
+            EXPECT_EQ(fill, choice < 3) << "picture " << picture << ", choice " << choice + 1;
+        }
+    }
+}
+
 } // namespace
 } // namespace lumivex
