@@ -6,6 +6,8 @@
 // and the ratio to a FreeImage baseline: the same views decoded, one bicubic
 // FreeImage_Rescale of a canvas of the same size to the same final size, one save.
 #include "core/canvas.h"
+#include "core/flip_kernels.h"
+#include "core/resample.h"
 #include "core/pipeline.h"
 #include "core/ui_service.h"
 #include "platform/freeimage_handles.h"
@@ -110,6 +112,37 @@ BaselineFigures runBaseline(const std::vector<fs::path>& views, long long canvas
     return BaselineFigures{secondsSince(start), cpuSeconds() - cpuStart};
 }
 
+// The parallel loops alone, on data already in memory: the flip kernel over twelve
+// views and the bicubic resampling of the canvas. Best of three.
+struct KernelFigures {
+    double flip = 1e30;
+    double resample = 1e30;
+};
+
+KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& geometry, FIBITMAP* view, int threads) {
+    platform::ParallelThreadLimit limit(threads);
+    platform::FreeImageBitmap canvas(
+        FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth), static_cast<int>(geometry.bitmapHeight), 8));
+    FlipContext context;
+    context.layout = MakeFlipLayout(session.job, session.options, geometry);
+    context.geometry = geometry;
+    context.boundWidth = session.viewList.minViewWidth;
+    context.boundHeight = session.viewList.minViewHeight;
+    const CopyWriter writer(ViewOf(canvas.get()), geometry);
+    HeadlessUiService ui;
+    const ResampleSettings settings = PrintResampleSettings(session, geometry.scaleX, geometry.scaleY, false);
+    KernelFigures figures;
+    for (int round = 0; round < 3; ++round) {
+        auto start = Clock::now();
+        for (int v = 0; v < session.job.views; ++v) FlipInterlaceView(context, writer, ViewOf(view), v);
+        figures.flip = std::min(figures.flip, secondsSince(start));
+        start = Clock::now();
+        platform::FreeImageBitmap final = ResampleCanvas(canvas.get(), settings, ui);
+        figures.resample = std::min(figures.resample, secondsSince(start));
+    }
+    return figures;
+}
+
 } // namespace
 
 int main() {
@@ -178,6 +211,15 @@ int main() {
         if (again.wall < baseline.wall) baseline = again;
     }
 
+    {
+        platform::FreeImageBitmap view = LoadViewForJob(viewPaths[0], 8);
+        const KernelFigures kernelsOne = runKernels(session, geometry, view.get(), 1);
+        const KernelFigures kernelsTwo = runKernels(session, geometry, view.get(), 2);
+        std::printf("parallel loops alone, 1 -> 2 threads: flip kernel (12 views) %.3f -> %.3f s (speed-up %.2f), "
+                    "bicubic resampling %.3f -> %.3f s (speed-up %.2f)\n",
+                    kernelsOne.flip, kernelsTwo.flip, kernelsOne.flip / kernelsTwo.flip, kernelsOne.resample,
+                    kernelsTwo.resample, kernelsOne.resample / kernelsTwo.resample);
+    }
     auto phases = [](const char* label, const RunFigures& f) {
         std::printf("%s: wall %.2f s, cpu %.2f s (canvas + views %.2f s, parallax %.2f s, resample + save %.2f s)\n",
                     label, f.wall, f.cpu, f.views, f.parallax, f.resize);

@@ -256,6 +256,11 @@ public:
         const LenticorSession& session = run.session;
         context_.geometry = run.geometry;
         context_.layout = MakeFlipLayout(session.job, session.options, run.geometry);
+        if (context_.layout.pixelsPerView < 1) {
+            // More views than pixels per period: no view would get a strip, the print would be blank.
+            run.ui.message(Str(903));
+            return false;
+        }
         context_.boundWidth = session.viewList.minViewWidth;
         context_.boundHeight = session.viewList.minViewHeight;
         context_.paper = run.paper;

@@ -356,6 +356,16 @@ TEST_F(PipelineTest, OutputPathAndItsFolder) {
     EXPECT_EQ(headless.messageCount(), 0);
 }
 
+TEST_F(PipelineTest, MoreViewsThanPixelsPerPeriodIsRefused) {
+    flipJob(5, 4);  // c = 4 / 5 = 0: no view would get a strip
+    addViews({flatView("a.tif", 1), flatView("b.tif", 2), flatView("c.tif", 3), flatView("d.tif", 4),
+              flatView("e.tif", 5)});
+    EXPECT_EQ(create(), CreateResult::refused);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], Str(903));
+    EXPECT_FALSE(fs::exists(folder / "print.TIF"));
+}
+
 TEST_F(PipelineTest, RotatedPrintSwapsItsSides) {
     flipJob(2);
     session.job.rotateCanvas = 1;
