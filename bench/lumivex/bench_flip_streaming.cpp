@@ -96,6 +96,7 @@ int main(int, char** argv) {
         const auto path = folder / ("view" + std::to_string(t) + ".tif");
         if (!writePicture(path, t, kWidth, kHeight)) {
             std::printf("could not write %s\n", path.c_str());
+            std::filesystem::remove_all(folder);
             return 1;
         }
         entries.emplace_back(path.string());
