@@ -40,11 +40,12 @@ Outcome runProgram(const std::string& arguments, const TempFolder& folder) {
     return outcome;
 }
 
-std::filesystem::path writeProject(const TempFolder& folder, const SettingsRecord& settings, int pictures) {
+std::filesystem::path writeProject(const TempFolder& folder, const SettingsRecord& settings, int pictures,
+                                   int pictureWidth = 16) {
     std::vector<ImageEntry> entries;
     for (int t = 0; t < pictures; ++t) {
         const auto path = folder / ("view" + std::to_string(t) + ".tif");
-        testing::writeMarkedPicture(path, t, 16, 12);
+        testing::writeMarkedPicture(path, t, pictureWidth, 12);
         entries.emplace_back(path.string());
     }
     const auto project = folder / "job.fpf";
@@ -64,6 +65,9 @@ TEST(ProcessCliTest, WritesTheFlipPrintOfAProject) {
         std::string strategy;
         bool vertical, marks, separators, resample;
         int width, height;
+        int storedBoost = 0; // level of the last run, the headless answer of the boost dialog
+        int pictureWidth = 16;
+        int boost = 1;
     };
     const std::vector<Case> cases = {
         // 3 pictures at 40 lpi: 120 pixels per inch over 0.5 x 0.3 inch
@@ -71,8 +75,12 @@ TEST(ProcessCliTest, WritesTheFlipPrintOfAProject) {
         {"streamed, with 0.25-inch marks left and top", "--strategy streaming", true, true, false, false, 90,
          66},
         {"in memory, separators (B = 3), horizontal", "--strategy memory", false, false, true, false, 180,
-         108},
+         108, 0, 16, 3},
         {"streamed and resampled to 300 ppi", "--strategy streaming", true, false, false, true, 150, 90},
+        {"boost level 3 stored in the project, streamed", "--strategy streaming", true, false, false, false,
+         180, 108, 3, 60, 3},
+        {"boost level 2 with separators (B = 6), in memory", "--strategy memory", true, false, true, false,
+         360, 216, 2, 100, 6},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -87,7 +95,8 @@ TEST(ProcessCliTest, WritesTheFlipPrintOfAProject) {
         s.separatorRatio = 2;
         s.resampleOutput = c.resample;
         s.resampleResolution = 300;
-        const auto project = writeProject(folder, s, 3);
+        s.lastBoost = c.storedBoost;
+        const auto project = writeProject(folder, s, 3, c.pictureWidth);
         const auto out = folder / "print.tif";
         const Outcome outcome = runProgram(
             "--process '" + project.string() + "' --output '" + out.string() + "' " + c.strategy, folder);
@@ -98,6 +107,7 @@ TEST(ProcessCliTest, WritesTheFlipPrintOfAProject) {
         const auto data = readProcessingData(out, true, false);
         ASSERT_TRUE(data) << c.what;
         EXPECT_EQ(data->images, 3) << c.what;
+        EXPECT_EQ(data->boost, c.boost) << c.what;
         EXPECT_DOUBLE_EQ(data->lpi, 40) << c.what;
     }
 }
