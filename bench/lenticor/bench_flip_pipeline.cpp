@@ -7,8 +7,8 @@
 // FreeImage_Rescale of a canvas of the same size to the same final size, one save.
 #include "core/canvas.h"
 #include "core/flip_kernels.h"
-#include "core/resample.h"
 #include "core/pipeline.h"
+#include "core/resample.h"
 #include "core/ui_service.h"
 #include "platform/freeimage_handles.h"
 #include "platform/parallel_for.h"
@@ -30,12 +30,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 double peakRssMb() {
@@ -62,10 +65,10 @@ public:
 
 struct RunFigures {
     double wall = 0;
-    double cpu = 0;       // user + system time of the process
-    double views = 0;     // canvas, marks and the twelve views
-    double parallax = 0;  // parallax pass
-    double resize = 0;    // resampling and saving
+    double cpu = 0;      // user + system time of the process
+    double views = 0;    // canvas, marks and the twelve views
+    double parallax = 0; // parallax pass
+    double resize = 0;   // resampling and saving
 };
 
 RunFigures runPipeline(LenticorSession& session, const fs::path& output, int threads) {
@@ -94,7 +97,8 @@ struct BaselineFigures {
 BaselineFigures runBaseline(const std::vector<fs::path>& views, long long canvasWidth, long long canvasHeight,
                             long long finalWidth, long long finalHeight, const fs::path& output) {
     // The canvas holds strips like an interlaced one, so that the saved file compresses alike.
-    platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(canvasWidth), static_cast<int>(canvasHeight), 8));
+    platform::FreeImageBitmap canvas(
+        FreeImage_Allocate(static_cast<int>(canvasWidth), static_cast<int>(canvasHeight), 8));
     const PixelView pixels = ViewOf(canvas.get());
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
@@ -105,8 +109,8 @@ BaselineFigures runBaseline(const std::vector<fs::path>& views, long long canvas
         platform::FreeImageBitmap view(FreeImage_Load(FIF_TIFF, path.c_str(), 0));
         if (!view) std::fprintf(stderr, "baseline: cannot decode %s\n", path.c_str());
     }
-    platform::FreeImageBitmap final(
-        FreeImage_Rescale(canvas.get(), static_cast<int>(finalWidth), static_cast<int>(finalHeight), FILTER_BICUBIC));
+    platform::FreeImageBitmap final(FreeImage_Rescale(canvas.get(), static_cast<int>(finalWidth),
+                                                      static_cast<int>(finalHeight), FILTER_BICUBIC));
     canvas.reset();
     FreeImage_Save(FIF_TIFF, final.get(), output.c_str(), 0);
     return BaselineFigures{secondsSince(start), cpuSeconds() - cpuStart};
@@ -119,10 +123,11 @@ struct KernelFigures {
     double resample = 1e30;
 };
 
-KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& geometry, FIBITMAP* view, int threads) {
+KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& geometry, FIBITMAP* view,
+                         int threads) {
     platform::ParallelThreadLimit limit(threads);
-    platform::FreeImageBitmap canvas(
-        FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth), static_cast<int>(geometry.bitmapHeight), 8));
+    platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
+                                                        static_cast<int>(geometry.bitmapHeight), 8));
     FlipContext context;
     context.layout = MakeFlipLayout(session.job, session.options, geometry);
     context.geometry = geometry;
@@ -134,7 +139,8 @@ KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& g
     KernelFigures figures;
     for (int round = 0; round < 3; ++round) {
         auto start = Clock::now();
-        for (int v = 0; v < session.job.views; ++v) FlipInterlaceView(context, writer, ViewOf(view), v);
+        for (int v = 0; v < session.job.views; ++v)
+            FlipInterlaceView(context, writer, ViewOf(view), v);
         figures.flip = std::min(figures.flip, secondsSince(start));
         start = Clock::now();
         platform::FreeImageBitmap final = ResampleCanvas(canvas.get(), settings, ui);
@@ -173,10 +179,12 @@ int main() {
     session.job.printResolution = 720;
     session.job.interpolation = Interpolation::bicubic;
     const auto addStart = Clock::now();
-    for (const fs::path& path : viewPaths) AddView(session.viewList, path, headless);
+    for (const fs::path& path : viewPaths)
+        AddView(session.viewList, path, headless);
     const double addSeconds = secondsSince(addStart);
     SetWidthCm(session.job, session.viewList, 25.4);
-    const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(session.job, session.options, session.viewList));
+    const CanvasGeometry geometry =
+        ComputeCanvas(CanvasInputsOf(session.job, session.options, session.viewList));
     std::printf("flip job: %d views %dx%d, R = %.0f, canvas %lldx%lld, final %lldx%lld at P = 720\n", kViews,
                 kViewWidth, kViewHeight, session.job.interlacingResolution, geometry.bitmapWidth,
                 geometry.bitmapHeight, geometry.finalWidth, geometry.finalHeight);
@@ -184,9 +192,12 @@ int main() {
 
     double thumbnailMb = 0;
     for (const bitmapdata& view : session.viewList.views)
-        thumbnailMb += FreeImage_GetPitch(view.thumbnail.get()) * FreeImage_GetHeight(view.thumbnail.get()) / 1048576.0;
-    const double budgetMb = (geometry.bitmapWidth * geometry.bitmapHeight + geometry.finalWidth * geometry.finalHeight +
-                             double(kViewWidth) * kViewHeight) / 1048576.0 + thumbnailMb;
+        thumbnailMb +=
+            FreeImage_GetPitch(view.thumbnail.get()) * FreeImage_GetHeight(view.thumbnail.get()) / 1048576.0;
+    const double budgetMb = (geometry.bitmapWidth * geometry.bitmapHeight +
+                             geometry.finalWidth * geometry.finalHeight + double(kViewWidth) * kViewHeight) /
+                                1048576.0 +
+                            thumbnailMb;
     const double before = currentRssMb();
     const double peakBefore = peakRssMb();
 
@@ -197,8 +208,9 @@ int main() {
     session.finalImage.reset();
     RunFigures one = runPipeline(session, output, 1);
     session.finalImage.reset();
-    BaselineFigures baseline = runBaseline(viewPaths, geometry.bitmapWidth, geometry.bitmapHeight, geometry.finalWidth,
-                                           geometry.finalHeight, folder / "baseline.tif");
+    BaselineFigures baseline =
+        runBaseline(viewPaths, geometry.bitmapWidth, geometry.bitmapHeight, geometry.finalWidth,
+                    geometry.finalHeight, folder / "baseline.tif");
     for (int round = 0; round < 2; ++round) {
         const RunFigures twoAgain = runPipeline(session, output, 2);
         if (twoAgain.wall < two.wall) two = twoAgain;
@@ -206,8 +218,9 @@ int main() {
         const RunFigures oneAgain = runPipeline(session, output, 1);
         if (oneAgain.wall < one.wall) one = oneAgain;
         session.finalImage.reset();
-        const BaselineFigures again = runBaseline(viewPaths, geometry.bitmapWidth, geometry.bitmapHeight,
-                                                  geometry.finalWidth, geometry.finalHeight, folder / "baseline.tif");
+        const BaselineFigures again =
+            runBaseline(viewPaths, geometry.bitmapWidth, geometry.bitmapHeight, geometry.finalWidth,
+                        geometry.finalHeight, folder / "baseline.tif");
         if (again.wall < baseline.wall) baseline = again;
     }
 
@@ -215,35 +228,43 @@ int main() {
         platform::FreeImageBitmap view = LoadViewForJob(viewPaths[0], 8);
         const KernelFigures kernelsOne = runKernels(session, geometry, view.get(), 1);
         const KernelFigures kernelsTwo = runKernels(session, geometry, view.get(), 2);
-        std::printf("parallel loops alone, 1 -> 2 threads: flip kernel (12 views) %.3f -> %.3f s (speed-up %.2f), "
-                    "bicubic resampling %.3f -> %.3f s (speed-up %.2f)\n",
-                    kernelsOne.flip, kernelsTwo.flip, kernelsOne.flip / kernelsTwo.flip, kernelsOne.resample,
-                    kernelsTwo.resample, kernelsOne.resample / kernelsTwo.resample);
+        std::printf(
+            "parallel loops alone, 1 -> 2 threads: flip kernel (12 views) %.3f -> %.3f s (speed-up %.2f), "
+            "bicubic resampling %.3f -> %.3f s (speed-up %.2f)\n",
+            kernelsOne.flip, kernelsTwo.flip, kernelsOne.flip / kernelsTwo.flip, kernelsOne.resample,
+            kernelsTwo.resample, kernelsOne.resample / kernelsTwo.resample);
     }
     auto phases = [](const char* label, const RunFigures& f) {
-        std::printf("%s: wall %.2f s, cpu %.2f s (canvas + views %.2f s, parallax %.2f s, resample + save %.2f s)\n",
-                    label, f.wall, f.cpu, f.views, f.parallax, f.resize);
+        std::printf(
+            "%s: wall %.2f s, cpu %.2f s (canvas + views %.2f s, parallax %.2f s, resample + save %.2f s)\n",
+            label, f.wall, f.cpu, f.views, f.parallax, f.resize);
     };
     phases("pipeline, 1 thread ", one);
     phases("pipeline, 2 threads", two);
     std::printf("thread speed-up (1 -> 2): whole run %.2f, canvas + views %.2f, resample + save %.2f\n",
                 one.wall / two.wall, one.views / two.views, one.resize / two.resize);
-    std::printf("FreeImage baseline (decode 12 views, FreeImage_Rescale bicubic, save): wall %.2f s, cpu %.2f s\n",
-                baseline.wall, baseline.cpu);
-    std::printf("ratio pipeline (2 threads) / baseline, wall: %.2f (target <= 1.0); 1 thread: %.2f; cpu time 1 thread: "
+    std::printf(
+        "FreeImage baseline (decode 12 views, FreeImage_Rescale bicubic, save): wall %.2f s, cpu %.2f s\n",
+        baseline.wall, baseline.cpu);
+    std::printf("ratio pipeline (2 threads) / baseline, wall: %.2f (target <= 1.0); 1 thread: %.2f; cpu time "
+                "1 thread: "
                 "%.2f\n",
                 two.wall / baseline.wall, one.wall / baseline.wall, one.cpu / baseline.cpu);
-    std::printf("load average while measuring: %s", [] {
-        std::ifstream load("/proc/loadavg");
-        std::string text;
-        std::getline(load, text);
-        return text + "\n";
-    }().c_str());
-    std::printf("memory: RSS before the run %.1f MB (peak so far %.1f MB); peak during the run %.1f MB, i.e. %.1f MB "
-                "above the state before it\n",
-                before, peakBefore, pipelinePeak, pipelinePeak - before);
-    std::printf("budget: canvas + final + one view + thumbnails = %.1f MB, +10%% = %.1f MB; run used %.0f%% of it\n",
-                budgetMb, budgetMb * 1.1, 100.0 * (pipelinePeak - before) / (budgetMb * 1.1));
+    std::printf("load average while measuring: %s",
+                [] {
+                    std::ifstream load("/proc/loadavg");
+                    std::string text;
+                    std::getline(load, text);
+                    return text + "\n";
+                }()
+                    .c_str());
+    std::printf(
+        "memory: RSS before the run %.1f MB (peak so far %.1f MB); peak during the run %.1f MB, i.e. %.1f MB "
+        "above the state before it\n",
+        before, peakBefore, pipelinePeak, pipelinePeak - before);
+    std::printf(
+        "budget: canvas + final + one view + thumbnails = %.1f MB, +10%% = %.1f MB; run used %.0f%% of it\n",
+        budgetMb, budgetMb * 1.1, 100.0 * (pipelinePeak - before) / (budgetMb * 1.1));
     fs::remove_all(folder);
     return 0;
 }

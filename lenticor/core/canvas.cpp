@@ -12,7 +12,9 @@ namespace {
 constexpr double kPi = 3.14159265;
 constexpr double kHalfPi = 1.570796325;
 
-bool positiveFinite(double value) { return std::isfinite(value) && value > 0; }
+bool positiveFinite(double value) {
+    return std::isfinite(value) && value > 0;
+}
 
 // A margin in the direction that keeps view pixels: the size in cm at the view
 // scale, at least one pixel for any positive size.
@@ -31,7 +33,8 @@ long long stripDirectionMargin(double sizeCm, double resolution, long long pixel
 }
 
 double reduceAngle(double angle) {
-    while (angle > kPi) angle -= kHalfPi;
+    while (angle > kPi)
+        angle -= kHalfPi;
     return angle;
 }
 
@@ -72,17 +75,20 @@ LinearTap LinearTapAt(double position, double scale, long long bound) {
 
 Sample PaperSample(std::uint8_t paper) {
     Sample out;
-    for (auto& c : out.channel) c = paper;
+    for (auto& c : out.channel)
+        c = paper;
     return out;
 }
 
-Sample SampleAlongX(const PixelView& view, double x, long long y, double scale, int boundWidth, std::uint8_t paper) {
+Sample SampleAlongX(const PixelView& view, double x, long long y, double scale, int boundWidth,
+                    std::uint8_t paper) {
     const LinearTap tap = LinearTapAt(x, scale, std::min<long long>(boundWidth, view.width));
     if (!tap.inside || y < 0 || y >= view.height) return PaperSample(paper);
     return BlendPixels(view.pixel(tap.first, y), view.pixel(tap.second, y), tap.weight, view.channels);
 }
 
-Sample SampleAlongY(const PixelView& view, long long x, double y, double scale, int boundHeight, std::uint8_t paper) {
+Sample SampleAlongY(const PixelView& view, long long x, double y, double scale, int boundHeight,
+                    std::uint8_t paper) {
     const LinearTap tap = LinearTapAt(y, scale, std::min<long long>(boundHeight, view.height));
     if (!tap.inside || x < 0 || x >= view.width) return PaperSample(paper);
     return BlendPixels(view.pixel(x, tap.first), view.pixel(x, tap.second), tap.weight, view.channels);
@@ -119,9 +125,9 @@ CanvasGeometry ComputeCanvas(const CanvasInputs& in) {
     g.copiesDown = std::max(1, in.copiesDown);
     const double resolution = in.interlacingResolution;
     const long long n = in.pixelsPerPeriod;
-    if (!positiveFinite(in.widthCm) || !positiveFinite(in.heightCm) || !positiveFinite(resolution) || n <= 0 ||
-        in.depth < 0 || in.minViewWidth <= 0 || in.minViewHeight <= 0 || in.minViewWidth >= kNoViewSize ||
-        in.minViewHeight >= kNoViewSize)
+    if (!positiveFinite(in.widthCm) || !positiveFinite(in.heightCm) || !positiveFinite(resolution) ||
+        n <= 0 || in.depth < 0 || in.minViewWidth <= 0 || in.minViewHeight <= 0 ||
+        in.minViewWidth >= kNoViewSize || in.minViewHeight >= kNoViewSize)
         return g;
 
     g.margin = static_cast<long long>(in.depth) * n;
@@ -137,7 +143,7 @@ CanvasGeometry ComputeCanvas(const CanvasInputs& in) {
     }
 
     if (in.alignmentMarks) {
-        auto clearSize = [](double cm) { return cm > 0 ? cm : 0.0; };  // a negative size draws no marks
+        auto clearSize = [](double cm) { return cm > 0 ? cm : 0.0; }; // a negative size draws no marks
         const double bottom = clearSize(in.bottomMarkSize), top = clearSize(in.topMarkSize);
         const double left = clearSize(in.leftMarkSize), right = clearSize(in.rightMarkSize);
         if (!h) {
@@ -155,11 +161,11 @@ CanvasGeometry ComputeCanvas(const CanvasInputs& in) {
 
     g.bitmapWidth = g.copyWidth() * g.copiesAcross + g.marginLeft + g.marginRight;
     g.bitmapHeight = g.copyHeight() * g.copiesDown + g.marginBottom + g.marginTop;
-    if (g.copyWidth() <= 0 || g.copyHeight() <= 0) return g;  // the margin m eats the whole picture
+    if (g.copyWidth() <= 0 || g.copyHeight() <= 0) return g; // the margin m eats the whole picture
 
     const double print = in.printResolution;
     if (!positiveFinite(print)) {
-        g.valid = true;  // sizes at R are known; there is no final image yet
+        g.valid = true; // sizes at R are known; there is no final image yet
         return g;
     }
     if (!h) {
@@ -177,15 +183,21 @@ CanvasGeometry ComputeCanvas(const CanvasInputs& in) {
     g.labelHeightCm = g.finalHeight * 2.54 / print;
 
     const double pixels = static_cast<double>(g.finalWidth) * static_cast<double>(g.finalHeight);
-    if (in.colorDepth == 8 && pixels > 4296000000.0) g.limit = LimitCode::grey;
-    else if (in.colorDepth == 24 && pixels > 1432000000.0) g.limit = LimitCode::rgb;
-    else if (in.colorDepth == 32 && pixels > 1074000000.0) g.limit = LimitCode::cmyk;
-    else g.limit = LimitCode::fits;
+    if (in.colorDepth == 8 && pixels > 4296000000.0)
+        g.limit = LimitCode::grey;
+    else if (in.colorDepth == 24 && pixels > 1432000000.0)
+        g.limit = LimitCode::rgb;
+    else if (in.colorDepth == 32 && pixels > 1074000000.0)
+        g.limit = LimitCode::cmyk;
+    else
+        g.limit = LimitCode::fits;
     g.valid = true;
     return g;
 }
 
-long long CanvasGeometry::copyWidth() const { return horizontalStrips ? canvasWidthAtR : canvasWidthAtR - 2 * margin; }
+long long CanvasGeometry::copyWidth() const {
+    return horizontalStrips ? canvasWidthAtR : canvasWidthAtR - 2 * margin;
+}
 
 long long CanvasGeometry::copyHeight() const {
     return horizontalStrips ? canvasHeightAtR - 2 * margin : canvasHeightAtR;
@@ -201,12 +213,15 @@ CopyOrigin CanvasGeometry::copyOrigin(int across, int down) const {
 
 double FoldAngle(double degrees) {
     if (!std::isfinite(degrees)) return 0;
-    while (degrees > 90) degrees = 90 - degrees;
-    while (degrees < -90) degrees = -90 - degrees;
+    while (degrees > 90)
+        degrees = 90 - degrees;
+    while (degrees < -90)
+        degrees = -90 - degrees;
     return degrees;
 }
 
-void RotatedSize(long long width, long long height, double degrees, long long& rotatedWidth, long long& rotatedHeight) {
+void RotatedSize(long long width, long long height, double degrees, long long& rotatedWidth,
+                 long long& rotatedHeight) {
     const double turn = std::fabs(FoldAngle(degrees) * kPi / 180);
     const double w = static_cast<double>(width), hgt = static_cast<double>(height);
     const double diagonal = std::sqrt(w * w + hgt * hgt);
@@ -231,8 +246,9 @@ CopyWriter::CopyWriter(const PixelView& canvas, const CanvasGeometry& geometry)
         for (int across = 0; across < geometry.copiesAcross; ++across) {
             if (across == 0 && down == 0) continue;
             const CopyOrigin origin = geometry.copyOrigin(across, down);
-            copyOffsets_.push_back(static_cast<std::ptrdiff_t>(origin.offsetY - first_.offsetY) * canvas.pitch +
-                                   static_cast<std::ptrdiff_t>(origin.offsetX - first_.offsetX) * canvas.channels);
+            copyOffsets_.push_back(
+                static_cast<std::ptrdiff_t>(origin.offsetY - first_.offsetY) * canvas.pitch +
+                static_cast<std::ptrdiff_t>(origin.offsetX - first_.offsetX) * canvas.channels);
         }
 }
 
@@ -240,13 +256,16 @@ std::uint8_t* CopyWriter::firstCopy(long long x, long long y) const {
     return canvas_.pixel(x + first_.offsetX, y + first_.offsetY);
 }
 
-void CopyWriter::put(long long x, long long y, const std::uint8_t* value) const { putAtPixel(firstCopy(x, y), value); }
+void CopyWriter::put(long long x, long long y, const std::uint8_t* value) const {
+    putAtPixel(firstCopy(x, y), value);
+}
 
 void CopyWriter::spread(long long x, long long y) const {
     const std::uint8_t* source = firstCopy(x, y);
     std::uint8_t* target = firstCopy(x, y);
     for (const std::ptrdiff_t offset : copyOffsets_)
-        for (int c = 0; c < canvas_.channels; ++c) target[offset + c] = source[c];
+        for (int c = 0; c < canvas_.channels; ++c)
+            target[offset + c] = source[c];
 }
 
 } // namespace lenticor

@@ -48,10 +48,10 @@ struct Sample {
 /// The two view pixels a linear sample blends along one axis. Kernels find them
 /// once per strip position and reuse them on every line.
 struct LinearTap {
-    long long first = 0;   ///< lower neighbour, floor(position / scale)
-    long long second = 0;  ///< upper neighbour, ceil(position / scale)
-    double weight = 0;     ///< weight of the upper neighbour
-    bool inside = false;   ///< false when a neighbour is not below `bound`: the sample is paper
+    long long first = 0;  ///< lower neighbour, floor(position / scale)
+    long long second = 0; ///< upper neighbour, ceil(position / scale)
+    double weight = 0;    ///< weight of the upper neighbour
+    bool inside = false;  ///< false when a neighbour is not below `bound`: the sample is paper
 };
 
 /// Tap of view position `position` / `scale`, both neighbours below `bound`.
@@ -59,11 +59,12 @@ LinearTap LinearTapAt(double position, double scale, long long bound);
 
 /// Blends two pixels channel by channel: round(first (1 - weight) + second weight).
 /// Inline: kernels call it once per pixel.
-inline Sample BlendPixels(const std::uint8_t* first, const std::uint8_t* second, double weight, int channels) {
+inline Sample BlendPixels(const std::uint8_t* first, const std::uint8_t* second, double weight,
+                          int channels) {
     Sample out;
     for (int c = 0; c < channels; ++c) {
         const double value = first[c] * (1.0 - weight) + second[c] * weight;
-        out.channel[c] = static_cast<std::uint8_t>(value + 0.5);  // non-negative: half away from zero
+        out.channel[c] = static_cast<std::uint8_t>(value + 0.5); // non-negative: half away from zero
     }
     return out;
 }
@@ -74,31 +75,33 @@ Sample PaperSample(std::uint8_t paper);
 /// Linear sample of `view` along its rows at view column position x / scale, row y:
 /// the two neighbouring columns weighted by distance; a position whose columns are
 /// not both below `boundWidth` gives `paper` in every channel.
-Sample SampleAlongX(const PixelView& view, double x, long long y, double scale, int boundWidth, std::uint8_t paper);
+Sample SampleAlongX(const PixelView& view, double x, long long y, double scale, int boundWidth,
+                    std::uint8_t paper);
 /// The same down the columns: view row y / scale of column x, bounded by `boundHeight`.
-Sample SampleAlongY(const PixelView& view, long long x, double y, double scale, int boundHeight, std::uint8_t paper);
+Sample SampleAlongY(const PixelView& view, long long x, double y, double scale, int boundHeight,
+                    std::uint8_t paper);
 
 /// Limit code of the final size by job depth.
 enum class LimitCode { grey = 1, rgb = 2, cmyk = 3, fits = 10 };
 
 /// Inputs of the canvas arithmetic, gathered from the job, the options and the views.
 struct CanvasInputs {
-    double widthCm = 0;                 ///< W
-    double heightCm = 0;                ///< H
-    double interlacingResolution = 0;   ///< R
-    double printResolution = 0;         ///< P
-    int pixelsPerPeriod = 0;            ///< n
-    int depth = 0;                      ///< d
-    int minViewWidth = 0;               ///< vw
-    int minViewHeight = 0;              ///< vh
-    bool horizontalStrips = false;      ///< h
+    double widthCm = 0;               ///< W
+    double heightCm = 0;              ///< H
+    double interlacingResolution = 0; ///< R
+    double printResolution = 0;       ///< P
+    int pixelsPerPeriod = 0;          ///< n
+    int depth = 0;                    ///< d
+    int minViewWidth = 0;             ///< vw
+    int minViewHeight = 0;            ///< vh
+    bool horizontalStrips = false;    ///< h
     bool alignmentMarks = false;
-    double topMarkSize = 0, bottomMarkSize = 0, leftMarkSize = 0, rightMarkSize = 0;  ///< cm
-    int copiesAcross = 1;               ///< nh (values below 1 count as 1)
-    int copiesDown = 1;                 ///< nv (values below 1 count as 1)
+    double topMarkSize = 0, bottomMarkSize = 0, leftMarkSize = 0, rightMarkSize = 0; ///< cm
+    int copiesAcross = 1; ///< nh (values below 1 count as 1)
+    int copiesDown = 1;   ///< nv (values below 1 count as 1)
     bool rotateCanvas = false;
-    double rotationAngle = 0;           ///< degrees
-    int colorDepth = 8;                 ///< 8, 24 or 32
+    double rotationAngle = 0; ///< degrees
+    int colorDepth = 8;       ///< 8, 24 or 32
 };
 
 /// Gathers the inputs of the arithmetic from the session.
@@ -113,21 +116,21 @@ struct CopyOrigin {
 
 /// Results of the canvas arithmetic.
 struct CanvasGeometry {
-    bool valid = false;                ///< false when the inputs give no picture (see problem)
-    long long canvasWidthAtR = 0;      ///< W_R, one copy before m is cut
-    long long canvasHeightAtR = 0;     ///< H_R
-    long long margin = 0;              ///< m = d x n
-    double viewScale = 0;              ///< s, view pixels to canvas pixels along the strips
-    long long marginBottom = 0, marginTop = 0, marginLeft = 0, marginRight = 0;  ///< Mb, Mt, Ml, Mr
-    int copiesAcross = 1, copiesDown = 1;  ///< nh, nv as used
+    bool valid = false;            ///< false when the inputs give no picture (see problem)
+    long long canvasWidthAtR = 0;  ///< W_R, one copy before m is cut
+    long long canvasHeightAtR = 0; ///< H_R
+    long long margin = 0;          ///< m = d x n
+    double viewScale = 0;          ///< s, view pixels to canvas pixels along the strips
+    long long marginBottom = 0, marginTop = 0, marginLeft = 0, marginRight = 0; ///< Mb, Mt, Ml, Mr
+    int copiesAcross = 1, copiesDown = 1;                                       ///< nh, nv as used
     bool horizontalStrips = false;
-    long long bitmapWidth = 0;         ///< whole interlace canvas
+    long long bitmapWidth = 0; ///< whole interlace canvas
     long long bitmapHeight = 0;
-    double scaleX = 0, scaleY = 0;     ///< sx, sy to the print resolution
-    long long finalWidth = 0;          ///< Wf, after rotation when the canvas is rotated
-    long long finalHeight = 0;         ///< Hf
-    double labelWidthCm = 0;           ///< Wf x 2.54 / P
-    double labelHeightCm = 0;          ///< Hf x 2.54 / P
+    double scaleX = 0, scaleY = 0; ///< sx, sy to the print resolution
+    long long finalWidth = 0;      ///< Wf, after rotation when the canvas is rotated
+    long long finalHeight = 0;     ///< Hf
+    double labelWidthCm = 0;       ///< Wf x 2.54 / P
+    double labelHeightCm = 0;      ///< Hf x 2.54 / P
     LimitCode limit = LimitCode::fits;
 
     /// Offsets of copy (across, down); across from the left, down from row 0.
@@ -146,7 +149,8 @@ CanvasGeometry ComputeCanvas(const CanvasInputs& inputs);
 double FoldAngle(double degrees);
 
 /// Bounding box of a `width` x `height` picture rotated by `degrees` (folded).
-void RotatedSize(long long width, long long height, double degrees, long long& rotatedWidth, long long& rotatedHeight);
+void RotatedSize(long long width, long long height, double degrees, long long& rotatedWidth,
+                 long long& rotatedHeight);
 
 /// Suggested rotation angle in degrees for print resolution P and interlacing
 /// resolution R; 0 when either is 0.
@@ -167,12 +171,15 @@ public:
         const int channels = canvas_.channels;
         if (channels == 1) {
             *target = *value;
-            for (const std::ptrdiff_t offset : copyOffsets_) target[offset] = *value;
+            for (const std::ptrdiff_t offset : copyOffsets_)
+                target[offset] = *value;
             return;
         }
-        for (int c = 0; c < channels; ++c) target[c] = value[c];
+        for (int c = 0; c < channels; ++c)
+            target[c] = value[c];
         for (const std::ptrdiff_t offset : copyOffsets_)
-            for (int c = 0; c < channels; ++c) target[offset + c] = value[c];
+            for (int c = 0; c < channels; ++c)
+                target[offset + c] = value[c];
     }
     /// Copies the pixel of copy (0, 0) at (x, y) into every other copy.
     void spread(long long x, long long y) const;
@@ -181,7 +188,7 @@ public:
 private:
     PixelView canvas_;
     CopyOrigin first_;
-    std::vector<std::ptrdiff_t> copyOffsets_;  // byte offsets of every copy from copy (0, 0)
+    std::vector<std::ptrdiff_t> copyOffsets_; // byte offsets of every copy from copy (0, 0)
 };
 
 } // namespace lenticor

@@ -26,7 +26,8 @@ double lightnessFromLuminance(double luminance) {
 
 } // namespace
 
-FlipLayout MakeFlipLayout(const InterlaceJob& job, const JobOptions& options, const CanvasGeometry& geometry) {
+FlipLayout MakeFlipLayout(const InterlaceJob& job, const JobOptions& options,
+                          const CanvasGeometry& geometry) {
     FlipLayout layout;
     layout.views = std::max(1, job.views);
     layout.pixelsPerPeriod = job.pixelsPerPeriod;
@@ -48,12 +49,15 @@ double IntensityFactor(int level) {
 
 Sample BlankColour(const JobOptions& options, bool cmyk) {
     auto channel = [](int value) { return std::clamp(value, 0, 255); };
-    const int red = channel(options.blankRed), green = channel(options.blankGreen), blue = channel(options.blankBlue);
+    const int red = channel(options.blankRed), green = channel(options.blankGreen),
+              blue = channel(options.blankBlue);
     Sample blank;
     if (cmyk) {
         const int black = std::min({255 - red, 255 - green, 255 - blue});
         // A black blank colour has no chromatic part; the conversion would divide by zero.
-        auto chroma = [black](int value) { return black == 255 ? 0 : (255 - value - black) * 255 / (255 - black); };
+        auto chroma = [black](int value) {
+            return black == 255 ? 0 : (255 - value - black) * 255 / (255 - black);
+        };
         blank.channel[0] = static_cast<std::uint8_t>(chroma(red));
         blank.channel[1] = static_cast<std::uint8_t>(chroma(green));
         blank.channel[2] = static_cast<std::uint8_t>(chroma(blue));
@@ -77,7 +81,9 @@ double IntensityWeight(const Sample& sample, int colorDepth, bool cmyk, int view
         double luminance = 0;
         if (cmyk) {
             const double black = c[3] / 255.0;
-            auto visible = [black](int ink) { return 1.0 - std::min(1.0, (1.0 - black) * ink / 255.0 + black); };
+            auto visible = [black](int ink) {
+                return 1.0 - std::min(1.0, (1.0 - black) * ink / 255.0 + black);
+            };
             luminance = 0.587 * visible(c[1]) + 0.299 * visible(c[0]) + 0.114 * visible(c[2]);
         } else {
             luminance = 0.587 * c[1] / 255.0 + 0.299 * c[2] / 255.0 + 0.114 * c[0] / 255.0;
@@ -89,7 +95,8 @@ double IntensityWeight(const Sample& sample, int colorDepth, bool cmyk, int view
     return (lightness + lift) / (lift + top);
 }
 
-void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, const PixelView& view, int viewIndex) {
+void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, const PixelView& view,
+                       int viewIndex) {
     const FlipLayout& layout = context.layout;
     const CanvasGeometry& g = context.geometry;
     const int n = layout.pixelsPerPeriod;
@@ -101,8 +108,8 @@ void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, con
     const long long stripLength = horizontal ? g.canvasHeightAtR : g.canvasWidthAtR;
     const long long lineCount = horizontal ? g.canvasWidthAtR : g.canvasHeightAtR;
     const long long viewLines = horizontal ? view.width : view.height;
-    const long long bound =
-        horizontal ? std::min<long long>(context.boundHeight, view.height) : std::min<long long>(context.boundWidth, view.width);
+    const long long bound = horizontal ? std::min<long long>(context.boundHeight, view.height)
+                                       : std::min<long long>(context.boundWidth, view.width);
     const bool intensity = context.intensity && layout.pixelsPerView > 1;
     const long long last = stripLength - g.margin;
     const long long periodCount = last > g.margin ? (last - g.margin + n - 1) / n : 0;
@@ -112,8 +119,10 @@ void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, con
     for (long long period = 0; period < periodCount; ++period) {
         const long long base = period * n / layout.depthFactor;
         for (int i = first; i < end; ++i) {
-            const double position = static_cast<double>(base + layout.mirrorBase + static_cast<long long>(i) * layout.direction);
-            taps[static_cast<std::size_t>(period * width + (i - first))] = LinearTapAt(position, layout.samplingScale, bound);
+            const double position =
+                static_cast<double>(base + layout.mirrorBase + static_cast<long long>(i) * layout.direction);
+            taps[static_cast<std::size_t>(period * width + (i - first))] =
+                LinearTapAt(position, layout.samplingScale, bound);
         }
     }
     const Sample paper = PaperSample(context.paper);
@@ -136,7 +145,8 @@ void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, con
     };
     auto sample = [&](const LinearTap& tap, const Line& at) {
         if (!tap.inside || !at.inView) return paper;
-        return BlendPixels(at.view + tap.first * viewStep, at.view + tap.second * viewStep, tap.weight, channels);
+        return BlendPixels(at.view + tap.first * viewStep, at.view + tap.second * viewStep, tap.weight,
+                           channels);
     };
 
     // Each task takes a block of whole periods. Vertical strips walk the block line by
@@ -150,13 +160,15 @@ void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, con
             std::uint8_t* strip = at.canvas + (g.margin + period * n + first) * canvasStep;
             const LinearTap* periodTaps = taps.data() + period * width;
             if (!intensity) {
-                for (int i = 0; i < width; ++i) writer.putAtPixel(strip + i * canvasStep, sample(periodTaps[i], at).channel);
+                for (int i = 0; i < width; ++i)
+                    writer.putAtPixel(strip + i * canvasStep, sample(periodTaps[i], at).channel);
                 return;
             }
             double weightSum = 0;
             for (int i = 0; i < width; ++i) {
                 samples[i] = sample(periodTaps[i], at);
-                weightSum += IntensityWeight(samples[i], context.colorDepth, context.cmyk, layout.views, context.factor);
+                weightSum += IntensityWeight(samples[i], context.colorDepth, context.cmyk, layout.views,
+                                             context.factor);
             }
             const double average = weightSum / width;
             const long long keep = std::clamp<long long>(RoundHalfAway(width * average), 0, width);
@@ -172,11 +184,13 @@ void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, con
         };
         if (horizontal) {
             for (long long period = blockStart; period < blockEnd; ++period)
-                for (long long line = 0; line < lineCount; ++line) fillPeriod(period, lineAt(line));
+                for (long long line = 0; line < lineCount; ++line)
+                    fillPeriod(period, lineAt(line));
         } else {
             for (long long line = 0; line < lineCount; ++line) {
                 const Line at = lineAt(line);
-                for (long long period = blockStart; period < blockEnd; ++period) fillPeriod(period, at);
+                for (long long period = blockStart; period < blockEnd; ++period)
+                    fillPeriod(period, at);
             }
         }
     });
@@ -185,8 +199,9 @@ void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, con
 std::vector<int> ParallaxTable(int pixelsPerPeriod, double lensAngle, double periodAngle) {
     const int n = pixelsPerPeriod;
     std::vector<int> table(static_cast<std::size_t>(std::max(n, 0)));
-    for (int i = 0; i < n; ++i) table[i] = i + 1;
-    if (n < 2) return table;  // one position has nowhere to move (and would divide by n - 1)
+    for (int i = 0; i < n; ++i)
+        table[i] = i + 1;
+    if (n < 2) return table; // one position has nowhere to move (and would divide by n - 1)
     const double a0 = kHalfPi - lensAngle / 2 - periodAngle;
     const double e0 = lensAngle / 2 + kHalfPi - periodAngle;
     const double f0 = std::sin(a0) / std::sin(periodAngle + a0);
@@ -200,14 +215,16 @@ std::vector<int> ParallaxTable(int pixelsPerPeriod, double lensAngle, double per
     return table;
 }
 
-bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const CopyWriter& writer, UiService& ui) {
+bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const CopyWriter& writer,
+                      UiService& ui) {
     const int n = job.pixelsPerPeriod;
     const bool horizontal = g.horizontalStrips;
     const double lensAngle = 2 * std::atan(job.lensApertureWidth / (2 * (job.thickness - job.lensRadius)));
     const long long stripSpan = (horizontal ? g.canvasHeightAtR : g.canvasWidthAtR) - 2 * g.margin;
     const double edgeCm = horizontal ? job.heightCm : job.widthCm;
     if (n < 2 || !std::isfinite(lensAngle) || !(edgeCm > 0) || stripSpan < n) return true;
-    const double viewingDistance = static_cast<double>(RoundHalfAway(job.viewingDistance / 10 * stripSpan / edgeCm));
+    const double viewingDistance =
+        static_cast<double>(RoundHalfAway(job.viewingDistance / 10 * stripSpan / edgeCm));
     const long long lineCount = horizontal ? g.canvasWidthAtR : g.canvasHeightAtR;
     const long long half = stripSpan / 2;
     const int steps = static_cast<int>((half + n - 1) / n);
@@ -223,8 +240,10 @@ bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const Co
         for (int i = 0; i < n; ++i) {
             std::uint8_t* target = pixelAt(writer, horizontal, start + i, line);
             std::copy_n(period.data() + (source(i + 1) - 1) * channels, channels, target);
-            if (horizontal) writer.spread(line, start + i);
-            else writer.spread(start + i, line);
+            if (horizontal)
+                writer.spread(line, start + i);
+            else
+                writer.spread(start + i, line);
         }
     };
 
@@ -234,7 +253,8 @@ bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const Co
         const double periodAngle = std::atan2(static_cast<double>(half - fromEdge), viewingDistance);
         const std::vector<int> table = ParallaxTable(n, lensAngle, periodAngle);
         bool identity = true;
-        for (int i = 0; i < n; ++i) identity = identity && table[i] == i + 1;
+        for (int i = 0; i < n; ++i)
+            identity = identity && table[i] == i + 1;
         if (identity) break;
         const long long farStart = stripSpan - fromEdge - n + g.margin;
         const long long nearStart = fromEdge + g.margin;
@@ -281,7 +301,8 @@ public:
     bool finish(InterlaceRun& run) override {
         if (!run.session.options.flipParallaxCorrection) return true;
         run.ui.status("Parallax correction");
-        return FlipParallaxPass(run.session.job, run.geometry, CopyWriter(run.canvasView, run.geometry), run.ui);
+        return FlipParallaxPass(run.session.job, run.geometry, CopyWriter(run.canvasView, run.geometry),
+                                run.ui);
     }
 
 private:
@@ -290,6 +311,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<InterlaceKernel> MakeFlipKernel() { return std::make_unique<FlipKernel>(); }
+std::unique_ptr<InterlaceKernel> MakeFlipKernel() {
+    return std::make_unique<FlipKernel>();
+}
 
 } // namespace lenticor

@@ -19,13 +19,13 @@ class UiService;
 
 /// Per-run constants of a flip job.
 struct FlipLayout {
-    int views = 0;             ///< N
-    int pixelsPerPeriod = 0;   ///< n
-    int pixelsPerView = 0;     ///< c = n / N
-    int depthFactor = 1;       ///< k = 2d + 1
-    double samplingScale = 1;  ///< s' = s / k
-    int mirrorBase = 0;        ///< c x N with mirrored strips, else 0
-    int direction = 1;         ///< -1 with mirrored strips
+    int views = 0;            ///< N
+    int pixelsPerPeriod = 0;  ///< n
+    int pixelsPerView = 0;    ///< c = n / N
+    int depthFactor = 1;      ///< k = 2d + 1
+    double samplingScale = 1; ///< s' = s / k
+    int mirrorBase = 0;       ///< c x N with mirrored strips, else 0
+    int direction = 1;        ///< -1 with mirrored strips
     bool horizontal = false;
 
     /// First position of view v in a period, lo(v) = (N - 1 - v) c.
@@ -50,18 +50,19 @@ double IntensityWeight(const Sample& sample, int colorDepth, bool cmyk, int view
 struct FlipContext {
     FlipLayout layout;
     CanvasGeometry geometry;
-    int boundWidth = 0;        ///< vw
-    int boundHeight = 0;       ///< vh
+    int boundWidth = 0;  ///< vw
+    int boundHeight = 0; ///< vh
     std::uint8_t paper = 255;
-    bool intensity = false;    ///< intensity-corrected variant
-    double factor = 1;         ///< f
+    bool intensity = false; ///< intensity-corrected variant
+    double factor = 1;      ///< f
     Sample blank;
     int colorDepth = 8;
     bool cmyk = false;
 };
 
 /// Fills the strips of view `viewIndex` into every copy, one parallel loop over the periods.
-void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, const PixelView& view, int viewIndex);
+void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, const PixelView& view,
+                       int viewIndex);
 
 /// Table of the parallax pass for lens angle `lensAngle` and period angle
 /// `periodAngle`: n 1-based positions, each limited to 1..n.

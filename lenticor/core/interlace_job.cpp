@@ -16,9 +16,13 @@ namespace lenticor {
 namespace {
 
 // The edits show two decimals, and the job reads what the edits show.
-double asShownInEdit(double value) { return std::round(value * 100.0) / 100.0; }
+double asShownInEdit(double value) {
+    return std::round(value * 100.0) / 100.0;
+}
 
-bool hasViews(const ViewList& list) { return list.minViewWidth < kNoViewSize && list.minViewHeight < kNoViewSize; }
+bool hasViews(const ViewList& list) {
+    return list.minViewWidth < kNoViewSize && list.minViewHeight < kNoViewSize;
+}
 
 platform::FreeImageBitmap makeThumbnail(FIBITMAP* view, int boxWidth, int boxHeight) {
     platform::FreeImageBitmap grey(FreeImage_ConvertToGreyscale(view));
@@ -27,7 +31,8 @@ platform::FreeImageBitmap makeThumbnail(FIBITMAP* view, int boxWidth, int boxHei
     const double fit = std::min(boxWidth / width, boxHeight / height);
     const int thumbWidth = std::max(1, static_cast<int>(RoundHalfAway(width * fit)));
     const int thumbHeight = std::max(1, static_cast<int>(RoundHalfAway(height * fit)));
-    return platform::FreeImageBitmap(FreeImage_Rescale(grey.get(), thumbWidth, thumbHeight, FILTER_CATMULLROM));
+    return platform::FreeImageBitmap(
+        FreeImage_Rescale(grey.get(), thumbWidth, thumbHeight, FILTER_CATMULLROM));
 }
 
 } // namespace
@@ -43,7 +48,7 @@ double ViewList::physicalHeightCm() const {
 AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiService& ui, bool keepFileDepth,
                       int thumbnailWidth, int thumbnailHeight) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers();  // FreeImage's TIFF plugin would print unknown tags
+    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         ui.message(StrFormat(105, path.string().c_str()));
@@ -53,7 +58,8 @@ AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiServi
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     // CMYK TIFFs stay CMYK so that a CMYK project keeps its colour type.
     const int flags = format == FIF_TIFF ? TIFF_CMYK : 0;
-    platform::FreeImageBitmap view(format == FIF_UNKNOWN ? nullptr : FreeImage_Load(format, path.c_str(), flags));
+    platform::FreeImageBitmap view(format == FIF_UNKNOWN ? nullptr
+                                                         : FreeImage_Load(format, path.c_str(), flags));
     platform::takeFreeImageMessages();
     if (!view) {
         ui.message(Str(106));
@@ -84,7 +90,7 @@ AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiServi
     list.iccCarrier = std::move(carrier);
 
     unsigned pixelsPerMetre = FreeImage_GetDotsPerMeterX(view.get());
-    if (pixelsPerMetre == 0) pixelsPerMetre = 2835;  // a file without resolution counts as 72 dpi
+    if (pixelsPerMetre == 0) pixelsPerMetre = 2835; // a file without resolution counts as 72 dpi
     list.viewPixelsPerMetre = static_cast<std::int32_t>(pixelsPerMetre);
     list.viewDpi = static_cast<std::int32_t>(RoundHalfAway(pixelsPerMetre * 2.54 / 100.0));
 
@@ -169,6 +175,8 @@ void SetHeightCm(InterlaceJob& job, const ViewList& list, double heightCm) {
     if (hasViews(list)) job.widthCm = asShownInEdit(list.minViewWidth * heightCm / list.minViewHeight);
 }
 
-void CalculatePrintResolution(InterlaceJob& job) { job.printResolution = job.interlacingResolution; }
+void CalculatePrintResolution(InterlaceJob& job) {
+    job.printResolution = job.interlacingResolution;
+}
 
 } // namespace lenticor

@@ -8,8 +8,8 @@
 #include "core/resample.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
-#include "platform/tiff_handles.h"
 #include "platform/paths.h"
+#include "platform/tiff_handles.h"
 
 #include <climits>
 #include <cmath>
@@ -24,7 +24,8 @@ class Kernel3DInFrame : public InterlaceKernel {
 public:
     explicit Kernel3DInFrame(std::unique_ptr<Kernel3D> kernel) : kernel_(std::move(kernel)) {}
     bool prepare(InterlaceRun& run) override {
-        return kernel_->prepare(run.session.job, run.session.options, run.session.viewList, run.geometry, run.ui);
+        return kernel_->prepare(run.session.job, run.session.options, run.session.viewList, run.geometry,
+                                run.ui);
     }
     void canvasReady(InterlaceRun& run) override { kernel_->begin(writer(run)); }
     void interlaceView(InterlaceRun& run, const PixelView& view, int viewIndex) override {
@@ -55,17 +56,21 @@ void recordGeometry(InterlaceJob& job, const CanvasGeometry& g) {
     job.marginRight = static_cast<std::int32_t>(g.marginRight);
 }
 
-bool positiveFinite(double value) { return std::isfinite(value) && value > 0; }
+bool positiveFinite(double value) {
+    return std::isfinite(value) && value > 0;
+}
 
 // Checks the job values the arithmetic divides by before anything is allocated.
 bool checkJobValues(const LenticorSession& session, const CanvasGeometry& geometry, UiService& ui) {
     const InterlaceJob& job = session.job;
-    if (!positiveFinite(job.interlacingResolution) || job.pixelsPerPeriod <= 0 || job.views <= 0 || job.depth < 0) {
+    if (!positiveFinite(job.interlacingResolution) || job.pixelsPerPeriod <= 0 || job.views <= 0 ||
+        job.depth < 0) {
         ui.message(Str(903));
         return false;
     }
-    if (!positiveFinite(job.widthCm) || !positiveFinite(job.heightCm) || !positiveFinite(job.printResolution) ||
-        !geometry.valid || geometry.finalWidth <= 0 || geometry.finalHeight <= 0) {
+    if (!positiveFinite(job.widthCm) || !positiveFinite(job.heightCm) ||
+        !positiveFinite(job.printResolution) || !geometry.valid || geometry.finalWidth <= 0 ||
+        geometry.finalHeight <= 0) {
         ui.message(Str(902));
         return false;
     }
@@ -76,7 +81,7 @@ bool checkJobValues(const LenticorSession& session, const CanvasGeometry& geomet
 
 platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int colorDepth) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers();  // FreeImage's TIFF plugin would print unknown tags
+    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
     FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN) format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
@@ -131,21 +136,22 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
     recordGeometry(job, run.geometry);
 
     const int depth = session.viewList.colorDepth == 0 ? 8 : session.viewList.colorDepth;
-    if (run.geometry.bitmapWidth > 0 && run.geometry.bitmapHeight > 0 && run.geometry.bitmapWidth <= INT_MAX &&
-        run.geometry.bitmapHeight <= INT_MAX)
+    if (run.geometry.bitmapWidth > 0 && run.geometry.bitmapHeight > 0 &&
+        run.geometry.bitmapWidth <= INT_MAX && run.geometry.bitmapHeight <= INT_MAX)
         run.canvas.reset(FreeImage_Allocate(static_cast<int>(run.geometry.bitmapWidth),
                                             static_cast<int>(run.geometry.bitmapHeight), depth));
     if (!run.canvas) {
         ui.message(Str(116));
         return CreateResult::failed;
     }
-    const unsigned dotsPerMetre = static_cast<unsigned>(RoundHalfAway(job.interlacingResolution * 100 / 2.54));
+    const unsigned dotsPerMetre =
+        static_cast<unsigned>(RoundHalfAway(job.interlacingResolution * 100 / 2.54));
     FreeImage_SetDotsPerMeterX(run.canvas.get(), dotsPerMetre);
     FreeImage_SetDotsPerMeterY(run.canvas.get(), dotsPerMetre);
     run.canvasView = ViewOf(run.canvas.get());
 
-    DrawAlignmentMarks(run.canvas.get(), run.geometry, job, session.options, session.viewList.colorType, run.channels,
-                       ui);
+    DrawAlignmentMarks(run.canvas.get(), run.geometry, job, session.options, session.viewList.colorType,
+                       run.channels, ui);
     kernel.canvasReady(run);
 
     const int viewCount = job.views;
@@ -182,7 +188,7 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
 CreateResult CreateInterlacedImage(LenticorSession& session, UiService& ui,
                                    const std::optional<std::filesystem::path>& outputPath) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers();  // FreeImage's TIFF plugin would print unknown tags
+    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
     ViewList& list = session.viewList;
     InterlaceJob& job = session.job;
     if (list.views.empty()) {
@@ -203,16 +209,24 @@ CreateResult CreateInterlacedImage(LenticorSession& session, UiService& ui,
     const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(job, session.options, list));
     if (!checkJobValues(session, geometry, ui)) return CreateResult::refused;
     switch (geometry.limit) {
-    case LimitCode::grey: ui.message(Str(155)); return CreateResult::refused;
-    case LimitCode::rgb: ui.message(Str(156)); return CreateResult::refused;
-    case LimitCode::cmyk: ui.message(Str(157)); return CreateResult::refused;
-    case LimitCode::fits: break;
+    case LimitCode::grey:
+        ui.message(Str(155));
+        return CreateResult::refused;
+    case LimitCode::rgb:
+        ui.message(Str(156));
+        return CreateResult::refused;
+    case LimitCode::cmyk:
+        ui.message(Str(157));
+        return CreateResult::refused;
+    case LimitCode::fits:
+        break;
     }
 
     const std::optional<std::filesystem::path> path = ChooseOutputPath(session, ui, outputPath);
     if (!path) return CreateResult::cancelled;
     // A folder that cannot take the file is reported now, before minutes of work.
-    const std::filesystem::path folder = path->has_parent_path() ? path->parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder =
+        path->has_parent_path() ? path->parent_path() : std::filesystem::path(".");
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error) || !platform::isWritableDir(folder)) {
         ui.message(StrFormat(901, path->string().c_str()));

@@ -21,13 +21,13 @@ struct InterlaceRun {
     InterlaceRun(LenticorSession& runSession, UiService& runUi) : session(runSession), ui(runUi) {}
     LenticorSession& session;
     UiService& ui;
-    CanvasGeometry geometry;            ///< arithmetic of this run (a kernel may adjust it in prepare)
-    platform::FreeImageBitmap canvas;   ///< allocated by the frame after prepare
-    PixelView canvasView;               ///< view of `canvas`
-    int channels = 1;                   ///< job channel count
+    CanvasGeometry geometry;          ///< arithmetic of this run (a kernel may adjust it in prepare)
+    platform::FreeImageBitmap canvas; ///< allocated by the frame after prepare
+    PixelView canvasView;             ///< view of `canvas`
+    int channels = 1;                 ///< job channel count
     std::uint8_t paper = 255;
     std::uint8_t ink = 0;
-    bool copyIcc = true;                ///< the final image takes the views' ICC profile
+    bool copyIcc = true; ///< the final image takes the views' ICC profile
 };
 
 /// A kernel of the common frame. The frame calls, in order: prepare, (canvas
@@ -38,21 +38,27 @@ public:
     virtual ~InterlaceKernel() = default;
     /// Before the canvas is allocated; may adjust run.geometry. False stops the run
     /// (the kernel has shown its message).
-    virtual bool prepare(InterlaceRun& run) { (void)run; return true; }
+    virtual bool prepare(InterlaceRun& run) {
+        (void)run;
+        return true;
+    }
     /// After the canvas is allocated and the marks are drawn, before view 0.
     virtual void canvasReady(InterlaceRun& run) { (void)run; }
     /// Fills the strips of view `viewIndex` (0-based) from its decoded pixels.
     virtual void interlaceView(InterlaceRun& run, const PixelView& view, int viewIndex) = 0;
     /// Post-passes after the last view. False when the person asked to stop (nothing is written).
-    virtual bool finish(InterlaceRun& run) { (void)run; return true; }
+    virtual bool finish(InterlaceRun& run) {
+        (void)run;
+        return true;
+    }
 };
 
 /// Outcome of "Create interlaced image".
 enum class CreateResult {
-    written,    ///< the TIFF file is written and the final image kept
-    cancelled,  ///< the person said Cancel (question or save dialog); nothing changed
-    refused,    ///< a check failed and its message was shown; nothing written
-    failed,     ///< allocation or writing failed after its message; nothing written
+    written,   ///< the TIFF file is written and the final image kept
+    cancelled, ///< the person said Cancel (question or save dialog); nothing changed
+    refused,   ///< a check failed and its message was shown; nothing written
+    failed,    ///< allocation or writing failed after its message; nothing written
 };
 
 /// "Create interlaced image". With `outputPath` (batch mode) no save dialog opens

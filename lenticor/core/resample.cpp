@@ -5,8 +5,8 @@
 #include "core/canvas.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
-#include "platform/tiff_handles.h"
 #include "platform/parallel_for.h"
+#include "platform/tiff_handles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +43,8 @@ Taps tapsAt(double position, long long size, Interpolation interpolation) {
         const double fraction = position - start;
         taps.first = static_cast<long long>(start) - 1;
         taps.count = 4;
-        for (int i = 0; i < 4; ++i) taps.weight[i] = cubic(std::fabs(i - 1 - fraction));
+        for (int i = 0; i < 4; ++i)
+            taps.weight[i] = cubic(std::fabs(i - 1 - fraction));
         break;
     }
     case Interpolation::bilinear: {
@@ -84,7 +85,8 @@ void samplePixel(const PixelView& canvas, const Taps& across, const Taps& along,
         for (int j = 0; j < along.count; ++j) {
             const std::uint8_t* row = canvas.pixel(across.first, along.first + j) + c;
             double line = 0;
-            for (int i = 0; i < across.count; ++i) line += across.weight[i] * row[i * canvas.channels];
+            for (int i = 0; i < across.count; ++i)
+                line += across.weight[i] * row[i * canvas.channels];
             sum += along.weight[j] * line;
         }
         out[c] = toChannel(sum);
@@ -105,14 +107,16 @@ ColumnTap compact(const Taps& taps) {
     tap.valid = taps.valid;
     tap.first = tap.valid ? static_cast<std::int32_t>(taps.first) : 0;
     tap.count = taps.count;
-    for (int i = 0; i < 4; ++i) tap.weight[i] = static_cast<float>(taps.weight[i]);
+    for (int i = 0; i < 4; ++i)
+        tap.weight[i] = static_cast<float>(taps.weight[i]);
     return tap;
 }
 
 // Without rotation a final row reads the same canvas rows at every column: they are
 // blended once per row, then each final pixel blends along the row.
 void resampleRowUnrotated(const PixelView& canvas, const PixelView& final, long long y, double scaleY,
-                          const std::vector<ColumnTap>& columnTaps, Interpolation interpolation, std::uint8_t paper) {
+                          const std::vector<ColumnTap>& columnTaps, Interpolation interpolation,
+                          std::uint8_t paper) {
     const Taps along = tapsAt(y / scaleY, canvas.height, interpolation);
     std::uint8_t* out = final.pixel(0, y);
     const int channels = final.channels;
@@ -128,7 +132,8 @@ void resampleRowUnrotated(const PixelView& canvas, const PixelView& final, long 
         const float weight = static_cast<float>(along.weight[j]);
         if (weight == 0) continue;
         const std::uint8_t* row = canvas.pixel(0, along.first + j);
-        for (std::size_t k = 0; k < lineLength; ++k) line[k] += weight * row[k];
+        for (std::size_t k = 0; k < lineLength; ++k)
+            line[k] += weight * row[k];
     }
     for (int x = 0; x < final.width; ++x, out += channels) {
         const ColumnTap& across = columnTaps[x];
@@ -144,7 +149,8 @@ void resampleRowUnrotated(const PixelView& canvas, const PixelView& final, long 
         }
         for (int c = 0; c < channels; ++c) {
             float sum = 0;
-            for (int i = 0; i < across.count; ++i) sum += across.weight[i] * source[i * channels + c];
+            for (int i = 0; i < across.count; ++i)
+                sum += across.weight[i] * source[i * channels + c];
             out[c] = toChannel(sum);
         }
     }
@@ -152,7 +158,8 @@ void resampleRowUnrotated(const PixelView& canvas, const PixelView& final, long 
 
 } // namespace
 
-ResampleSettings PrintResampleSettings(const LenticorSession& session, double scaleX, double scaleY, bool copyIcc) {
+ResampleSettings PrintResampleSettings(const LenticorSession& session, double scaleX, double scaleY,
+                                       bool copyIcc) {
     ResampleSettings settings;
     settings.scaleX = scaleX;
     settings.scaleY = scaleY;
@@ -166,7 +173,8 @@ ResampleSettings PrintResampleSettings(const LenticorSession& session, double sc
     return settings;
 }
 
-platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleSettings& settings, UiService& ui) {
+platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleSettings& settings,
+                                         UiService& ui) {
     const PixelView canvas = ViewOf(canvasBitmap);
     const double sx = settings.scaleX, sy = settings.scaleY;
     const long long unrotatedWidth = RoundHalfAway(sx * canvas.width);
@@ -190,19 +198,22 @@ platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleS
             !FreeImage_CreateICCProfile(final.get(), profile->data, static_cast<long>(profile->size)))
             ui.message("Couldn't create ICC profile!");
     }
-    const unsigned dotsPerMetre = static_cast<unsigned>(std::max<long long>(0, RoundHalfAway(settings.printResolution * 100 / 2.54)));
+    const unsigned dotsPerMetre =
+        static_cast<unsigned>(std::max<long long>(0, RoundHalfAway(settings.printResolution * 100 / 2.54)));
     FreeImage_SetDotsPerMeterX(final.get(), dotsPerMetre);
     FreeImage_SetDotsPerMeterY(final.get(), dotsPerMetre);
     if (FreeImage_GetBPP(final.get()) == 8) {
         RGBQUAD* palette = FreeImage_GetPalette(final.get());
-        for (int i = 0; i < 256; ++i) palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
+        for (int i = 0; i < 256; ++i)
+            palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
     }
 
     const PixelView out = ViewOf(final.get());
     const Interpolation interpolation = settings.interpolation;
     if (!rotate) {
         std::vector<ColumnTap> columnTaps(static_cast<std::size_t>(out.width));
-        for (int x = 0; x < out.width; ++x) columnTaps[x] = compact(tapsAt(x / sx, canvas.width, interpolation));
+        for (int x = 0; x < out.width; ++x)
+            columnTaps[x] = compact(tapsAt(x / sx, canvas.width, interpolation));
         platform::ParallelFor(0, out.height, 1, [&](std::int64_t y) {
             resampleRowUnrotated(canvas, out, y, sy, columnTaps, interpolation, settings.paper);
         });
@@ -212,9 +223,12 @@ platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleS
     // The centre of the canvas lands on the centre of the final image.
     const double theta = -FoldAngle(settings.angle) * kPi / 180;
     const double cosine = std::cos(theta), sine = std::sin(theta);
-    const double halfWidth = static_cast<double>(canvas.width / 2), halfHeight = static_cast<double>(canvas.height / 2);
-    const double shiftX = static_cast<double>(finalWidth / 2) - sx * halfWidth * cosine + sy * halfHeight * sine;
-    const double shiftY = static_cast<double>(finalHeight / 2) - sx * halfWidth * sine - sy * halfHeight * cosine;
+    const double halfWidth = static_cast<double>(canvas.width / 2),
+                 halfHeight = static_cast<double>(canvas.height / 2);
+    const double shiftX =
+        static_cast<double>(finalWidth / 2) - sx * halfWidth * cosine + sy * halfHeight * sine;
+    const double shiftY =
+        static_cast<double>(finalHeight / 2) - sx * halfWidth * sine - sy * halfHeight * cosine;
     platform::ParallelFor(0, out.height, 1, [&](std::int64_t y) {
         std::uint8_t* pixel = out.pixel(0, y);
         for (int x = 0; x < out.width; ++x, pixel += out.channels) {
@@ -229,11 +243,12 @@ platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleS
 
 bool SaveTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk, UiService& ui) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers();  // FreeImage's TIFF plugin would print unknown tags
+    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
     std::error_code error;
     std::filesystem::path temporary = path;
     temporary += ".partial-" + std::to_string(::getpid());
-    const bool saved = image && FreeImage_Save(FIF_TIFF, image, temporary.c_str(), cmyk ? TIFF_CMYK : TIFF_DEFAULT);
+    const bool saved =
+        image && FreeImage_Save(FIF_TIFF, image, temporary.c_str(), cmyk ? TIFF_CMYK : TIFF_DEFAULT);
     platform::takeFreeImageMessages();
     if (saved) {
         std::filesystem::rename(temporary, path, error);
@@ -244,8 +259,8 @@ bool SaveTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk, UiS
     return false;
 }
 
-bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas, const ResampleSettings& settings,
-                     const std::filesystem::path& path, UiService& ui) {
+bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas,
+                     const ResampleSettings& settings, const std::filesystem::path& path, UiService& ui) {
     platform::FreeImageBitmap final = ResampleCanvas(canvas.get(), settings, ui);
     canvas.reset();
     if (!final) return false;

@@ -15,20 +15,21 @@ class UiService;
 
 /// How the canvas becomes the final image.
 struct ResampleSettings {
-    double scaleX = 1;            ///< sx, canvas columns to final columns
-    double scaleY = 1;            ///< sy
-    bool rotate = false;          ///< "Rotate canvas"
-    double angle = 0;             ///< degrees, folded by FoldAngle
+    double scaleX = 1;   ///< sx, canvas columns to final columns
+    double scaleY = 1;   ///< sy
+    bool rotate = false; ///< "Rotate canvas"
+    double angle = 0;    ///< degrees, folded by FoldAngle
     Interpolation interpolation = Interpolation::bicubic;
-    std::uint8_t paper = 255;     ///< value of final pixels whose source lies outside the canvas
-    double printResolution = 0;   ///< P, dots per inch of the final image
-    FIBITMAP* iccCarrier = nullptr;  ///< bitmap whose ICC profile is copied; nullptr for none
-    bool cmyk = false;            ///< saved with TIFF_CMYK
+    std::uint8_t paper = 255;       ///< value of final pixels whose source lies outside the canvas
+    double printResolution = 0;     ///< P, dots per inch of the final image
+    FIBITMAP* iccCarrier = nullptr; ///< bitmap whose ICC profile is copied; nullptr for none
+    bool cmyk = false;              ///< saved with TIFF_CMYK
 };
 
 /// Settings of a print run of the session with the given scales (rotation,
 /// interpolation, paper, P, ICC carrier and CMYK flag from the job and views).
-ResampleSettings PrintResampleSettings(const LenticorSession& session, double scaleX, double scaleY, bool copyIcc);
+ResampleSettings PrintResampleSettings(const LenticorSession& session, double scaleX, double scaleY,
+                                       bool copyIcc);
 
 /// Resamples `canvas` into a new final image (same depth, grey palette for 8 bits,
 /// resolution P, ICC profile). Returns nullptr after message 116 when the final
@@ -43,7 +44,7 @@ bool SaveTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk, UiS
 /// image in session.finalImage. Status 124 "Ready" and runFinished() at the end.
 /// False when nothing was written (the final image is kept only when allocation
 /// worked, as the person may still print it).
-bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas, const ResampleSettings& settings,
-                     const std::filesystem::path& path, UiService& ui);
+bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas,
+                     const ResampleSettings& settings, const std::filesystem::path& path, UiService& ui);
 
 } // namespace lenticor

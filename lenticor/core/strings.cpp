@@ -32,9 +32,13 @@ std::atomic<int> currentLanguage{0};
 
 } // namespace
 
-void SetLanguage(int index) { currentLanguage = index == 1 ? 1 : 0; }
+void SetLanguage(int index) {
+    currentLanguage = index == 1 ? 1 : 0;
+}
 
-int Language() { return currentLanguage; }
+int Language() {
+    return currentLanguage;
+}
 
 const std::string& Str(int id, int language) {
     static const std::string empty;
@@ -45,6 +49,8 @@ const std::string& Str(int id, int language) {
     return language == 1 ? found->russian : found->english;
 }
 
-const std::string& Str(int id) { return Str(id, currentLanguage); }
+const std::string& Str(int id) {
+    return Str(id, currentLanguage);
+}
 
 } // namespace lenticor

@@ -19,8 +19,7 @@ const std::string& Str(int id);
 const std::string& Str(int id, int language);
 
 /// String `id` with printf arguments filled in ("View #%d").
-template <typename... Args>
-std::string StrFormat(int id, Args... args) {
+template <typename... Args> std::string StrFormat(int id, Args... args) {
     const std::string& format = Str(id);
     const int size = std::snprintf(nullptr, 0, format.c_str(), args...);
     if (size <= 0) return format;

@@ -16,7 +16,9 @@ bool HeadlessUiService::ask(const std::string& text, Buttons, bool defaultYes) {
     return defaultYes;
 }
 
-std::optional<std::filesystem::path> HeadlessUiService::saveFile(const FileDialogSpec&) { return std::nullopt; }
+std::optional<std::filesystem::path> HeadlessUiService::saveFile(const FileDialogSpec&) {
+    return std::nullopt;
+}
 
 void HeadlessUiService::status(const std::string&) {}
 

@@ -15,10 +15,10 @@ enum class Buttons { okCancel, yesNo };
 
 /// What a save dialog asks for.
 struct FileDialogSpec {
-    std::string title;             ///< dialog title
-    std::string filter;            ///< filter text with '|' separators ("Image files (.tif)|*.tif|")
-    std::string defaultExtension;  ///< without the dot; may be empty
-    bool pathMustExist = true;     ///< the folder of the chosen file must exist
+    std::string title;            ///< dialog title
+    std::string filter;           ///< filter text with '|' separators ("Image files (.tif)|*.tif|")
+    std::string defaultExtension; ///< without the dot; may be empty
+    bool pathMustExist = true;    ///< the folder of the chosen file must exist
     bool overwritePrompt = false;
 };
 

@@ -28,11 +28,11 @@ struct FlipRig {
     PixelView canvas;
     FlipContext context;
 
-    FlipRig(int pixelsPerPeriod, int views, int periods, int lines, bool horizontal = false, bool mirror = false,
-            int channels = 1) {
+    FlipRig(int pixelsPerPeriod, int views, int periods, int lines, bool horizontal = false,
+            bool mirror = false, int channels = 1) {
         job.pixelsPerPeriod = pixelsPerPeriod;
         job.views = views;
-        job.interlacingResolution = 254;  // one canvas pixel is 0.01 cm
+        job.interlacingResolution = 254; // one canvas pixel is 0.01 cm
         job.modeFlip = 1;
         job.mode3D = 0;
         options.horizontalOrientation = horizontal ? 1 : 0;
@@ -48,9 +48,11 @@ struct FlipRig {
         in.widthCm = (horizontal ? lines : across) / 100.0;
         in.heightCm = (horizontal ? across : lines) / 100.0;
         geometry = ComputeCanvas(in);
-        pixels.assign(static_cast<std::size_t>(geometry.bitmapWidth * geometry.bitmapHeight * channels), kUntouched);
-        canvas = PixelView{pixels.data(), geometry.bitmapWidth * channels, static_cast<int>(geometry.bitmapWidth),
-                           static_cast<int>(geometry.bitmapHeight), channels};
+        pixels.assign(static_cast<std::size_t>(geometry.bitmapWidth * geometry.bitmapHeight * channels),
+                      kUntouched);
+        canvas =
+            PixelView{pixels.data(), geometry.bitmapWidth * channels, static_cast<int>(geometry.bitmapWidth),
+                      static_cast<int>(geometry.bitmapHeight), channels};
         context.layout = MakeFlipLayout(job, options, geometry);
         context.geometry = geometry;
         context.boundWidth = in.minViewWidth;
@@ -59,8 +61,12 @@ struct FlipRig {
         context.colorDepth = channels * 8;
         context.blank = BlankColour(options, false);
     }
-    void interlace(const PixelView& view, int index) { FlipInterlaceView(context, CopyWriter(canvas, geometry), view, index); }
-    std::uint8_t at(int x, int y, int channel = 0) const { return pixels[(y * canvas.width + x) * canvas.channels + channel]; }
+    void interlace(const PixelView& view, int index) {
+        FlipInterlaceView(context, CopyWriter(canvas, geometry), view, index);
+    }
+    std::uint8_t at(int x, int y, int channel = 0) const {
+        return pixels[(y * canvas.width + x) * canvas.channels + channel];
+    }
 };
 
 // A view whose every pixel is `value` (all channels).
@@ -69,7 +75,8 @@ struct FlatView {
     PixelView view;
     FlatView(int width, int height, std::vector<std::uint8_t> value) {
         const int channels = static_cast<int>(value.size());
-        for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), value.begin(), value.end());
+        for (int i = 0; i < width * height; ++i)
+            pixels.insert(pixels.end(), value.begin(), value.end());
         view = PixelView{pixels.data(), width * channels, width, height, channels};
     }
 };
@@ -77,11 +84,11 @@ struct FlatView {
 TEST(FlipKernel, EachViewOwnsItsPositionsOfEveryPeriod) {
     struct Case {
         int n, views;
-        std::vector<int> ownerOfPosition;  // view index per position, -1 for none
+        std::vector<int> ownerOfPosition; // view index per position, -1 for none
     };
     const Case cases[] = {
         {8, 4, {3, 3, 2, 2, 1, 1, 0, 0}},
-        {8, 3, {2, 2, 1, 1, 0, 0, -1, -1}},  // c x N < n: the last positions stay untouched
+        {8, 3, {2, 2, 1, 1, 0, 0, -1, -1}}, // c x N < n: the last positions stay untouched
         {6, 6, {5, 4, 3, 2, 1, 0}},
     };
     // More than 255 positions per period: the tables grow with n.
@@ -95,8 +102,10 @@ TEST(FlipKernel, EachViewOwnsItsPositionsOfEveryPeriod) {
     for (const Case& c : cases) {
         FlipRig rig(c.n, c.views, 2, 3);
         std::vector<FlatView> views;
-        for (int v = 0; v < c.views; ++v) views.emplace_back(2 * c.n, 3, std::vector<std::uint8_t>{std::uint8_t(10 + v)});
-        for (int v = 0; v < c.views; ++v) rig.interlace(views[v].view, v);
+        for (int v = 0; v < c.views; ++v)
+            views.emplace_back(2 * c.n, 3, std::vector<std::uint8_t>{std::uint8_t(10 + v)});
+        for (int v = 0; v < c.views; ++v)
+            rig.interlace(views[v].view, v);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 2 * c.n; ++x) {
                 const int owner = c.ownerOfPosition[x % c.n];
@@ -108,7 +117,8 @@ TEST(FlipKernel, EachViewOwnsItsPositionsOfEveryPeriod) {
 // A view whose pixel value is its column (or row) number.
 FlatView rampView(int length, bool alongRows) {
     FlatView ramp(alongRows ? length : 1, alongRows ? 1 : length, {0});
-    for (int i = 0; i < length; ++i) ramp.pixels[i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < length; ++i)
+        ramp.pixels[i] = static_cast<std::uint8_t>(i);
     return ramp;
 }
 
@@ -116,13 +126,14 @@ TEST(FlipKernel, ReadsViewColumnsPlainAndMirrored) {
     for (const bool mirror : {false, true}) {
         FlipRig rig(8, 4, 2, 1, false, mirror);
         const FlatView ramp = rampView(16, true);
-        for (int v = 0; v < 4; ++v) rig.interlace(ramp.view, v);
+        for (int v = 0; v < 4; ++v)
+            rig.interlace(ramp.view, v);
         for (int period = 0; period < 2; ++period) {
             const int base = period * 8;
             for (int i = 0; i < 8; ++i) {
                 // Mirrored: view v reads columns base + v c + 1 .. base + (v + 1) c in reverse order.
                 const int column = mirror ? base + 8 - i : base + i;
-                const int expected = column < 16 ? column : 255;  // column 16 lies beyond the view
+                const int expected = column < 16 ? column : 255; // column 16 lies beyond the view
                 EXPECT_EQ(rig.at(base + i, 0), expected) << "mirror=" << mirror << " x=" << base + i;
             }
         }
@@ -134,23 +145,30 @@ TEST(FlipKernel, HorizontalStripsRunAlongRows) {
     ASSERT_EQ(rig.geometry.bitmapWidth, 3);
     ASSERT_EQ(rig.geometry.bitmapHeight, 16);
     std::vector<FlatView> views;
-    for (int v = 0; v < 4; ++v) views.emplace_back(3, 16, std::vector<std::uint8_t>{std::uint8_t(10 + v)});
-    for (int v = 0; v < 4; ++v) rig.interlace(views[v].view, v);
+    for (int v = 0; v < 4; ++v)
+        views.emplace_back(3, 16, std::vector<std::uint8_t>{std::uint8_t(10 + v)});
+    for (int v = 0; v < 4; ++v)
+        rig.interlace(views[v].view, v);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(rig.at(x, y), 10 + (3 - (y % 8) / 2)) << "y=" << y;
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(rig.at(x, y), 10 + (3 - (y % 8) / 2)) << "y=" << y;
 
     FlipRig mirrored(8, 4, 1, 1, true, true);
     const FlatView ramp = rampView(8, false);
-    for (int v = 0; v < 4; ++v) mirrored.interlace(ramp.view, v);
-    for (int y = 0; y < 8; ++y) EXPECT_EQ(mirrored.at(0, y), y == 0 ? 255 : 8 - y) << y;  // row 8 is beyond the view
+    for (int v = 0; v < 4; ++v)
+        mirrored.interlace(ramp.view, v);
+    for (int y = 0; y < 8; ++y)
+        EXPECT_EQ(mirrored.at(0, y), y == 0 ? 255 : 8 - y) << y; // row 8 is beyond the view
 }
 
 TEST(FlipKernel, SamplesBeyondTheViewWidthArePaper) {
     FlipRig rig(8, 4, 2, 1);
-    rig.context.boundWidth = 10;  // the smallest view is 10 columns wide
+    rig.context.boundWidth = 10; // the smallest view is 10 columns wide
     const FlatView ramp = rampView(16, true);
-    for (int v = 0; v < 4; ++v) rig.interlace(ramp.view, v);
-    for (int x = 0; x < 16; ++x) EXPECT_EQ(rig.at(x, 0), x < 10 ? x : 255) << x;
+    for (int v = 0; v < 4; ++v)
+        rig.interlace(ramp.view, v);
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(rig.at(x, 0), x < 10 ? x : 255) << x;
 }
 
 TEST(FlipKernel, DepthAndScaleStretchTheView) {
@@ -159,7 +177,7 @@ TEST(FlipKernel, DepthAndScaleStretchTheView) {
     rig.context.layout.depthFactor = 3;
     rig.context.layout.samplingScale = 1.0 / 3;
     const FlatView ramp = rampView(12, true);
-    rig.interlace(ramp.view, 0);  // positions 2 and 3
+    rig.interlace(ramp.view, 0); // positions 2 and 3
     // period 0: base 0 -> columns 2, 3 -> u = 6, 9
     EXPECT_EQ(rig.at(2, 0), 6);
     EXPECT_EQ(rig.at(3, 0), 9);
@@ -172,7 +190,7 @@ TEST(FlipKernel, IntensityKeepsWhiteStripsAndNarrowsDarkOnes) {
     struct Case {
         std::uint8_t grey;
         int level;
-        int kept;  // positions of the view's strip that keep view pixels
+        int kept; // positions of the view's strip that keep view pixels
     };
     // n = 28, N = 4: c = 7. Black with f = 3 keeps round(7 x 4 / 7) = 4 positions;
     // with f = 1 (light) round(7 x 4 / 5) = 6.
@@ -184,7 +202,7 @@ TEST(FlipKernel, IntensityKeepsWhiteStripsAndNarrowsDarkOnes) {
         rig.context.intensity = true;
         rig.context.factor = IntensityFactor(c.level);
         const FlatView flat(28, 2, {c.grey});
-        rig.interlace(flat.view, 1);  // positions 14 .. 20
+        rig.interlace(flat.view, 1); // positions 14 .. 20
         for (int i = 14; i < 21; ++i)
             EXPECT_EQ(rig.at(i, 1), i - 14 < c.kept ? c.grey : 200) << "grey=" << int(c.grey) << " i=" << i;
         EXPECT_EQ(rig.at(21, 1), kUntouched);
@@ -225,12 +243,12 @@ TEST(FlipKernel, BlankColourChannels) {
     options.blankRed = 255;
     options.blankGreen = 0;
     options.blankBlue = 255;
-    const Sample magenta = BlankColour(options, true);  // K = 0, M = 255
+    const Sample magenta = BlankColour(options, true); // K = 0, M = 255
     EXPECT_EQ(magenta.channel[0], 0);
     EXPECT_EQ(magenta.channel[1], 255);
     EXPECT_EQ(magenta.channel[2], 0);
     EXPECT_EQ(magenta.channel[3], 0);
-    options.blankRed = options.blankGreen = options.blankBlue = 0;  // black would divide by 255 - K = 0
+    options.blankRed = options.blankGreen = options.blankBlue = 0; // black would divide by 255 - K = 0
     const Sample black = BlankColour(options, true);
     EXPECT_EQ(black.channel[0], 0);
     EXPECT_EQ(black.channel[3], 255);
@@ -238,12 +256,12 @@ TEST(FlipKernel, BlankColourChannels) {
 
 TEST(FlipKernel, ColourViewsKeepEveryChannel) {
     FlipRig rig(4, 2, 2, 2, false, false, 3);
-    const FlatView red(8, 2, {0, 0, 250});  // blue, green, red
+    const FlatView red(8, 2, {0, 0, 250}); // blue, green, red
     const FlatView green(8, 2, {0, 240, 0});
     rig.interlace(red.view, 0);
     rig.interlace(green.view, 1);
     for (int x = 0; x < 8; ++x) {
-        const bool first = x % 4 >= 2;  // view 0 owns the end of every period
+        const bool first = x % 4 >= 2; // view 0 owns the end of every period
         EXPECT_EQ(rig.at(x, 1, 0), 0);
         EXPECT_EQ(rig.at(x, 1, 1), first ? 0 : 240);
         EXPECT_EQ(rig.at(x, 1, 2), first ? 250 : 0);
@@ -252,22 +270,24 @@ TEST(FlipKernel, ColourViewsKeepEveryChannel) {
 
 TEST(ParallaxTable, IdentityWhenThePeriodFacesTheViewer) {
     const std::vector<int> straight = ParallaxTable(8, 0.8, 0.0);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(straight[i], i + 1);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(straight[i], i + 1);
     for (const double angle : {0.05, 0.3, 0.7, 1.2}) {
         const std::vector<int> table = ParallaxTable(8, 0.8, angle);
         for (int value : table) {
             EXPECT_GE(value, 1);
-            EXPECT_LE(value, 8);  // values beyond the period are limited to n
+            EXPECT_LE(value, 8); // values beyond the period are limited to n
         }
     }
-    const std::vector<int> one = ParallaxTable(1, 0.8, 0.5);  // nothing to divide by n - 1
+    const std::vector<int> one = ParallaxTable(1, 0.8, 0.5); // nothing to divide by n - 1
     EXPECT_EQ(one, std::vector<int>{1});
 }
 
 TEST(ParallaxPass, StopsAtTheFirstIdentityTable) {
     // Far viewer: every period faces the viewer, the first table is the identity.
     FlipRig rig(8, 4, 6, 2);
-    for (std::size_t i = 0; i < rig.pixels.size(); ++i) rig.pixels[i] = static_cast<std::uint8_t>(i % 48);
+    for (std::size_t i = 0; i < rig.pixels.size(); ++i)
+        rig.pixels[i] = static_cast<std::uint8_t>(i % 48);
     const std::vector<std::uint8_t> before = rig.pixels;
     rig.job.lensApertureWidth = 0.4;
     rig.job.thickness = 0.5;
@@ -281,7 +301,7 @@ TEST(ParallaxPass, StopsAtTheFirstIdentityTable) {
 
     // A viewer close to the print: the edge periods are reordered by the table, the far
     // end with p(i), the near end mirrored; the pass never goes past the middle.
-    rig.job.viewingDistance = 2;  // mm: 0.2 cm = 20 canvas pixels
+    rig.job.viewingDistance = 2; // mm: 0.2 cm = 20 canvas pixels
     EXPECT_TRUE(FlipParallaxPass(rig.job, rig.geometry, CopyWriter(rig.canvas, rig.geometry), ui));
     EXPECT_LE(ui.pumps, 1 + 3);
     const double lensAngle = 2 * std::atan(0.4 / (2 * 0.25));

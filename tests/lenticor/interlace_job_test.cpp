@@ -21,8 +21,9 @@ class ViewListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::installFreeImageMessageHandler();
-        folder = fs::temp_directory_path() / ("lenticor-job-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("lenticor-job-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -48,7 +49,7 @@ protected:
 TEST_F(ViewListTest, AddingViewsKeepsTheFactsOfTheList) {
     EXPECT_EQ(list.minViewWidth, 1000000000);
     EXPECT_EQ(list.colorDepth, 0);
-    ASSERT_EQ(AddView(list, view("a.tif", 300, 200, 8, 11811), ui), AddViewResult::added);  // 300 dpi
+    ASSERT_EQ(AddView(list, view("a.tif", 300, 200, 8, 11811), ui), AddViewResult::added); // 300 dpi
     ASSERT_EQ(AddView(list, view("b.png", 250, 220, 24, 0, FIF_PNG), ui), AddViewResult::added);
     EXPECT_EQ(list.views.size(), 2u);
     EXPECT_EQ(list.views[1].fileName, "b.png");
@@ -56,14 +57,14 @@ TEST_F(ViewListTest, AddingViewsKeepsTheFactsOfTheList) {
     EXPECT_EQ(list.views[1].selected, 0);
     EXPECT_EQ(list.minViewWidth, 250);
     EXPECT_EQ(list.minViewHeight, 200);
-    EXPECT_EQ(list.colorDepth, 8);  // views of the queue are interlaced in grey
-    EXPECT_EQ(list.viewDpi, 72);    // the PNG has no resolution
+    EXPECT_EQ(list.colorDepth, 8); // views of the queue are interlaced in grey
+    EXPECT_EQ(list.viewDpi, 72);   // the PNG has no resolution
     EXPECT_DOUBLE_EQ(list.physicalWidthCm(), 250 * 100.0 / 2835);
     // The thumbnail is grey and fits the preview box.
     ASSERT_TRUE(list.views[0].thumbnail);
     EXPECT_EQ(FreeImage_GetBPP(list.views[0].thumbnail.get()), 8u);
     EXPECT_EQ(FreeImage_GetWidth(list.views[0].thumbnail.get()), 256u);
-    EXPECT_EQ(FreeImage_GetHeight(list.views[0].thumbnail.get()), 171u);  // 200 x 256 / 300
+    EXPECT_EQ(FreeImage_GetHeight(list.views[0].thumbnail.get()), 171u); // 200 x 256 / 300
     ASSERT_TRUE(list.iccCarrier);
     EXPECT_EQ(FreeImage_GetWidth(list.iccCarrier.get()), 1u);
 
@@ -101,7 +102,8 @@ TEST_F(ViewListTest, ProjectViewsKeepTheirDepthAndMustMatch) {
     ClearViews(list, options);
     EXPECT_EQ(AddView(list, view("grey.tif", 20, 20, 8), ui, true), AddViewResult::added);
     ClearViews(list, options);
-    EXPECT_EQ(AddView(list, view("bits.bmp", 20, 20, 4, 0, FIF_BMP), ui, true), AddViewResult::unsupportedDepth);
+    EXPECT_EQ(AddView(list, view("bits.bmp", 20, 20, 4, 0, FIF_BMP), ui, true),
+              AddViewResult::unsupportedDepth);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0], Str(107));
     EXPECT_EQ(ui.messages[1], Str(108));
@@ -126,7 +128,7 @@ TEST(JobSelection, SheetAndTypeGiveResolutionMarginAndLensValues) {
     CalculatePrintResolution(job);
     EXPECT_DOUBLE_EQ(job.printResolution, 960);
 
-    lentSheet flat{8, "degenerate", 60, 0.45, 0.45, 1.57};  // no aperture angle: thickness = radius
+    lentSheet flat{8, "degenerate", 60, 0.45, 0.45, 1.57}; // no aperture angle: thickness = radius
     SelectSheet(job, options, flat);
     EXPECT_EQ(job.lensApertureWidth, 0);
     EXPECT_EQ(options.exposure, 0);
@@ -157,7 +159,7 @@ TEST(JobSelection, ModesPaperAndLinkedEdits) {
     list.minViewWidth = 300;
     list.minViewHeight = 200;
     SetWidthCm(job, list, 10);
-    EXPECT_DOUBLE_EQ(job.heightCm, 6.67);  // the edit shows two decimals
+    EXPECT_DOUBLE_EQ(job.heightCm, 6.67); // the edit shows two decimals
     SetHeightCm(job, list, 5);
     EXPECT_DOUBLE_EQ(job.widthCm, 7.5);
 }

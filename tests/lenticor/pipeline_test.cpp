@@ -25,20 +25,22 @@ class PipelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::installFreeImageMessageHandler();
-        folder = fs::temp_directory_path() /
-                 ("lenticor-pipeline-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            fs::temp_directory_path() / ("lenticor-pipeline-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
         SetLanguage(0);
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    fs::path writeView(const std::string& name, int width, int height, int bitsPerPixel, const PixelRule& rule) {
+    fs::path writeView(const std::string& name, int width, int height, int bitsPerPixel,
+                       const PixelRule& rule) {
         platform::FreeImageBitmap bitmap(FreeImage_Allocate(width, height, bitsPerPixel));
         const PixelView view = ViewOf(bitmap.get());
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                for (int c = 0; c < view.channels; ++c) view.pixel(x, y)[c] = rule(x, y, c);
+                for (int c = 0; c < view.channels; ++c)
+                    view.pixel(x, y)[c] = rule(x, y, c);
         const fs::path path = folder / name;
         EXPECT_TRUE(FreeImage_Save(FIF_TIFF, bitmap.get(), path.c_str(), 0));
         return path;
@@ -74,7 +76,8 @@ protected:
         job.printResolution = 254;
     }
     void addViews(const std::vector<fs::path>& paths, bool keepFileDepth = false) {
-        for (const fs::path& path : paths) ASSERT_EQ(AddView(session.viewList, path, ui, keepFileDepth), AddViewResult::added);
+        for (const fs::path& path : paths)
+            ASSERT_EQ(AddView(session.viewList, path, ui, keepFileDepth), AddViewResult::added);
         // s = 1: the edge across the views is as many hundredths of a cm as the views have pixels.
         session.job.widthCm = session.viewList.minViewWidth / 100.0;
         session.job.heightCm = session.viewList.minViewHeight / 100.0;
@@ -93,7 +96,9 @@ protected:
     ScriptedUi ui;
 };
 
-std::uint8_t at(FIBITMAP* bitmap, int x, int y, int channel = 0) { return ViewOf(bitmap).pixel(x, y)[channel]; }
+std::uint8_t at(FIBITMAP* bitmap, int x, int y, int channel = 0) {
+    return ViewOf(bitmap).pixel(x, y)[channel];
+}
 
 TEST_F(PipelineTest, FlipPrintsVerticalAndHorizontalStrips) {
     for (const bool horizontal : {false, true}) {
@@ -110,7 +115,7 @@ TEST_F(PipelineTest, FlipPrintsVerticalAndHorizontalStrips) {
         ASSERT_EQ(FreeImage_GetWidth(print.get()), unsigned(width));
         ASSERT_EQ(FreeImage_GetHeight(print.get()), unsigned(height));
         EXPECT_EQ(FreeImage_GetBPP(print.get()), 8u);
-        EXPECT_EQ(FreeImage_GetDotsPerMeterX(print.get()), 10000u);  // 254 dpi
+        EXPECT_EQ(FreeImage_GetDotsPerMeterX(print.get()), 10000u); // 254 dpi
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 // The first view sits at the end of each period with the larger coordinate.
@@ -125,7 +130,7 @@ TEST_F(PipelineTest, FlipPrintsVerticalAndHorizontalStrips) {
 TEST_F(PipelineTest, IntensityCorrectionNarrowsTheDarkStrip) {
     flipJob(2);
     session.options.intensityCorrection = 1;
-    session.options.intensityLevel = 3;  // f = 3
+    session.options.intensityLevel = 3; // f = 3
     session.options.blankBlue = 180;
     addViews({flatView("a.tif", 255), flatView("b.tif", 0)});
     ASSERT_EQ(create(), CreateResult::written);
@@ -133,7 +138,8 @@ TEST_F(PipelineTest, IntensityCorrectionNarrowsTheDarkStrip) {
     ASSERT_TRUE(print);
     // Black with N = 2 and f = 3 weighs 2 / 5: round(2 x 0.4) = 1 of its 2 positions keeps the view.
     const int expected[4] = {0, 180, 255, 255};
-    for (int x = 0; x < 40; ++x) EXPECT_EQ(at(print.get(), x, 7), expected[x % 4]) << x;
+    for (int x = 0; x < 40; ++x)
+        EXPECT_EQ(at(print.get(), x, 7), expected[x % 4]) << x;
 }
 
 TEST_F(PipelineTest, IntensityCorrectionWithOnePixelPerViewRunsThePlainFlip) {
@@ -143,7 +149,7 @@ TEST_F(PipelineTest, IntensityCorrectionWithOnePixelPerViewRunsThePlainFlip) {
     ASSERT_EQ(create(), CreateResult::written);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], Str(151));
-    EXPECT_EQ(at(written().get(), 5, 5), 0);  // no blank colour anywhere
+    EXPECT_EQ(at(written().get(), 5, 5), 0); // no blank colour anywhere
 }
 
 TEST_F(PipelineTest, ParallaxCorrectionReordersTheEdgePeriodsOnly) {
@@ -152,9 +158,10 @@ TEST_F(PipelineTest, ParallaxCorrectionReordersTheEdgePeriodsOnly) {
         session = std::move(fresh);
         flipJob(2, 8);
         session.options.flipParallaxCorrection = parallax ? 1 : 0;
-        session.job.viewingDistance = 10;  // a viewer close to the print: strong correction at the edges
-        addViews({writeView("ramp.tif", 80, 4, 8, [](int x, int, int) { return std::uint8_t(3 * x); }),
-                  writeView("ramp2.tif", 80, 4, 8, [](int x, int, int) { return std::uint8_t(255 - 3 * x); })});
+        session.job.viewingDistance = 10; // a viewer close to the print: strong correction at the edges
+        addViews(
+            {writeView("ramp.tif", 80, 4, 8, [](int x, int, int) { return std::uint8_t(3 * x); }),
+             writeView("ramp2.tif", 80, 4, 8, [](int x, int, int) { return std::uint8_t(255 - 3 * x); })});
         ui.savePaths.push_back(folder / (name + ".tif"));
         EXPECT_EQ(CreateInterlacedImage(session, ui), CreateResult::written);
         return written(name + ".TIF");
@@ -173,16 +180,18 @@ TEST_F(PipelineTest, ParallaxCorrectionReordersTheEdgePeriodsOnly) {
     // Every corrected edge pixel comes from the same period of the plain print.
     for (int x = 72; x < 80; ++x) {
         bool found = false;
-        for (int from = 72; from < 80; ++from) found = found || at(plain.get(), from, 1) == at(corrected.get(), x, 1);
+        for (int from = 72; from < 80; ++from)
+            found = found || at(plain.get(), from, 1) == at(corrected.get(), x, 1);
         EXPECT_TRUE(found) << x;
     }
 }
 
 TEST_F(PipelineTest, ColourViewsGiveAColourPrint) {
     flipJob(2);
-    addViews({writeView("red.tif", 40, 20, 24, [](int, int, int c) { return std::uint8_t(c == 2 ? 240 : 0); }),
-              writeView("blue.tif", 40, 20, 24, [](int, int, int c) { return std::uint8_t(c == 0 ? 230 : 10); })},
-             true);
+    addViews(
+        {writeView("red.tif", 40, 20, 24, [](int, int, int c) { return std::uint8_t(c == 2 ? 240 : 0); }),
+         writeView("blue.tif", 40, 20, 24, [](int, int, int c) { return std::uint8_t(c == 0 ? 230 : 10); })},
+        true);
     ASSERT_EQ(session.viewList.colorDepth, 24);
     ASSERT_EQ(create(), CreateResult::written);
     const auto print = written();
@@ -215,7 +224,7 @@ TEST_F(PipelineTest, CmykViewsGiveACmykPrint) {
     addViews({cmykView("c.tif", 200, 0), cmykView("k.tif", 0, 180)}, true);
     ASSERT_EQ(session.viewList.colorDepth, 32);
     ASSERT_TRUE(session.viewList.isCmyk());
-    session.job.outputTypeIndex = 1;  // "PNG" in the hidden list: a 32-bit job is written as "tif"
+    session.job.outputTypeIndex = 1; // "PNG" in the hidden list: a 32-bit job is written as "tif"
     ASSERT_EQ(create(), CreateResult::written);
     EXPECT_EQ(session.job.paperValue, 0);
     platform::FreeImageBitmap print(FreeImage_Load(FIF_TIFF, (folder / "print.tif").c_str(), TIFF_CMYK));
@@ -237,16 +246,17 @@ TEST_F(PipelineTest, CopiesAndMarksWidenThePrint) {
     auto print = written();
     ASSERT_EQ(FreeImage_GetWidth(print.get()), 80u);
     ASSERT_EQ(FreeImage_GetHeight(print.get()), 40u);
-    for (int x = 0; x < 80; ++x) EXPECT_EQ(at(print.get(), x, 30), x % 4 >= 2 ? 200 : 50) << x;
+    for (int x = 0; x < 80; ++x)
+        EXPECT_EQ(at(print.get(), x, 30), x % 4 >= 2 ? 200 : 50) << x;
 
     session.job.alignmentMarks = 1;
-    session.options.topMarkSize = session.options.bottomMarkSize = 0.04;  // 4 rows each
-    session.options.leftMarkSize = session.options.rightMarkSize = 0.08;  // 8 columns: two periods
+    session.options.topMarkSize = session.options.bottomMarkSize = 0.04; // 4 rows each
+    session.options.leftMarkSize = session.options.rightMarkSize = 0.08; // 8 columns: two periods
     ASSERT_EQ(create(), CreateResult::written);
     print = written();
     EXPECT_EQ(FreeImage_GetWidth(print.get()), 96u);
     EXPECT_EQ(FreeImage_GetHeight(print.get()), 48u);
-    EXPECT_EQ(at(print.get(), 8 + 3, 4 + 5), 200);  // the picture starts inside the margins
+    EXPECT_EQ(at(print.get(), 8 + 3, 4 + 5), 200); // the picture starts inside the margins
 }
 
 TEST_F(PipelineTest, ViewCountChecks) {
@@ -259,8 +269,9 @@ TEST_F(PipelineTest, ViewCountChecks) {
     ui.messages.clear();
     EXPECT_EQ(create(), CreateResult::refused);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0], "Couldn't create interlaced picture: provided images' number differs from number of "
-                              "viewpoints (2 instead of 3)");
+    EXPECT_EQ(ui.messages[0],
+              "Couldn't create interlaced picture: provided images' number differs from number of "
+              "viewpoints (2 instead of 3)");
     EXPECT_TRUE(ui.saveDialogs.empty());
 
     // One view too many: Cancel stops, OK interlaces the first N (the fourth is never read).
@@ -287,7 +298,7 @@ TEST_F(PipelineTest, UnreadableViewIsSkippedWithItsZeroBasedIndex) {
     EXPECT_NE(std::find(ui.statuses.begin(), ui.statuses.end(), "View #2"), ui.statuses.end());
     const auto print = written();
     EXPECT_EQ(at(print.get(), 2, 2), 200);
-    EXPECT_EQ(at(print.get(), 0, 2), 0);  // the skipped view's strips stay as the new canvas was
+    EXPECT_EQ(at(print.get(), 0, 2), 0); // the skipped view's strips stay as the new canvas was
 }
 
 TEST_F(PipelineTest, ViewShrunkSinceItWasListedIsSkipped) {
@@ -310,7 +321,7 @@ TEST_F(PipelineTest, BadJobValuesAreRefusedBeforeAnythingIsAllocated) {
         {[](LenticorSession& s) { s.job.printResolution = 0; }, 902},
         {[](LenticorSession& s) { s.job.interlacingResolution = 0; }, 903},
         {[](LenticorSession& s) { s.job.views = -1; }, 903},
-        {[](LenticorSession& s) { s.job.printResolution = 1e6; }, 155},  // beyond 4296 megapixels
+        {[](LenticorSession& s) { s.job.printResolution = 1e6; }, 155}, // beyond 4296 megapixels
     };
     flipJob(2);
     addViews({flatView("a.tif", 200), flatView("b.tif", 50)});
@@ -357,7 +368,7 @@ TEST_F(PipelineTest, OutputPathAndItsFolder) {
 }
 
 TEST_F(PipelineTest, MoreViewsThanPixelsPerPeriodIsRefused) {
-    flipJob(5, 4);  // c = 4 / 5 = 0: no view would get a strip
+    flipJob(5, 4); // c = 4 / 5 = 0: no view would get a strip
     addViews({flatView("a.tif", 1), flatView("b.tif", 2), flatView("c.tif", 3), flatView("d.tif", 4),
               flatView("e.tif", 5)});
     EXPECT_EQ(create(), CreateResult::refused);

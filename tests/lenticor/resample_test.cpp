@@ -24,11 +24,14 @@ platform::FreeImageBitmap makeCanvas(int width, int height, int bitsPerPixel,
     const PixelView view = ViewOf(bitmap.get());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            for (int c = 0; c < view.channels; ++c) view.pixel(x, y)[c] = value(x, y, c);
+            for (int c = 0; c < view.channels; ++c)
+                view.pixel(x, y)[c] = value(x, y, c);
     return bitmap;
 }
 
-std::uint8_t pixelOf(FIBITMAP* bitmap, int x, int y, int channel = 0) { return ViewOf(bitmap).pixel(x, y)[channel]; }
+std::uint8_t pixelOf(FIBITMAP* bitmap, int x, int y, int channel = 0) {
+    return ViewOf(bitmap).pixel(x, y)[channel];
+}
 
 ResampleSettings plain(double sx, double sy, Interpolation interpolation) {
     ResampleSettings settings;
@@ -55,10 +58,10 @@ private:
 TEST(Resample, IdentityScaleCopiesTheInteriorAndPapersTheBorder) {
     struct Case {
         Interpolation interpolation;
-        int firstValid, lastValid;  // columns (and rows) whose whole neighbourhood is inside a 10 x 10 canvas
+        int firstValid, lastValid; // columns (and rows) whose whole neighbourhood is inside a 10 x 10 canvas
     };
     const Case cases[] = {
-        {Interpolation::bicubic, 1, 7},  // K(0) = 1 and K(1) = K(2) = 0: the centre pixel
+        {Interpolation::bicubic, 1, 7}, // K(0) = 1 and K(1) = K(2) = 0: the centre pixel
         {Interpolation::bilinear, 0, 8},
         {Interpolation::byNeighbor, 0, 9},
     };
@@ -71,7 +74,8 @@ TEST(Resample, IdentityScaleCopiesTheInteriorAndPapersTheBorder) {
         ASSERT_EQ(FreeImage_GetWidth(final.get()), 10u);
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x) {
-                const bool inside = x >= c.firstValid && x <= c.lastValid && y >= c.firstValid && y <= c.lastValid;
+                const bool inside =
+                    x >= c.firstValid && x <= c.lastValid && y >= c.firstValid && y <= c.lastValid;
                 EXPECT_EQ(pixelOf(final.get(), x, y), inside ? x * 10 + y : 255)
                     << "interpolation " << int(c.interpolation) << " at " << x << "," << y;
             }
@@ -84,14 +88,14 @@ TEST(Resample, InterpolatesBetweenCanvasPixels) {
     ScriptedUi ui;
     const auto bilinear = ResampleCanvas(canvas.get(), plain(2, 1, Interpolation::bilinear), ui);
     ASSERT_EQ(FreeImage_GetWidth(bilinear.get()), 12u);
-    EXPECT_EQ(pixelOf(bilinear.get(), 3, 2), 60);  // x = 1.5
+    EXPECT_EQ(pixelOf(bilinear.get(), 3, 2), 60); // x = 1.5
     EXPECT_EQ(pixelOf(bilinear.get(), 4, 2), 80);
     const auto bicubic = ResampleCanvas(canvas.get(), plain(2, 1, Interpolation::bicubic), ui);
-    EXPECT_EQ(pixelOf(bicubic.get(), 5, 2), 100);  // a linear ramp stays linear under the cubic kernel
+    EXPECT_EQ(pixelOf(bicubic.get(), 5, 2), 100); // a linear ramp stays linear under the cubic kernel
     // By neighbour: source 0.5 rounds away from zero to canvas column 1.
     const auto neighbour = ResampleCanvas(canvas.get(), plain(2, 1, Interpolation::byNeighbor), ui);
     EXPECT_EQ(pixelOf(neighbour.get(), 1, 2), 40);
-    EXPECT_EQ(pixelOf(neighbour.get(), 3, 2), 80);  // 1.5 -> 2
+    EXPECT_EQ(pixelOf(neighbour.get(), 3, 2), 80); // 1.5 -> 2
 }
 
 TEST(Resample, NinetyDegreesSwapsTheSizeAndTurnsThePicture) {
@@ -109,7 +113,7 @@ TEST(Resample, NinetyDegreesSwapsTheSizeAndTurnsThePicture) {
         for (int x = 0; x < 2; ++x)
             EXPECT_EQ(pixelOf(final.get(), x, y), y == 0 ? 255 : 10 * (4 - y) + x) << x << "," << y;
 
-    settings.angle = 0;  // checked but 0: no rotation
+    settings.angle = 0; // checked but 0: no rotation
     EXPECT_EQ(FreeImage_GetWidth(ResampleCanvas(canvas.get(), settings, ui).get()), 4u);
 }
 
@@ -128,7 +132,7 @@ TEST(Resample, ColourChannelsResolutionPaletteAndIcc) {
     EXPECT_EQ(pixelOf(final.get(), 6, 6, 0), 50);
     EXPECT_EQ(pixelOf(final.get(), 6, 6, 1), 100);
     EXPECT_EQ(pixelOf(final.get(), 6, 6, 2), 150);
-    EXPECT_EQ(FreeImage_GetDotsPerMeterX(final.get()), 28346u);  // round(720 x 100 / 2.54)
+    EXPECT_EQ(FreeImage_GetDotsPerMeterX(final.get()), 28346u); // round(720 x 100 / 2.54)
     EXPECT_EQ(FreeImage_GetICCProfile(final.get())->size, 64u);
     EXPECT_TRUE(ui.messages.empty());
 
@@ -155,7 +159,8 @@ TEST(Resample, SavedTiffHasSizeResolutionAndPixels) {
     settings.printResolution = 600;
     ScriptedUi ui;
     const fs::path path = folder.path() / "print.tif";
-    ASSERT_TRUE(ResampleAndSave(session, platform::FreeImageBitmap(FreeImage_Clone(canvas.get())), settings, path, ui));
+    ASSERT_TRUE(ResampleAndSave(session, platform::FreeImageBitmap(FreeImage_Clone(canvas.get())), settings,
+                                path, ui));
     EXPECT_TRUE(session.finalImage);
     EXPECT_EQ(ui.statuses.back(), Str(124));
     EXPECT_EQ(ui.runsFinished, 1);
@@ -165,14 +170,16 @@ TEST(Resample, SavedTiffHasSizeResolutionAndPixels) {
     EXPECT_EQ(FreeImage_GetHeight(written.get()), 12u);
     EXPECT_EQ(FreeImage_GetBPP(written.get()), 8u);
     EXPECT_EQ(RoundHalfAway(FreeImage_GetDotsPerMeterX(written.get()) * 2.54 / 100), 600);
-    EXPECT_EQ(pixelOf(written.get(), 7, 5), 20 * 4 + 3);  // (3.5, 2.5) rounds to (4, 3)
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);  // no leftovers
+    EXPECT_EQ(pixelOf(written.get(), 7, 5), 20 * 4 + 3); // (3.5, 2.5) rounds to (4, 3)
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()),
+              1); // no leftovers
 
     // CMYK jobs are saved as CMYK.
     const auto cmyk = makeCanvas(4, 4, 32, [](int, int, int c) { return std::uint8_t(c == 3 ? 200 : 10); });
     settings.cmyk = true;
     const fs::path cmykPath = folder.path() / "cmyk.tif";
-    ASSERT_TRUE(ResampleAndSave(session, platform::FreeImageBitmap(FreeImage_Clone(cmyk.get())), settings, cmykPath, ui));
+    ASSERT_TRUE(ResampleAndSave(session, platform::FreeImageBitmap(FreeImage_Clone(cmyk.get())), settings,
+                                cmykPath, ui));
     platform::FreeImageBitmap cmykWritten(FreeImage_Load(FIF_TIFF, cmykPath.c_str(), TIFF_CMYK));
     ASSERT_TRUE(cmykWritten);
     EXPECT_EQ(FreeImage_GetColorType(cmykWritten.get()), FIC_CMYK);

@@ -19,8 +19,8 @@ public:
     std::vector<std::string> questions;
     std::vector<std::string> statuses;
     std::vector<FileDialogSpec> saveDialogs;
-    std::deque<bool> answers;  ///< next answers to ask(); empty: the default button
-    std::deque<std::optional<std::filesystem::path>> savePaths;  ///< next save dialog results; empty: cancel
+    std::deque<bool> answers; ///< next answers to ask(); empty: the default button
+    std::deque<std::optional<std::filesystem::path>> savePaths; ///< next save dialog results; empty: cancel
     int pumps = 0;
     int lastProgress = -1;
     int lastRange = -1;

@@ -24,7 +24,8 @@ const std::vector<Row> kRows = {
 TEST(StringTable, RowsAreSortedCompleteAndReachable) {
     for (std::size_t i = 0; i < kRows.size(); ++i) {
         if (i > 0) {
-            EXPECT_LT(kRows[i - 1].id, kRows[i].id) << "row " << kRows[i].id << " is out of order or repeated";
+            EXPECT_LT(kRows[i - 1].id, kRows[i].id)
+                << "row " << kRows[i].id << " is out of order or repeated";
         }
         EXPECT_STRNE(kRows[i].english, "") << kRows[i].id;
         EXPECT_STRNE(kRows[i].russian, "") << kRows[i].id;
@@ -37,7 +38,7 @@ TEST(StringTable, LanguageAndFormatting) {
     SetLanguage(1);
     EXPECT_EQ(Language(), 1);
     EXPECT_EQ(Str(124), "Готово");
-    SetLanguage(7);  // anything but 1 is English
+    SetLanguage(7); // anything but 1 is English
     EXPECT_EQ(Language(), 0);
     EXPECT_EQ(Str(124), "Ready");
     EXPECT_EQ(Str(99999), "");
