@@ -80,7 +80,8 @@ int paletteEntries(int bits);
 /// ".GIF", ".PCX", ".BMP", ".TGA", ".PNG", ".JPG" without case, else 7.
 ImageKind identifyKind(std::string_view name);
 /// Size of a whole packed DIB described by `header`, or -1 when the header is not
-/// one this program makes (sizes, bit count, colours used).
+/// one this program makes (sizes, bit count, colours used) or the DIB would exceed
+/// 4 GiB (sides are limited to 1,000,000 pixels).
 std::int64_t packedDibSize(const BitmapInfoHeader& header);
 
 /// Settings of a TIFF written row by row (or saved whole).
