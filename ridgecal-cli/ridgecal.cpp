@@ -85,6 +85,15 @@ bool Ridgecal::lineWithinBorders(double offset) const {
     return static_cast<double>(border) + offset < static_cast<double>(width) - border;
 }
 
+// The first line always; each further one while it starts left of the right border.
+template <typename Visit> void Ridgecal::forEachLineOffset(double pitch, Visit visit) const {
+    for (std::int64_t periods = 1;; ++periods) {
+        const double offset = lineOffset(periods, pitch);
+        if (periods > 1 && !lineWithinBorders(offset)) return;
+        visit(offset);
+    }
+}
+
 std::string Ridgecal::label(double pitch) {
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", pitch);
@@ -116,25 +125,21 @@ std::vector<std::int64_t> Ridgecal::lineColumns(double pitch) const {
             columns.push_back(border + offset);
         return columns;
     }
-    // A period of at least a quarter pixel keeps this loop under 4 x width steps.
-    for (std::int64_t periods = 1;; ++periods) {
-        const double offset = lineOffset(periods, pitch);
-        if (periods > 1 && !lineWithinBorders(offset)) break;
+    // A period of at least a quarter pixel keeps this under 4 x width steps.
+    forEachLineOffset(pitch, [&](double offset) {
         const auto column = border + static_cast<std::int64_t>(offset);
         if (columns.empty() || columns.back() != column) columns.push_back(column);
-    }
+    });
     return columns;
 }
 
 void Ridgecal::drawLinesOneCallEach(Magick::Image& image, const Strip& strip) const {
     const double top = strip.top;
     const double bottom = top + stripHeight + kLineOverhang;
-    for (std::int64_t periods = 1;; ++periods) {
-        const double offset = lineOffset(periods, strip.pitch);
-        if (periods > 1 && !lineWithinBorders(offset)) break;
+    forEachLineOffset(strip.pitch, [&](double offset) {
         const double x = border + offset;
         image.draw(Magick::DrawableLine(x, top, x, bottom));
-    }
+    });
 }
 
 void Ridgecal::drawLinesDirect(Magick::Image& image, const Strip& strip) const {

@@ -80,6 +80,7 @@ private:
     void checkDrawable() const;
     double lineOffset(std::int64_t periods, double pitch) const;
     bool lineWithinBorders(double offset) const;
+    template <typename Visit> void forEachLineOffset(double pitch, Visit visit) const;
     void drawLinesOneCallEach(Magick::Image& image, const Strip& strip) const;
     void drawLinesDirect(Magick::Image& image, const Strip& strip) const;
 

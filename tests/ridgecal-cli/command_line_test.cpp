@@ -72,6 +72,11 @@ Result runInProcess(const std::vector<std::string>& arguments) {
     return {exitCode, out.str(), err.str()};
 }
 
+// Standard output without the running time, which may differ from run to run.
+std::string echoesOf(const Result& result) {
+    return result.out.substr(0, result.out.rfind("Runtime"));
+}
+
 // Single-quoted for the shell (the test paths hold no quotes).
 std::string shellQuoted(const std::string& text) {
     std::string quoted(1, '\'');
@@ -251,7 +256,7 @@ TEST_F(CommandLineTest, WritesThePageAndEchoesEveryValue) {
         const auto result = runInProcess(arguments);
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
-        const auto lines = result.out.substr(0, result.out.rfind("Runtime"));
+        const auto lines = echoesOf(result);
         EXPECT_EQ(lines.find("Pixels per inch (PPI) set to "), 0u);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 9);
         EXPECT_TRUE(std::regex_search(result.out, std::regex("\nRuntime [0-9]+ seconds\\.\n$")))
@@ -263,7 +268,8 @@ TEST_F(CommandLineTest, WritesThePageAndEchoesEveryValue) {
         EXPECT_FLOAT_EQ(page.xResolution, resolution);
         EXPECT_EQ(page.resolutionUnit, RESUNIT_INCH);
     }
-    EXPECT_EQ(runInProcess(full).out.substr(0, 400), runInProcess(prefixes).out.substr(0, 400));
+    // The same echoes whichever way the options were spelt.
+    EXPECT_EQ(echoesOf(runInProcess(full)), echoesOf(runInProcess(prefixes)));
 }
 
 TEST_F(CommandLineTest, UnwritableOutputIsReportedWithoutAPartialFile) {
