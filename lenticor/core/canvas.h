@@ -169,12 +169,6 @@ public:
     /// Inline: kernels call it once per pixel.
     void putAtPixel(std::uint8_t* target, const std::uint8_t* value) const {
         const int channels = canvas_.channels;
-        if (channels == 1) {
-            *target = *value;
-            for (const std::ptrdiff_t offset : copyOffsets_)
-                target[offset] = *value;
-            return;
-        }
         for (int c = 0; c < channels; ++c)
             target[c] = value[c];
         for (const std::ptrdiff_t offset : copyOffsets_)
@@ -184,6 +178,8 @@ public:
     /// Copies the pixel of copy (0, 0) at (x, y) into every other copy.
     void spread(long long x, long long y) const;
     const PixelView& canvas() const { return canvas_; }
+    /// Byte offsets of every copy but the first from copy (0, 0).
+    const std::vector<std::ptrdiff_t>& copyOffsets() const { return copyOffsets_; }
 
 private:
     PixelView canvas_;

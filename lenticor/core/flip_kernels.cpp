@@ -149,50 +149,91 @@ void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, con
                            channels);
     };
 
-    // Each task takes a block of whole periods. Vertical strips walk the block line by
-    // line, so the canvas and the view are read and written along their scanlines.
-    const long long blocks = std::max(1, platform::parallelThreads()) * 8LL;
-    const long long periodsPerBlock = std::max<long long>(1, (periodCount + blocks - 1) / blocks);
-    platform::ParallelFor(0, periodCount, periodsPerBlock, [&](std::int64_t blockStart) {
-        const long long blockEnd = std::min<long long>(periodCount, blockStart + periodsPerBlock);
-        std::vector<Sample> samples(static_cast<std::size_t>(width));
-        auto fillPeriod = [&](long long period, const Line& at) {
-            std::uint8_t* strip = at.canvas + (g.margin + period * n + first) * canvasStep;
-            const LinearTap* periodTaps = taps.data() + period * width;
-            if (!intensity) {
-                for (int i = 0; i < width; ++i)
-                    writer.putAtPixel(strip + i * canvasStep, sample(periodTaps[i], at).channel);
-                return;
+    // Fills the view's positions of one period on one line into every copy.
+    auto fillPeriod = [&](long long period, const Line& at, std::vector<Sample>& samples) {
+        std::uint8_t* strip = at.canvas + (g.margin + period * n + first) * canvasStep;
+        const LinearTap* periodTaps = taps.data() + period * width;
+        if (!intensity) {
+            for (int i = 0; i < width; ++i)
+                writer.putAtPixel(strip + i * canvasStep, sample(periodTaps[i], at).channel);
+            return;
+        }
+        double weightSum = 0;
+        for (int i = 0; i < width; ++i) {
+            samples[i] = sample(periodTaps[i], at);
+            weightSum +=
+                IntensityWeight(samples[i], context.colorDepth, context.cmyk, layout.views, context.factor);
+        }
+        const double average = weightSum / width;
+        const long long keep = std::clamp<long long>(RoundHalfAway(width * average), 0, width);
+        // A dark view keeps a narrower strip, squeezed from its whole width; the rest is blank.
+        for (int i = 0; i < width; ++i) {
+            const std::uint8_t* value = context.blank.channel;
+            if (i < keep) {
+                const long long source = std::clamp<long long>(RoundHalfAway(i * average), 0, width - 1);
+                value = samples[static_cast<std::size_t>(source)].channel;
             }
-            double weightSum = 0;
-            for (int i = 0; i < width; ++i) {
-                samples[i] = sample(periodTaps[i], at);
-                weightSum += IntensityWeight(samples[i], context.colorDepth, context.cmyk, layout.views,
-                                             context.factor);
-            }
-            const double average = weightSum / width;
-            const long long keep = std::clamp<long long>(RoundHalfAway(width * average), 0, width);
-            // A dark view keeps a narrower strip, squeezed from its whole width; the rest is blank.
-            for (int i = 0; i < width; ++i) {
-                const std::uint8_t* value = context.blank.channel;
-                if (i < keep) {
-                    const long long source = std::clamp<long long>(RoundHalfAway(i * average), 0, width - 1);
-                    value = samples[static_cast<std::size_t>(source)].channel;
+            writer.putAtPixel(strip + i * canvasStep, value);
+        }
+    };
+
+    // Grey views without intensity correction, the common case, along one whole line of
+    // vertical strips: the same arithmetic as sample() and putAtPixel() without their
+    // per-channel loops, with the copies' offsets held in locals (a byte store may alias
+    // anything, so members would be read again after every store).
+    const bool greyPlain = !intensity && channels == 1 && writer.canvas().channels == 1;
+    const std::vector<std::ptrdiff_t>& copyOffsetList = writer.copyOffsets();
+    const std::ptrdiff_t* const copyOffsets = copyOffsetList.data();
+    const std::size_t copyCount = copyOffsetList.size();
+    auto fillGreyLine = [&](const Line& at) {
+        const LinearTap* tap = taps.data();
+        std::uint8_t* const lineStart = at.canvas + (g.margin + first) * canvasStep;
+        const std::uint8_t* const viewLine = at.view;
+        const std::uint8_t paperValue = context.paper;
+        for (long long period = 0; period < periodCount; ++period) {
+            std::uint8_t* strip = lineStart + period * n * canvasStep;
+            for (int i = 0; i < width; ++i, ++tap) {
+                std::uint8_t value = paperValue;
+                if (tap->inside) {
+                    const double blended = viewLine[tap->first * viewStep] * (1.0 - tap->weight) +
+                                           viewLine[tap->second * viewStep] * tap->weight;
+                    value = static_cast<std::uint8_t>(blended + 0.5);
                 }
-                writer.putAtPixel(strip + i * canvasStep, value);
-            }
-        };
-        if (horizontal) {
-            for (long long period = blockStart; period < blockEnd; ++period)
-                for (long long line = 0; line < lineCount; ++line)
-                    fillPeriod(period, lineAt(line));
-        } else {
-            for (long long line = 0; line < lineCount; ++line) {
-                const Line at = lineAt(line);
-                for (long long period = blockStart; period < blockEnd; ++period)
-                    fillPeriod(period, at);
+                std::uint8_t* target = strip + i * canvasStep;
+                *target = value;
+                for (std::size_t k = 0; k < copyCount; ++k)
+                    target[copyOffsets[k]] = value;
             }
         }
+    };
+
+    // Tasks take bands of whole lines for vertical strips and blocks of whole periods for
+    // horizontal ones, so that both walk the canvas and the view along their scanlines.
+    const long long tasks = std::max(1, platform::parallelThreads()) * 8LL;
+    if (!horizontal) {
+        const long long linesPerTask = std::max<long long>(1, (lineCount + tasks - 1) / tasks);
+        platform::ParallelFor(0, lineCount, linesPerTask, [&](std::int64_t bandStart) {
+            std::vector<Sample> samples(static_cast<std::size_t>(width));
+            const long long bandEnd = std::min<long long>(lineCount, bandStart + linesPerTask);
+            for (long long line = bandStart; line < bandEnd; ++line) {
+                const Line at = lineAt(line);
+                if (greyPlain && at.inView) {
+                    fillGreyLine(at);
+                    continue;
+                }
+                for (long long period = 0; period < periodCount; ++period)
+                    fillPeriod(period, at, samples);
+            }
+        });
+        return;
+    }
+    const long long periodsPerTask = std::max<long long>(1, (periodCount + tasks - 1) / tasks);
+    platform::ParallelFor(0, periodCount, periodsPerTask, [&](std::int64_t blockStart) {
+        std::vector<Sample> samples(static_cast<std::size_t>(width));
+        const long long blockEnd = std::min<long long>(periodCount, blockStart + periodsPerTask);
+        for (long long period = blockStart; period < blockEnd; ++period)
+            for (long long line = 0; line < lineCount; ++line)
+                fillPeriod(period, lineAt(line), samples);
     });
 }
 
@@ -230,21 +271,17 @@ bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const Co
     const int steps = static_cast<int>((half + n - 1) / n);
 
     const int channels = writer.canvas().channels;
+    const std::ptrdiff_t stripStep = horizontal ? writer.canvas().pitch : channels;
     // Rewrites the period starting at strip position `start` (copy (0, 0)) so that
     // position i takes the pixel at position source(i), then copies it to every copy.
     auto reorder = [&](long long start, long long line, auto source) {
         thread_local std::vector<std::uint8_t> period;
         period.resize(static_cast<std::size_t>(n) * channels);
+        std::uint8_t* const first = pixelAt(writer, horizontal, start, line);
         for (int i = 0; i < n; ++i)
-            std::copy_n(pixelAt(writer, horizontal, start + i, line), channels, period.data() + i * channels);
-        for (int i = 0; i < n; ++i) {
-            std::uint8_t* target = pixelAt(writer, horizontal, start + i, line);
-            std::copy_n(period.data() + (source(i + 1) - 1) * channels, channels, target);
-            if (horizontal)
-                writer.spread(line, start + i);
-            else
-                writer.spread(start + i, line);
-        }
+            std::copy_n(first + i * stripStep, channels, period.data() + i * channels);
+        for (int i = 0; i < n; ++i)
+            writer.putAtPixel(first + i * stripStep, period.data() + (source(i + 1) - 1) * channels);
     };
 
     int step = 0;
