@@ -41,24 +41,20 @@ protected:
 
 TEST_F(MagickIoTest, WritesTheFormatTheNameAsksForAndLeavesNothingElse) {
     struct Case {
-        std::string name;        // as given, relative to the folder
-        std::string writtenFile; // what must exist afterwards
+        std::string formatPrefix; // written before the path, as in "png:page.dat"
+        std::string writtenFile;  // the name in the folder, and what must exist afterwards
         std::vector<std::string> signatures;
     };
     const std::vector<Case> cases{
-        {"page.tif", "page.tif", {std::string("II*\0", 4), std::string("MM\0*", 4)}},
-        {"page.png", "page.png", {"\x89PNG"}},
-        {"png:page.dat", "page.dat", {"\x89PNG"}},
+        {"", "page.tif", {std::string("II*\0", 4), std::string("MM\0*", 4)}},
+        {"", "page.png", {"\x89PNG"}},
+        {"png:", "page.dat", {"\x89PNG"}},
     };
-    for (const auto& [name, writtenFile, signatures] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& [formatPrefix, writtenFile, signatures] : cases) {
+        SCOPED_TRACE(formatPrefix + writtenFile);
         test_support::TempFolder target;
         auto image = smallPage();
-        const bool prefixed = name.find(':') != std::string::npos;
-        const auto spec = prefixed ? name.substr(0, name.find(':') + 1) +
-                                         (target.path() / name.substr(name.find(':') + 1)).string()
-                                   : (target.path() / name).string();
-        writeImageReplacing(image, spec);
+        writeImageReplacing(image, formatPrefix + (target.path() / writtenFile).string());
         EXPECT_EQ(target.entries(), std::vector<std::string>{writtenFile});
         const auto bytes = fileBytes(target.path() / writtenFile);
         bool known = false;
