@@ -94,26 +94,37 @@ struct BaselineFigures {
     double cpu = 0;
 };
 
-BaselineFigures runBaseline(const std::vector<fs::path>& views, long long canvasWidth, long long canvasHeight,
-                            long long finalWidth, long long finalHeight, const fs::path& output) {
-    // The canvas holds strips like an interlaced one, so that the saved file compresses alike.
-    platform::FreeImageBitmap canvas(
-        FreeImage_Allocate(static_cast<int>(canvasWidth), static_cast<int>(canvasHeight), 8));
-    const PixelView pixels = ViewOf(canvas.get());
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 0; x < pixels.width; ++x)
-            pixels.pixel(x, y)[0] = static_cast<std::uint8_t>((x * 5 / 8 + y / 5 + 20 * (x % 12)) & 0xff);
+BaselineFigures runBaseline(const std::vector<fs::path>& views, FIBITMAP* canvas, long long finalWidth,
+                            long long finalHeight, const fs::path& output) {
     const auto start = Clock::now();
     const double cpuStart = cpuSeconds();
     for (const fs::path& path : views) {
         platform::FreeImageBitmap view(FreeImage_Load(FIF_TIFF, path.c_str(), 0));
         if (!view) std::fprintf(stderr, "baseline: cannot decode %s\n", path.c_str());
     }
-    platform::FreeImageBitmap final(FreeImage_Rescale(canvas.get(), static_cast<int>(finalWidth),
+    platform::FreeImageBitmap final(FreeImage_Rescale(canvas, static_cast<int>(finalWidth),
                                                       static_cast<int>(finalHeight), FILTER_BICUBIC));
-    canvas.reset();
     FreeImage_Save(FIF_TIFF, final.get(), output.c_str(), 0);
     return BaselineFigures{secondsSince(start), cpuSeconds() - cpuStart};
+}
+
+// A canvas with the same strips as the pipeline's (before the parallax pass), so that
+// the baseline resamples and compresses the same kind of picture.
+platform::FreeImageBitmap interlacedCanvas(const LenticorSession& session, const CanvasGeometry& geometry) {
+    platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
+                                                        static_cast<int>(geometry.bitmapHeight), 8));
+    FlipContext context;
+    context.layout = MakeFlipLayout(session.job, session.options, geometry);
+    context.geometry = geometry;
+    context.boundWidth = session.viewList.minViewWidth;
+    context.boundHeight = session.viewList.minViewHeight;
+    const CopyWriter writer(ViewOf(canvas.get()), geometry);
+    for (int v = 0; v < session.job.views; ++v) {
+        platform::FreeImageBitmap view =
+            LoadViewForJob(session.viewList.views[static_cast<std::size_t>(v)].path, 8);
+        FlipInterlaceView(context, writer, ViewOf(view.get()), v);
+    }
+    return canvas;
 }
 
 // The parallel loops alone, on data already in memory: the flip kernel over twelve
@@ -208,9 +219,9 @@ int main() {
     session.finalImage.reset();
     RunFigures one = runPipeline(session, output, 1);
     session.finalImage.reset();
-    BaselineFigures baseline =
-        runBaseline(viewPaths, geometry.bitmapWidth, geometry.bitmapHeight, geometry.finalWidth,
-                    geometry.finalHeight, folder / "baseline.tif");
+    const platform::FreeImageBitmap baselineCanvas = interlacedCanvas(session, geometry);
+    BaselineFigures baseline = runBaseline(viewPaths, baselineCanvas.get(), geometry.finalWidth,
+                                           geometry.finalHeight, folder / "baseline.tif");
     for (int round = 0; round < 2; ++round) {
         const RunFigures twoAgain = runPipeline(session, output, 2);
         if (twoAgain.wall < two.wall) two = twoAgain;
@@ -218,9 +229,8 @@ int main() {
         const RunFigures oneAgain = runPipeline(session, output, 1);
         if (oneAgain.wall < one.wall) one = oneAgain;
         session.finalImage.reset();
-        const BaselineFigures again =
-            runBaseline(viewPaths, geometry.bitmapWidth, geometry.bitmapHeight, geometry.finalWidth,
-                        geometry.finalHeight, folder / "baseline.tif");
+        const BaselineFigures again = runBaseline(viewPaths, baselineCanvas.get(), geometry.finalWidth,
+                                                  geometry.finalHeight, folder / "baseline.tif");
         if (again.wall < baseline.wall) baseline = again;
     }
 
