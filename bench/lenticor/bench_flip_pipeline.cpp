@@ -113,11 +113,7 @@ BaselineFigures runBaseline(const std::vector<fs::path>& views, FIBITMAP* canvas
 platform::FreeImageBitmap interlacedCanvas(const LenticorSession& session, const CanvasGeometry& geometry) {
     platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
                                                         static_cast<int>(geometry.bitmapHeight), 8));
-    FlipContext context;
-    context.layout = MakeFlipLayout(session.job, session.options, geometry);
-    context.geometry = geometry;
-    context.boundWidth = session.viewList.minViewWidth;
-    context.boundHeight = session.viewList.minViewHeight;
+    const FlipContext context = MakeFlipContext(session, geometry, 255);
     const CopyWriter writer(ViewOf(canvas.get()), geometry);
     for (int v = 0; v < session.job.views; ++v) {
         platform::FreeImageBitmap view =
@@ -139,11 +135,7 @@ KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& g
     platform::ParallelThreadLimit limit(threads);
     platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
                                                         static_cast<int>(geometry.bitmapHeight), 8));
-    FlipContext context;
-    context.layout = MakeFlipLayout(session.job, session.options, geometry);
-    context.geometry = geometry;
-    context.boundWidth = session.viewList.minViewWidth;
-    context.boundHeight = session.viewList.minViewHeight;
+    const FlipContext context = MakeFlipContext(session, geometry, 255);
     const CopyWriter writer(ViewOf(canvas.get()), geometry);
     HeadlessUiService ui;
     const ResampleSettings settings = PrintResampleSettings(session, geometry.scaleX, geometry.scaleY, false);

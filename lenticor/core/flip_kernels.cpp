@@ -237,6 +237,22 @@ void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, con
     });
 }
 
+FlipContext MakeFlipContext(const LenticorSession& session, const CanvasGeometry& geometry,
+                            std::uint8_t paper) {
+    FlipContext context;
+    context.geometry = geometry;
+    context.layout = MakeFlipLayout(session.job, session.options, geometry);
+    context.boundWidth = session.viewList.minViewWidth;
+    context.boundHeight = session.viewList.minViewHeight;
+    context.paper = paper;
+    context.colorDepth = session.viewList.colorDepth == 0 ? 8 : session.viewList.colorDepth;
+    context.cmyk = session.viewList.isCmyk();
+    context.blank = BlankColour(session.options, context.cmyk);
+    context.factor = IntensityFactor(session.options.intensityLevel);
+    context.intensity = session.options.intensityCorrection != 0;
+    return context;
+}
+
 std::vector<int> ParallaxTable(int pixelsPerPeriod, double lensAngle, double periodAngle) {
     const int n = pixelsPerPeriod;
     std::vector<int> table(static_cast<std::size_t>(std::max(n, 0)));
@@ -310,22 +326,12 @@ namespace {
 class FlipKernel : public InterlaceKernel {
 public:
     bool prepare(InterlaceRun& run) override {
-        const LenticorSession& session = run.session;
-        context_.geometry = run.geometry;
-        context_.layout = MakeFlipLayout(session.job, session.options, run.geometry);
+        context_ = MakeFlipContext(run.session, run.geometry, run.paper);
         if (context_.layout.pixelsPerView < 1) {
             // More views than pixels per period: no view would get a strip, the print would be blank.
             run.ui.message(Str(903));
             return false;
         }
-        context_.boundWidth = session.viewList.minViewWidth;
-        context_.boundHeight = session.viewList.minViewHeight;
-        context_.paper = run.paper;
-        context_.colorDepth = session.viewList.colorDepth == 0 ? 8 : session.viewList.colorDepth;
-        context_.cmyk = session.viewList.isCmyk();
-        context_.blank = BlankColour(session.options, context_.cmyk);
-        context_.factor = IntensityFactor(session.options.intensityLevel);
-        context_.intensity = session.options.intensityCorrection != 0;
         if (context_.intensity && context_.layout.pixelsPerView == 1) {
             run.ui.message(Str(151));
             context_.intensity = false;

@@ -60,6 +60,11 @@ struct FlipContext {
     bool cmyk = false;
 };
 
+/// The flip constants of a run of `session` with the run's geometry: layout, view
+/// bounds, paper value, depth, blank colour and the intensity options as set.
+FlipContext MakeFlipContext(const LenticorSession& session, const CanvasGeometry& geometry,
+                            std::uint8_t paper);
+
 /// Fills the strips of view `viewIndex` into every copy, one parallel loop over the periods.
 void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, const PixelView& view,
                        int viewIndex);

@@ -64,6 +64,15 @@ struct FlipRig {
     void interlace(const PixelView& view, int index) {
         FlipInterlaceView(context, CopyWriter(canvas, geometry), view, index);
     }
+    // A sheet with a lens angle of 2 atan(0.4 / 0.5), the print `widthCm` wide, seen from `viewingDistance`
+    // mm.
+    void parallaxSheet(double widthCm, double viewingDistance) {
+        job.lensApertureWidth = 0.4;
+        job.thickness = 0.5;
+        job.lensRadius = 0.25;
+        job.widthCm = widthCm;
+        job.viewingDistance = viewingDistance;
+    }
     std::uint8_t at(int x, int y, int channel = 0) const {
         return pixels[(y * canvas.width + x) * canvas.channels + channel];
     }
@@ -289,11 +298,7 @@ TEST(ParallaxPass, StopsAtTheFirstIdentityTable) {
     for (std::size_t i = 0; i < rig.pixels.size(); ++i)
         rig.pixels[i] = static_cast<std::uint8_t>(i % 48);
     const std::vector<std::uint8_t> before = rig.pixels;
-    rig.job.lensApertureWidth = 0.4;
-    rig.job.thickness = 0.5;
-    rig.job.lensRadius = 0.25;
-    rig.job.widthCm = 0.48;
-    rig.job.viewingDistance = 1e9;
+    rig.parallaxSheet(0.48, 1e9);
     ScriptedUi ui;
     EXPECT_TRUE(FlipParallaxPass(rig.job, rig.geometry, CopyWriter(rig.canvas, rig.geometry), ui));
     EXPECT_EQ(ui.pumps, 1);
@@ -317,11 +322,7 @@ TEST(ParallaxPass, StopsAtTheFirstIdentityTable) {
 
 TEST(ParallaxPass, StopRequestEndsThePass) {
     FlipRig rig(8, 4, 4, 1);
-    rig.job.lensApertureWidth = 0.4;
-    rig.job.thickness = 0.5;
-    rig.job.lensRadius = 0.25;
-    rig.job.widthCm = 0.32;
-    rig.job.viewingDistance = 2;
+    rig.parallaxSheet(0.32, 2);
     ScriptedUi ui;
     ui.stopWhenPumped = true;
     EXPECT_FALSE(FlipParallaxPass(rig.job, rig.geometry, CopyWriter(rig.canvas, rig.geometry), ui));
