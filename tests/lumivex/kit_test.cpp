@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <functional>
 
 namespace lumivex {
@@ -178,6 +179,34 @@ TEST_F(KitTest, EveryLibraryReadsWhatAnotherLibraryWrote) {
                     << "pixel " << x << "," << y;
     }
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// True while the library at `path` is mapped into the process.
+bool libraryIsLoaded(const std::filesystem::path& path) {
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) ::dlclose(handle);
+    return handle != nullptr;
+}
+
+TEST_F(KitTest, EveryCallUnloadsItsLibraryAndLeavesNoHandlerBehind) {
+    for (const auto& trip : roundTrips()) {
+        SCOPED_TRACE(trip.name);
+        const auto path = dir / trip.fileName;
+        trip.write(path);
+        ImageEntry entry(path.string());
+        entry.identify();
+        const auto library = platform::programDir() / kitLibraryName(entry.kind);
+        ASSERT_TRUE(entry.load(ui));
+        EXPECT_FALSE(libraryIsLoaded(library)) << "loaded for one call, unloaded after it";
+    }
+    ImageEntry written;
+    ASSERT_TRUE(written.create(2, 2, 24));
+    ASSERT_TRUE(kitWriteTiffFile(dir / "w.tif", written.dib, 100, 100, false, "", "", ui));
+    EXPECT_FALSE(libraryIsLoaded(platform::programDir() / "tiflib32.so"));
+    // FreeImage outlives the kit: a message it reports now must not call into an unloaded library.
+    const auto broken = dir / "broken.png";
+    std::ofstream(broken, std::ios::binary) << "\x89PNG\r\n\x1a\n broken";
+    FreeImage_Unload(FreeImage_Load(FIF_PNG, broken.c_str(), 0));
 }
 
 TEST_F(KitTest, MissingLibraryShowsMessage220AndSetsTheErrorFlag) {

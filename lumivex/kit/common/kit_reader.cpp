@@ -46,17 +46,18 @@ int standardBits(FIBITMAP* bitmap) {
 }
 
 platform::FreeImageBitmap loadPicture(const char* path, bool headerOnly) {
-    platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF reader reports through libtiff's global handlers
+    // FreeImage's TIFF reader reports through libtiff's global handlers. FreeImage's
+    // own message handler is left to the program: one set from here would point into
+    // this library after it is unloaded (and its thread-local buffer would keep the
+    // loader from unloading it at all).
+    platform::silenceTiffGlobalHandlers();
     if (!path || !*path) return {};
     FREE_IMAGE_FORMAT found = FreeImage_GetFileType(path, 0);
     if (found == FIF_UNKNOWN) found = kKitFormat.format; // Targa files carry no signature
     if (found != kKitFormat.format) return {};
     int flags = kKitFormat.loadFlags;
     if (headerOnly && FreeImage_FIFSupportsNoPixels(found)) flags |= FIF_LOAD_NOPIXELS;
-    platform::FreeImageBitmap bitmap(FreeImage_Load(found, path, flags));
-    platform::takeFreeImageMessages();
-    return bitmap;
+    return platform::FreeImageBitmap(FreeImage_Load(found, path, flags));
 }
 
 std::uint8_t* allocateWithHeader(FIBITMAP* bitmap, int bits, bool cmyk, std::int64_t* pixelOffset,
