@@ -154,7 +154,10 @@ ReadResult readEntry(RecordReader& reader, LoadState& state, ProjectEntryRecord&
 std::string storedEntryName(const std::string& name, const std::filesystem::path& projectFile) {
     const std::string folder = folderPrefix(projectFile);
     if (folder.empty() || name.size() <= folder.size() || !startsWithIgnoringCase(name, folder)) return name;
-    return kProjectRelativeMark + name.substr(folder.size());
+    const std::string relative = kProjectRelativeMark + name.substr(folder.size());
+    // "/work/../x.tif" starts with the folder but lies outside it; stored relative it
+    // would be refused on opening, so it keeps its full path.
+    return resolvedEntryName(relative, projectFile).empty() ? name : relative;
 }
 
 std::string resolvedEntryName(const std::string& stored, const std::filesystem::path& projectFile) {
@@ -245,8 +248,9 @@ std::optional<LoadedProject> loadProject(const std::filesystem::path& projectFil
                 entry.layerDepths.emplace_back();
             }
         }
+        // The entry stands in the list before its frames are read, so a cancel or a
+        // short read among the frames keeps it with the frames read so far.
         entry.layerCount = static_cast<std::int32_t>(entry.layers.size());
-        if (result == ReadResult::Cancelled) break;
         project.entries.push_back(std::move(entry));
     }
     const bool shortRead = result == ReadResult::ShortRead;

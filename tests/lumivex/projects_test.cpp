@@ -32,9 +32,15 @@ TEST(ProjectNames, FilesUnderTheProjectFolderAreStoredRelative) {
         {"/work/a.tif", "/work/job.f3d", ":*:a.tif"},
         {"/workshop/a.tif", "/work/job.fpf", "/workshop/a.tif"},
         {"/other/a.tif", "/work/job.fpf", "/other/a.tif"},
+        {"/work/../etc/a.tif", "/work/job.fpf", "/work/../etc/a.tif"},
+        {"/work/img/../../a.tif", "/work/job.fpf", "/work/img/../../a.tif"},
         {"*** New 3D Image ***", "/work/job.f3d", "*** New 3D Image ***"},
     };
-    for (const auto& c : cases) EXPECT_EQ(storedEntryName(c.name, c.project), c.stored) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(storedEntryName(c.name, c.project), c.stored) << c.name;
+        EXPECT_FALSE(resolvedEntryName(storedEntryName(c.name, c.project), c.project).empty())
+            << c.name << ": every stored name reads back";
+    }
 }
 
 TEST(ProjectNames, RelativeNamesResolveInsideTheProjectFolderOnly) {
@@ -269,6 +275,22 @@ TEST_F(ProjectFileTest, MissingFileChoices) {
         EXPECT_EQ(loaded->cancelled, c.cancelled);
     }
     EXPECT_EQ(ui.choices.size(), 0u);
+
+    // Cancelled at a frame: the animation object was already in the list and stays
+    // with the frames read before; nothing after it is read.
+    const auto animation = dir / "animation.f3d";
+    std::ofstream(animation, std::ios::binary)
+        << projectWith(2, recordBytes("/// anim ///", 2) + recordBytes((dir / "img/f1.png").string()) +
+                              recordBytes("/gone/f2.png") + recordBytes("*** New 3D Image ***"));
+    ScriptedUi cancelUi;
+    cancelUi.choiceAnswers = {3};
+    const auto partial = loadProject(animation, cancelUi);
+    ASSERT_TRUE(partial);
+    EXPECT_TRUE(partial->cancelled);
+    ASSERT_EQ(partial->entries.size(), 1u);
+    EXPECT_EQ(partial->entries[0].kind, kKindAnimation);
+    ASSERT_EQ(partial->entries[0].layerCount, 1);
+    EXPECT_EQ(partial->entries[0].layers[0].name, (dir / "img/f1.png").string());
 }
 
 TEST_F(ProjectFileTest, SaveFailuresAndTheSaveDialog) {
