@@ -8,12 +8,15 @@
 #include "core/resample.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
+#include "platform/parallel_for.h"
 #include "platform/paths.h"
 #include "platform/tiff_handles.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <system_error>
+#include <vector>
 
 namespace lenticor {
 namespace {
@@ -155,25 +158,39 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
     kernel.canvasReady(run);
 
     const int viewCount = job.views;
+    // Decoding is serial inside FreeImage and costs several times the interlacing of a
+    // view, so with two workers two views are decoded side by side. They are still
+    // interlaced and reported one after the other in view order, on this thread; at
+    // most one view more than before is held in memory.
+    const int viewsPerBatch = std::min(2, platform::parallelThreads());
+    std::vector<platform::FreeImageBitmap> decoded(static_cast<std::size_t>(viewsPerBatch));
     ui.progress(0, viewCount);
-    for (int v = 0; v < viewCount; ++v) {
-        ui.status(StrFormat(147, v + 1));
-        const bitmapdata& record = session.viewList.views[static_cast<std::size_t>(v)];
-        platform::FreeImageBitmap view = LoadViewForJob(record.path, depth);
-        if (!view) {
-            ui.message(StrFormat(119, v));
-            continue;
+    for (int batchStart = 0; batchStart < viewCount; batchStart += viewsPerBatch) {
+        const int batchCount = std::min(viewsPerBatch, viewCount - batchStart);
+        platform::ParallelFor(0, batchCount, 1, [&](std::int64_t slot) {
+            const bitmapdata& record = session.viewList.views[static_cast<std::size_t>(batchStart + slot)];
+            decoded[static_cast<std::size_t>(slot)] = LoadViewForJob(record.path, depth);
+        });
+        for (int slot = 0; slot < batchCount; ++slot) {
+            const int v = batchStart + slot;
+            ui.status(StrFormat(147, v + 1));
+            const bitmapdata& record = session.viewList.views[static_cast<std::size_t>(v)];
+            const platform::FreeImageBitmap view = std::move(decoded[static_cast<std::size_t>(slot)]);
+            if (!view) {
+                ui.message(StrFormat(119, v));
+                continue;
+            }
+            const PixelView pixels = ViewOf(view.get());
+            // The file may have changed since it was listed; a smaller view would be read past its end.
+            if (pixels.width < session.viewList.minViewWidth ||
+                pixels.height < session.viewList.minViewHeight) {
+                ui.message(StrFormat(904, record.path.c_str()));
+                ui.message(StrFormat(119, v));
+                continue;
+            }
+            kernel.interlaceView(run, pixels, v);
+            ui.progress(v + 1, viewCount);
         }
-        const PixelView pixels = ViewOf(view.get());
-        // The file may have changed since it was listed; a smaller view would be read past its end.
-        if (pixels.width < session.viewList.minViewWidth || pixels.height < session.viewList.minViewHeight) {
-            ui.message(StrFormat(904, record.path.c_str()));
-            ui.message(StrFormat(119, v));
-            continue;
-        }
-        kernel.interlaceView(run, pixels, v);
-        view.reset();
-        ui.progress(v + 1, viewCount);
     }
     if (!kernel.finish(run)) return CreateResult::cancelled;
 

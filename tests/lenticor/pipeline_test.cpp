@@ -5,6 +5,7 @@
 #include "core/pipeline.h"
 
 #include "core/strings.h"
+#include "platform/parallel_for.h"
 #include "scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace lenticor;
 using lenticor::testing::ScriptedUi;
@@ -308,6 +312,53 @@ TEST_F(PipelineTest, ViewShrunkSinceItWasListedIsSkipped) {
     ASSERT_EQ(create(), CreateResult::written);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1], "Skipping viewpoint #1");
+}
+
+// With two workers the views are decoded two at a time; the print, the messages and
+// the status lines must be those of the one-by-one run, skipped views included.
+TEST_F(PipelineTest, ViewsDecodedSideBySideGiveTheSamePrintAndMessages) {
+    struct Outcome {
+        std::string printBytes;
+        std::vector<std::string> messages;
+        std::vector<std::string> statuses;
+    };
+    auto run = [&](int threads) {
+        const platform::ParallelThreadLimit limit(threads);
+        LenticorSession fresh;
+        session = std::move(fresh);
+        ui = ScriptedUi();
+        flipJob(5, 5);
+        addViews({flatView("a.tif", 10), flatView("b.tif", 60), flatView("c.tif", 110), flatView("d.tif", 160),
+                  flatView("e.tif", 210)});
+        { std::ofstream(folder / "c.tif", std::ios::trunc) << "broken"; }
+        flatView("d.tif", 160, 10, 5);
+        EXPECT_EQ(create(), CreateResult::written);
+        if (threads == 1) {
+            // Skipped views leave their strips as the new canvas was.
+            const auto print = written();
+            EXPECT_TRUE(print);
+            const int expectedRow[5] = {210, 0, 0, 60, 10};
+            for (int x = 0; print && x < 40; ++x)
+                EXPECT_EQ(at(print.get(), x, 2), expectedRow[x % 5]) << x;
+        }
+        std::ifstream file(folder / "print.TIF", std::ios::binary);
+        Outcome outcome{std::string(std::istreambuf_iterator<char>(file), {}), ui.messages, ui.statuses};
+        fs::remove(folder / "print.TIF");
+        return outcome;
+    };
+    const Outcome oneByOne = run(1);
+    const std::vector<std::string> expected = {"Skipping viewpoint #2",
+                                               StrFormat(904, (folder / "d.tif").c_str()),
+                                               "Skipping viewpoint #3"};
+    EXPECT_EQ(oneByOne.messages, expected);
+    for (const int threads : {2, 4}) {
+        SCOPED_TRACE(threads);
+        const Outcome sideBySide = run(threads);
+        EXPECT_EQ(sideBySide.messages, oneByOne.messages);
+        EXPECT_EQ(sideBySide.statuses, oneByOne.statuses);
+        ASSERT_FALSE(sideBySide.printBytes.empty());
+        EXPECT_TRUE(sideBySide.printBytes == oneByOne.printBytes);
+    }
 }
 
 TEST_F(PipelineTest, BadJobValuesAreRefusedBeforeAnythingIsAllocated) {
