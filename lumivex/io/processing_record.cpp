@@ -18,14 +18,34 @@ std::string readProcessingRecord(const std::filesystem::path& path) {
     return artist;
 }
 
-double recordValue(const std::string& text, const std::string& key) {
+namespace {
+
+// Where the value of the first `key` in `text` starts (after an optional '+'), or
+// null when the key is absent.
+const char* valueStart(const std::string& text, const std::string& key) {
     const std::size_t at = text.find(key);
-    if (at == std::string::npos) return 0;
+    if (at == std::string::npos) return nullptr;
     const char* first = text.c_str() + at + key.size();
-    const char* last = text.c_str() + text.size();
-    if (first < last && *first == '+') ++first;
+    return *first == '+' ? first + 1 : first;
+}
+
+// IMAGES and BOOST are whole numbers: digits after the key, read up to the first
+// other character; a number beyond int reads as absent rather than overflowing.
+int recordInteger(const std::string& text, const std::string& key) {
+    const char* first = valueStart(text, key);
+    if (!first) return 0;
+    int value = 0;
+    const auto result = std::from_chars(first, text.c_str() + text.size(), value);
+    return result.ec == std::errc() ? value : 0;
+}
+
+} // namespace
+
+double recordValue(const std::string& text, const std::string& key) {
+    const char* first = valueStart(text, key);
+    if (!first) return 0;
     double value = 0;
-    const auto result = std::from_chars(first, last, value);
+    const auto result = std::from_chars(first, text.c_str() + text.size(), value);
     return result.ec == std::errc() ? value : 0;
 }
 
@@ -50,8 +70,8 @@ std::optional<ProcessingData> readProcessingData(const std::filesystem::path& pa
     data.imageHeight = static_cast<int>(height);
     data.xResolution = xResolution;
     data.yResolution = yResolution;
-    data.images = static_cast<int>(recordValue(data.record, "IMAGES="));
-    data.boost = static_cast<int>(recordValue(data.record, "BOOST="));
+    data.images = recordInteger(data.record, "IMAGES=");
+    data.boost = recordInteger(data.record, "BOOST=");
     data.lpi = recordValue(data.record, "LPI=");
     if (xResolution <= 0 && yResolution <= 0) return std::nullopt;
     if (requireRecord && data.lpi == 0 && data.images == 0 && data.boost == 0) return std::nullopt;

@@ -90,6 +90,28 @@ TEST_F(ProcessingRecordTest, FailureRules) {
     EXPECT_EQ(readProcessingRecord(dir / "missing.tif"), "");
 }
 
+TEST_F(ProcessingRecordTest, ImagesAndBoostAreWholeNumbers) {
+    struct Case {
+        const char* record;
+        int images, boost;
+        double lpi;
+    };
+    const Case cases[] = {
+        {"FINAL: IMAGES=4 BOOST=2.9 LPI=40.5", 4, 2, 40.5},
+        {"FINAL: IMAGES=1e2 BOOST=+3 LPI=1e1", 1, 3, 10},
+        {"FINAL: IMAGES=99999999999999999999 BOOST=1e300 LPI=40", 0, 1, 40},
+        {"FINAL: IMAGES=-2 BOOST=x LPI=40", -2, 0, 40},
+    };
+    for (const auto& c : cases) {
+        const auto path = writeRecorded(dir, "numbers.tif", c.record, 300, 300);
+        const auto data = readProcessingData(path, true, false);
+        ASSERT_TRUE(data) << c.record;
+        EXPECT_EQ(data->images, c.images) << c.record;
+        EXPECT_EQ(data->boost, c.boost) << c.record;
+        EXPECT_DOUBLE_EQ(data->lpi, c.lpi) << c.record;
+    }
+}
+
 TEST_F(ProcessingRecordTest, ValuesAreTakenFromTheFirstOccurrence) {
     EXPECT_DOUBLE_EQ(recordValue("A LPI=40.5 B LPI=99", "LPI="), 40.5);
     EXPECT_DOUBLE_EQ(recordValue("IMAGES=12 X", "IMAGES="), 12);
