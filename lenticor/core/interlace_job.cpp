@@ -20,6 +20,11 @@ double asShownInEdit(double value) {
     return std::round(value * 100.0) / 100.0;
 }
 
+// "Calculate" writes R with six decimals ("%f"), and P is read back from that text.
+double asWrittenWithSixDecimals(double value) {
+    return std::round(value * 1e6) / 1e6;
+}
+
 bool hasViews(const ViewList& list) {
     return list.minViewWidth < kNoViewSize && list.minViewHeight < kNoViewSize;
 }
@@ -118,13 +123,10 @@ void RecomputeLensValues(InterlaceJob& job, JobOptions& options) {
     job.interlacingResolution = job.lensesPerInch * job.pixelsPerPeriod;
     job.margin = job.depth * job.pixelsPerPeriod;
     const LensInputs inputs = LensInputsOf(job);
-    if (CheckLensInputs(inputs) != LensProblem::none) {
-        job.lensApertureWidth = 0;
-        options.exposure = 0;
-        return;
-    }
-    job.lensApertureWidth = ComputeLensValues(inputs).apertureWidth;
-    options.exposure = ComputeExposure(inputs);
+    // The aperture belongs to the sheet: a flip job's parallax pass needs it even for an
+    // image type the 3D lens model refuses (n above its table limit, a single view).
+    job.lensApertureWidth = SheetApertureWidth(inputs);
+    options.exposure = ComputeExposure(inputs); // 0 for a sheet or type the lens model refuses
 }
 
 void SelectSheet(InterlaceJob& job, JobOptions& options, const lentSheet& sheet) {
@@ -175,8 +177,13 @@ void SetHeightCm(InterlaceJob& job, const ViewList& list, double heightCm) {
     if (hasViews(list)) job.widthCm = asShownInEdit(list.minViewWidth * heightCm / list.minViewHeight);
 }
 
+void SetPrintResolution(InterlaceJob& job, double printResolution) {
+    job.printResolution = printResolution;
+    job.rotationAngle = asShownInEdit(SuggestedAngle(printResolution, job.interlacingResolution));
+}
+
 void CalculatePrintResolution(InterlaceJob& job) {
-    job.printResolution = job.interlacingResolution;
+    SetPrintResolution(job, asWrittenWithSixDecimals(job.interlacingResolution));
 }
 
 } // namespace lenticor

@@ -183,7 +183,12 @@ void SetPaperAndInk(InterlaceJob& job, const ViewList& list);
 void SetWidthCm(InterlaceJob& job, const ViewList& list, double widthCm);
 void SetHeightCm(InterlaceJob& job, const ViewList& list, double heightCm);
 
-/// "Calculate": makes the print resolution equal to R.
+/// Print resolution edit changed: P is taken and the angle edit gets the suggested
+/// rotation angle for P and R (two decimals; 0 when P or R is 0).
+void SetPrintResolution(InterlaceJob& job, double printResolution);
+
+/// "Calculate": the print resolution edit gets R (six decimals), so P equals R and the
+/// suggested angle becomes 0.
 void CalculatePrintResolution(InterlaceJob& job);
 
 } // namespace lenticor

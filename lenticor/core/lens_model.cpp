@@ -21,6 +21,11 @@ bool allFinite(const LensInputs& in) {
            std::isfinite(in.viewingDistance);
 }
 
+// th = atan(p / (2 (t - rc))), the half aperture angle of a lens.
+double halfApertureAngle(double pitch, double thickness, double radius) {
+    return std::atan(pitch / (2 * (thickness - radius)));
+}
+
 } // namespace
 
 LensInputs LensInputsOf(const InterlaceJob& job) {
@@ -82,7 +87,7 @@ LensValues ComputeLensValues(const LensInputs& in) {
     const int n = in.pixelsPerPeriod;
     const int views = in.views;
     lens.pitch = kMillimetresPerInch / in.lensesPerInch;
-    lens.halfApertureAngle = std::atan(lens.pitch / (2 * (t - rc)));
+    lens.halfApertureAngle = halfApertureAngle(lens.pitch, t, rc);
     lens.apertureWidth = 2 * rc * std::sin(lens.halfApertureAngle);
     const double widestSpacing = 2 * in.viewingDistance * std::tan(lens.halfApertureAngle) / (views - 1);
     lens.viewSpacing = in.viewsDistance > widestSpacing ? widestSpacing : in.viewsDistance;
@@ -102,6 +107,14 @@ LensValues ComputeLensValues(const LensInputs& in) {
         lens.viewDirection[i - 1] =
             std::atan2((i - (views + 1) / 2.0) * lens.viewSpacing, in.viewingDistance);
     return lens;
+}
+
+double SheetApertureWidth(const LensInputs& in) {
+    const bool finite =
+        std::isfinite(in.lensesPerInch) && std::isfinite(in.radius) && std::isfinite(in.thickness);
+    if (!finite || in.lensesPerInch <= 0 || in.radius <= 0 || in.thickness <= in.radius) return 0;
+    return 2 * in.radius *
+           std::sin(halfApertureAngle(kMillimetresPerInch / in.lensesPerInch, in.thickness, in.radius));
 }
 
 double LightTable::sum() const {

@@ -67,6 +67,12 @@ struct LensValues {
 /// Computes the lens values. The inputs must pass CheckLensInputs.
 LensValues ComputeLensValues(const LensInputs& inputs);
 
+/// Lens aperture width a = 2 rc sin(th) of the sheet alone, in mm, whatever the image
+/// type (the flip parallax pass reads it for types the 3D model refuses); 0 when the
+/// sheet has no aperture angle (lpi or radius not above 0, sheet not thicker than the
+/// radius, values not finite).
+double SheetApertureWidth(const LensInputs& inputs);
+
 /// The light table T_v of one view: n x n weights, row r for lens point r + 1,
 /// column g for the position g + 1 across the pitch.
 class LightTable {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -132,6 +133,62 @@ TEST(JobSelection, SheetAndTypeGiveResolutionMarginAndLensValues) {
     SelectSheet(job, options, flat);
     EXPECT_EQ(job.lensApertureWidth, 0);
     EXPECT_EQ(options.exposure, 0);
+}
+
+TEST(JobSelection, ApertureWidthBelongsToTheSheetWhateverTheType) {
+    // The flip parallax pass reads the aperture; image types the 3D lens model refuses
+    // (no exposure) must still get the sheet's aperture, a = 2 rc sin(atan(p / (2 (t - rc)))).
+    const lentSheet sheet{1, "60 lpi", 60, 0.25, 0.45, 1.57};
+    const double pitch = 25.4 / 60;
+    const double aperture = 2 * 0.25 * std::sin(std::atan(pitch / (2 * (0.45 - 0.25))));
+    const imgType types[] = {
+        {1, "3D", 8, 16, 65, 600, 0},     // accepted by the lens model
+        {2, "wide", 4, 300, 65, 600, 0},  // n above the light-table limit
+        {3, "single", 1, 16, 65, 600, 0}, // one view
+        {4, "behind", 4, 16, -1, 600, 0}, // negative views distance
+    };
+    for (const imgType& type : types) {
+        InterlaceJob job;
+        JobOptions options;
+        SelectSheet(job, options, sheet);
+        SelectImageType(job, options, type);
+        EXPECT_NEAR(job.lensApertureWidth, aperture, 1e-12) << type.name;
+        EXPECT_EQ(options.exposure > 0, type.id == 1) << type.name;
+    }
+}
+
+TEST(JobSelection, PrintResolutionSuggestsTheAngleAndCalculateMakesItZero) {
+    struct Case {
+        double lensesPerInch;
+        int pixelsPerPeriod;
+        double print;
+        double angle; // as the angle edit shows it
+    };
+    const Case cases[] = {
+        {25.4, 10, 600, 32.15}, // R = 254: k = 2, q = 300, acos(254 / 300)
+        {25.4, 10, 0, 0},       // empty print resolution edit
+        {40, 10, 1200, 0},      // a whole multiple of R = 400
+    };
+    for (const Case& c : cases) {
+        InterlaceJob job;
+        JobOptions options;
+        job.rotationAngle = 45;
+        SelectSheet(job, options, lentSheet{1, "s", c.lensesPerInch, 0.3, 0.5, 1.5});
+        SelectImageType(job, options, imgType{1, "t", 4, c.pixelsPerPeriod, 65, 600, 0});
+        SetPrintResolution(job, c.print);
+        EXPECT_DOUBLE_EQ(job.printResolution, c.print);
+        EXPECT_DOUBLE_EQ(job.rotationAngle, c.angle) << c.print;
+
+        job.rotationAngle = 45;
+        CalculatePrintResolution(job);
+        EXPECT_DOUBLE_EQ(job.printResolution, job.interlacingResolution);
+        EXPECT_DOUBLE_EQ(job.rotationAngle, 0);
+    }
+    // "Calculate" writes R with six decimals, and P is what the edit then holds.
+    InterlaceJob job;
+    job.interlacingResolution = 100.0 / 3;
+    CalculatePrintResolution(job);
+    EXPECT_DOUBLE_EQ(job.printResolution, 33.333333);
 }
 
 TEST(JobSelection, ModesPaperAndLinkedEdits) {
