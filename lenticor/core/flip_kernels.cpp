@@ -329,7 +329,7 @@ public:
         context_ = MakeFlipContext(run.session, run.geometry, run.paper);
         if (context_.layout.pixelsPerView < 1) {
             // More views than pixels per period: no view would get a strip, the print would be blank.
-            run.ui.message(Str(903));
+            run.ui.message(Str(927));
             return false;
         }
         if (context_.intensity && context_.layout.pixelsPerView == 1) {

@@ -424,7 +424,7 @@ TEST_F(PipelineTest, MoreViewsThanPixelsPerPeriodIsRefused) {
               flatView("e.tif", 5)});
     EXPECT_EQ(create(), CreateResult::refused);
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0], Str(903));
+    EXPECT_EQ(ui.messages[0], "The number of views must not exceed the pixels per period.");
     EXPECT_FALSE(fs::exists(folder / "print.TIF"));
 }
 
