@@ -37,6 +37,17 @@ std::string projectMimeXml() {
            "</mime-info>\n";
 }
 
+// A string value of a desktop entry: a backslash is written twice. Readers undo
+// this before anything else, so it applies on top of the quoting of Exec arguments.
+std::string escapeStringValue(const std::string& value) {
+    std::string escaped;
+    for (const char c : value) {
+        if (c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 std::string quoteExecArgument(const std::string& argument) {
     std::string quoted = "\"";
     for (const char c : argument) {
@@ -45,7 +56,7 @@ std::string quoteExecArgument(const std::string& argument) {
         if (c == '%') quoted += '%';
         quoted += c;
     }
-    return quoted + "\"";
+    return escapeStringValue(quoted + "\"");
 }
 
 std::string desktopEntry(const std::filesystem::path& executable) {
@@ -54,7 +65,7 @@ std::string desktopEntry(const std::filesystem::path& executable) {
            "Name=Lumivex!\n"
            "Comment=Lumivex! program object\n"
            "Exec=" + quoteExecArgument(executable.string()) + " %f\n"
-           "Path=" + executable.parent_path().string() + "\n"
+           "Path=" + escapeStringValue(executable.parent_path().string()) + "\n"
            "MimeType=" + std::string(kProjectMimeType) + ";\n"
            "Categories=Graphics;\n"
            "Terminal=false\n";

@@ -18,7 +18,8 @@ inline constexpr const char* kMimeFileName = "lumivex.xml";
 std::string projectMimeXml();
 /// The .desktop entry starting `executable` with the project path as its argument.
 std::string desktopEntry(const std::filesystem::path& executable);
-/// An Exec argument quoted as the desktop-entry rules ask (", `, $ and \ escaped).
+/// An Exec argument quoted as the desktop-entry rules ask (", `, $ and \ escaped,
+/// "%" doubled), then escaped as a string value (every backslash doubled).
 std::string quoteExecArgument(const std::string& argument);
 
 /// Writes the MIME package and the .desktop entry under `dataHome` (applications/

@@ -400,7 +400,8 @@ TEST(ShellAssociation, WritesTheMimeTypeAndDesktopEntryOnce) {
     const std::filesystem::path executable = "/opt/my $apps/lumivex";
     ASSERT_TRUE(registerShellAssociation(executable, dir.path()));
     const std::string desktop = testing::readBytes(dir / "applications/lumivex.desktop");
-    EXPECT_NE(desktop.find("Exec=\"/opt/my \\$apps/lumivex\" %f\n"), std::string::npos) << desktop;
+    // Quoted argument "/opt/my \$apps/lumivex", its backslash doubled as in every string value.
+    EXPECT_NE(desktop.find("Exec=\"/opt/my \\\\$apps/lumivex\" %f\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("MimeType=application/x-lumivex-project;"), std::string::npos);
     const std::string mime = testing::readBytes(dir / "mime/packages/lumivex.xml");
     EXPECT_NE(mime.find("value=\"0xAC34DE09\""), std::string::npos);
@@ -413,7 +414,18 @@ TEST(ShellAssociation, WritesTheMimeTypeAndDesktopEntryOnce) {
         EXPECT_EQ(testing::readBytes(std::filesystem::path(source) / "data/lumivex/lumivex.xml"), mime)
             << "the shipped MIME package matches the one the program installs";
     }
-    EXPECT_EQ(quoteExecArgument("a\"b`c\\d%e"), "\"a\\\"b\\`c\\\\d%%e\"");
+    struct Quoting {
+        const char* argument;
+        const char* written; // as it stands in the file
+    };
+    const Quoting quotings[] = {
+        {"/usr/bin/lumivex", R"("/usr/bin/lumivex")"},
+        {"/opt/my apps/lumivex", R"("/opt/my apps/lumivex")"},
+        {"a\"b`c$d", R"("a\\"b\\`c\\$d")"},
+        {"back\\slash", R"("back\\\\slash")"},
+        {"100%", R"("100%%")"},
+    };
+    for (const auto& q : quotings) EXPECT_EQ(quoteExecArgument(q.argument), q.written) << q.argument;
 
     const char* one[] = {"lumivex", "/p/job.fpf"};
     const char* two[] = {"lumivex", "/p/job.fpf", "more"};
