@@ -49,10 +49,6 @@ LenticorSession barrierJob(int views, int n, double widthCm, double heightCm) {
     return session;
 }
 
-int greyAt(FIBITMAP* image, int x, int y) {
-    return FreeImage_GetScanLine(image, y)[x];
-}
-
 } // namespace
 
 TEST(BarrierSlit, WidthAndOffset) {
