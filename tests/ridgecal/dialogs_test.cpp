@@ -168,14 +168,18 @@ TEST(RidgecalDialogs, NumericEditsDropOtherCharactersAndMoveOnWithEnter) {
     Opened<CRidgecalDlg> opened(folder);
     QApplication::setActiveWindow(opened.dialog.get());
     struct Case { int id; const char* typed; const char* result; };
-    for (const Case c : {Case{ids::kStartLpi, "6a0.5x", "60.5"}, Case{ids::kStepLpi, "-0,1e", "-01"},
-                         Case{ids::kGaps, "abc", "abc"}}) {
+    for (const Case c : {Case{ids::kStartLpi, "6a0.5x", "60.5"}, Case{ids::kStepLpi, "-0,1e", "01"},
+                         Case{ids::kPrintResolution, "+3 0,0", "300"}, Case{ids::kGaps, "-abc", "-abc"}}) {
         auto* edit = opened.control<QLineEdit>(c.id);
         edit->clear();
         edit->setFocus();
         QTest::keyClicks(edit, c.typed);
         EXPECT_EQ(edit->text(), c.result) << c.typed;
     }
+    // Backspace still edits.
+    auto* step = opened.control<QLineEdit>(ids::kStepLpi);
+    QTest::keyClick(step, Qt::Key_Backspace);
+    EXPECT_EQ(step->text(), "0");
     auto* start = opened.control<QLineEdit>(ids::kStartLpi);
     start->setFocus();
     QApplication::processEvents();

@@ -46,7 +46,8 @@ void CMiEdit::keyPressEvent(QKeyEvent* event) {
     const QString text = event->text();
     if (!text.isEmpty() && text.at(0).isPrint()) {
         const QChar ch = text.at(0);
-        if (!(ch.isDigit() && ch.unicode() < 128) && ch != QLatin1Char('.') && ch != QLatin1Char('-')) {
+        // Digits and the decimal point only: a minus sign is dropped like any letter.
+        if (!(ch.isDigit() && ch.unicode() < 128) && ch != QLatin1Char('.')) {
             event->accept();
             return;
         }

@@ -26,8 +26,9 @@ QPixmap ResourceBitmap(int bitmap);
 /// The program icon (128).
 QIcon ProgramIcon();
 
-/// Numeric edit: typed characters other than digits, "-" and "." are ignored (editing
-/// keys still work), and Enter moves the focus on as Tab does.
+/// Numeric edit: typed characters other than the digits 0 to 9 and "." are ignored
+/// (backspace and the other editing keys still work), and Enter moves the focus on as
+/// Tab does.
 class CMiEdit : public QLineEdit {
     Q_OBJECT
 public:
