@@ -54,37 +54,43 @@ std::vector<std::string> paint(const JobGeometry& g, bool vertical, const MarkPa
     return rows;
 }
 
-TEST(MarksTest, VerticalStripsPaintColumnsOfTheMargins) {
+// The interlaced area and the four margins of a small output.
+JobGeometry areaWithMargins(std::int64_t widthPx, std::int64_t heightPx, std::int64_t left,
+                            std::int64_t right, std::int64_t top, std::int64_t bottom) {
     JobGeometry g;
-    g.widthPx = 6;
-    g.heightPx = 2;
-    g.left = 2;
-    g.right = 1;
-    g.top = 1;
-    g.bottom = 1;
-    // period 4 (N 2 x B 2), positions from m0 = 2: x=0 -> 2, x=1 -> 3, ...
-    const std::vector<std::string> expected = {
-        "#..##..##",
-        "#.      #",
-        "#.      #",
-        "#..##..##",
-    };
-    EXPECT_EQ(paint(g, true, MarkPattern(4, 50)), expected);
+    g.widthPx = widthPx;
+    g.heightPx = heightPx;
+    g.left = left;
+    g.right = right;
+    g.top = top;
+    g.bottom = bottom;
+    return g;
 }
 
-TEST(MarksTest, HorizontalStripsPaintRowsOfTheMargins) {
-    JobGeometry g;
-    g.widthPx = 3;
-    g.heightPx = 4;
-    g.left = 1;
-    g.right = 1;
-    g.top = 2;
-    g.bottom = 1;
-    // period 3, black at position 1; row y has position 2 + y (m0 = 2, the margin at row 0)
-    const std::vector<std::string> expected = {
-        ".....", ".....", "#   #", ".   .", ".   .", "#   #", ".....",
+TEST(MarksTest, MarginsArePaintedAcrossTheStrips) {
+    struct Case {
+        std::string what;
+        bool vertical;
+        JobGeometry geometry;
+        MarkPattern pattern;
+        std::vector<std::string> expected;
     };
-    EXPECT_EQ(paint(g, false, MarkPattern(3, 1)), expected);
+    const std::vector<Case> cases = {
+        // period 4 (N 2 x B 2), positions from m0 = 2: x=0 -> 2, x=1 -> 3, ...
+        {"vertical: margin columns whole, picture columns in the top and bottom rows",
+         true,
+         areaWithMargins(6, 2, 2, 1, 1, 1),
+         MarkPattern(4, 50),
+         {"#..##..##", "#.      #", "#.      #", "#..##..##"}},
+        // period 3, black at position 1; row y has position 2 + y (m0 = 2, the margin at row 0)
+        {"horizontal: margin rows whole, picture rows in the left and right columns",
+         false,
+         areaWithMargins(3, 4, 1, 1, 2, 1),
+         MarkPattern(3, 1),
+         {".....", ".....", "#   #", ".   .", ".   .", "#   #", "....."}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(paint(c.geometry, c.vertical, c.pattern), c.expected) << c.what;
 }
 
 TEST(MarksTest, ScaledRuleCountsFromTheFirstMarginWithFloor) {
