@@ -135,9 +135,7 @@ public:
     bool open(const std::filesystem::path& path, const JobGeometry& geometry,
               const TiffOutputOptions& options, bool separations, bool invert) {
         separations_ = separations;
-        // TIFF sizes are 32-bit; larger outputs cannot be written at all.
-        const std::int64_t maxSide = std::numeric_limits<std::int32_t>::max();
-        if (geometry.fullWidth() > maxSide || geometry.fullHeight() > maxSide) return false;
+        if (!outputFitsPictureSizes(geometry.fullWidth(), geometry.fullHeight())) return false;
         const int width = static_cast<int>(geometry.fullWidth());
         const int height = static_cast<int>(geometry.fullHeight());
         if (separations)
@@ -186,18 +184,7 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
     ImageEntry& output = context.output;
     output.free();
     context.outputInMemory = false;
-    bool created = false;
-    const std::int64_t maxSide = std::numeric_limits<std::int32_t>::max();
-    if (g.fullWidth() > 0 && g.fullHeight() > 0 && g.fullWidth() <= maxSide && g.fullHeight() <= maxSide) {
-        try {
-            created =
-                output.create(static_cast<int>(g.fullWidth()), static_cast<int>(g.fullHeight()), g.outBits);
-        } catch (const std::bad_alloc&) {
-            created = false;
-        }
-    }
-    if (!created) {
-        output.free();
+    if (!createOutputPicture(output, g.fullWidth(), g.fullHeight(), g.outBits)) {
         ui.message(LangString(151), LangString(152), Icon::Error);
         return 1;
     }
@@ -372,18 +359,7 @@ LineProgress progressWithAbort(UiService& ui) {
 int resamplePictureInMemory(ProcessContext& context, ImageEntry& picture, int channels) {
     const BandingSizes sizes = bandingSizesFor(context);
     ImageEntry resampled;
-    bool created = false;
-    const std::int64_t maxSide = std::numeric_limits<std::int32_t>::max();
-    if (sizes.widthNew > 0 && sizes.heightNew > 0 && sizes.widthNew <= maxSide &&
-        sizes.heightNew <= maxSide) {
-        try {
-            created = resampled.create(static_cast<int>(sizes.widthNew), static_cast<int>(sizes.heightNew),
-                                       picture.bits);
-        } catch (const std::bad_alloc&) {
-            created = false;
-        }
-    }
-    if (!created) {
+    if (!createOutputPicture(resampled, sizes.widthNew, sizes.heightNew, picture.bits)) {
         context.ui.message(LangString(151), LangString(152), Icon::Error);
         return 1;
     }
@@ -440,7 +416,7 @@ int resampleWrittenFile(ProcessContext& context, int channels) {
     ImageEntry target;
     FinalRecordFields fields = recordFields(context, true, true);
     fields.separators = 0;
-    if (sizes.widthNew <= 0 || sizes.heightNew <= 0 ||
+    if (!outputFitsPictureSizes(sizes.widthNew, sizes.heightNew) ||
         !target.createForRowOutput(replacement, static_cast<int>(sizes.widthNew),
                                    static_cast<int>(sizes.heightNew), context.geometry.outBits,
                                    outputOptions(context, true, finalRecord(fields)))) {
@@ -520,6 +496,31 @@ Strategy chooseStrategy(std::int64_t outputBytes, const std::vector<PictureFootp
     return outputBytes + largest >= streamingSum ? Strategy::Streaming : Strategy::InMemory;
 }
 
+bool outputFitsPictureSizes(std::int64_t width, std::int64_t height) {
+    // Pictures and TIFF files count their rows and columns in 32 bits.
+    const std::int64_t maxSide = std::numeric_limits<std::int32_t>::max();
+    return width > 0 && height > 0 && width <= maxSide && height <= maxSide;
+}
+
+bool refuseOversizedOutput(const JobGeometry& geometry, UiService& ui) {
+    if (outputFitsPictureSizes(geometry.fullWidth(), geometry.fullHeight())) return false;
+    ui.message(LangString(151), LangString(152), Icon::Error);
+    return true;
+}
+
+bool createOutputPicture(ImageEntry& picture, std::int64_t width, std::int64_t height, int bits) {
+    bool created = false;
+    if (outputFitsPictureSizes(width, height)) {
+        try {
+            created = picture.create(static_cast<int>(width), static_cast<int>(height), bits);
+        } catch (const std::bad_alloc&) {
+            created = false;
+        }
+    }
+    if (!created) picture.free();
+    return created;
+}
+
 bool abortConfirmed(UiService& ui) {
     if (!ui.pump()) return false;
     return ui.ask(LangString(28), LangString(29), Icon::Warning, Buttons::YesNo, Answer::No) == Answer::Yes;
@@ -533,6 +534,8 @@ int runFlipDispatcher(ProcessContext& context) {
     const bool resample = s.resampleOutput && !s.colorSeparations;
     setMarkMargins(g, s.alignmentMarks != 0, {s.markSizes[0], s.markSizes[1], s.markSizes[2], s.markSizes[3]},
                    resample);
+    // The strip plan and the rows are sized by the output: refuse what cannot be made first.
+    if (refuseOversizedOutput(g, context.ui)) return 1;
     Strategy strategy = context.strategy;
     const bool horizontalAveraged = !vertical && s.useSeparators && s.separatorType == 1;
     if (strategy == Strategy::Auto || horizontalAveraged) {

@@ -30,6 +30,18 @@ std::vector<PictureFootprint> pictureFootprints(const ImageEntry& entry);
 Strategy chooseStrategy(std::int64_t outputBytes, const std::vector<PictureFootprint>& pictures,
                         bool horizontalAveragedSeparators);
 
+/// True when an output of width x height pixels fits the 32-bit sizes of pictures and
+/// TIFF files.
+bool outputFitsPictureSizes(std::int64_t width, std::int64_t height);
+
+/// Shows message 151 and returns true when the full output of `geometry` (margins
+/// included) is larger than 32-bit sizes allow; checked before anything is allocated.
+bool refuseOversizedOutput(const JobGeometry& geometry, UiService& ui);
+
+/// Creates the zero-filled output picture of a run; false, with nothing held, when it
+/// is larger than 32-bit sizes allow or memory runs out (the caller shows message 151).
+bool createOutputPicture(ImageEntry& picture, std::int64_t width, std::int64_t height, int bits);
+
 /// Asks the abort question (28/29) when the person pressed Cancel; true when confirmed.
 bool abortConfirmed(UiService& ui);
 

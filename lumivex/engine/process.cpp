@@ -10,14 +10,25 @@
 #include "io/ui_service.h"
 
 #include <algorithm>
+#include <new>
 
 namespace lumivex {
 
 int runProcess(ProcessContext& context) {
     context.geometry = JobGeometry{};
-    if (preparationCheck(context.list, context.settings, context.geometry, context.selected, context.ui) != 0)
+    try {
+        if (preparationCheck(context.list, context.settings, context.geometry, context.selected,
+                             context.ui) != 0)
+            return 1;
+        return context.settings.is3d() ? runProcess3D(context) : runFlipProcess(context);
+    } catch (const std::bad_alloc&) {
+        // Working rows and tables grow with the output and the pictures: when memory runs
+        // out the run ends as a failed allocation of the output does, everything released.
+        context.output.free();
+        context.outputInMemory = false;
+        context.ui.message(LangString(151), LangString(152), Icon::Error);
         return 1;
-    return context.settings.is3d() ? runProcess3D(context) : runFlipProcess(context);
+    }
 }
 
 int runFlipProcess(ProcessContext& context) {

@@ -544,6 +544,7 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
     JobGeometry& job = geometry.job;
     setMarkMargins(job, s.alignmentMarks != 0,
                    {s.markSizes[0], s.markSizes[1], s.markSizes[2], s.markSizes[3]}, geometry.resample);
+    if (refuseOversizedOutput(job, ui)) return 1;
     context.geometry = job;
     context.resampled = geometry.resample;
     // The saved resolution is pictures per lenticule x B x L: the V views of every image set.
@@ -591,7 +592,7 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
     }
 
     ImageEntry output;
-    if (!output.create(static_cast<int>(job.fullWidth()), static_cast<int>(job.fullHeight()), job.outBits)) {
+    if (!createOutputPicture(output, job.fullWidth(), job.fullHeight(), job.outBits)) {
         ui.message(LangString(151), LangString(152), Icon::Error);
         return 1;
     }

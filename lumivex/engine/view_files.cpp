@@ -69,6 +69,7 @@ int writeViewFiles(ProcessContext& context, const Geometry3D& geometry, const st
     Geometry3D viewGeometry = geometry;
     JobGeometry& job = viewGeometry.job;
     job.left = job.right = job.top = job.bottom = 0;
+    if (refuseOversizedOutput(job, ui)) return 1;
 
     FinalRecordFields fields;
     fields.images = static_cast<int>(context.list.size());

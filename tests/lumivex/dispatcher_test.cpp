@@ -383,6 +383,31 @@ TEST(DispatcherTest, ConfirmedAbortLeavesNoOutput) {
     }
 }
 
+// An output wider than 32-bit sizes allow (0.5 mile at 80 pixels per inch) is refused
+// with the allocation message before its strip plan or rows are made.
+TEST(DispatcherTest, OutputBeyondThirtyTwoBitSizesIsRefused) {
+    for (const Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+        TempFolder folder;
+        FlipCase run;
+        writePictures(folder, run, 2);
+        SettingsRecord settings = settingsFor(run);
+        settings.outputWidth = 3e7; // widthPx 2.4e9
+        std::vector<ImageEntry> list;
+        list.emplace_back((folder / "p0.tif").string());
+        list.emplace_back((folder / "p1.tif").string());
+        ScriptedUi ui;
+        ProcessContext context(ui, settings, list);
+        context.outputPath = folder / "out.tif";
+        context.strategy = strategy;
+        EXPECT_EQ(runProcess(context), 1);
+        EXPECT_GT(context.geometry.widthPx, std::int64_t{1} << 31);
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0].text, "Could not allocate memory for the output image!");
+        EXPECT_FALSE(std::filesystem::exists(context.outputPath));
+        EXPECT_FALSE(context.outputInMemory);
+    }
+}
+
 TEST(DispatcherTest, PictureThatCannotBeLoadedIsReported) {
     TempFolder folder;
     FlipCase run;

@@ -581,6 +581,40 @@ TEST(Process3dTest, SetupChecksStopBeforeAnythingIsWritten) {
     }
 }
 
+// A print wider than 32-bit sizes allow is refused with the allocation message before
+// any view column list or row is made, for the direct run and for view files.
+TEST(Process3dTest, OutputBeyondThirtyTwoBitSizesIsRefused) {
+    struct Case {
+        std::string what;
+        Strategy strategy;
+        bool viewFiles;
+    };
+    const std::vector<Case> cases = {
+        {"direct, in memory", Strategy::InMemory, false},
+        {"direct, streamed", Strategy::Streaming, false},
+        {"view files", Strategy::Auto, true},
+    };
+    testing::TempFolder folder;
+    testing::writePicture(testing::fileIn(folder, "bg.tif"), 36, 6, 24, testing::backgroundPixel);
+    for (const Case& c : cases) {
+        std::vector<ImageEntry> list;
+        list.emplace_back(testing::fileIn(folder, "bg.tif"));
+        list.emplace_back(testing::fileIn(folder, "bg.tif"));
+        SettingsRecord settings = testing::tinyPrintSettings();
+        settings.outputWidth = 1e8; // 30 pixels per inch: scaleW 3e9
+        settings.generateViewFiles = c.viewFiles;
+        testing::ScriptedUi ui;
+        ProcessContext context(ui, settings, list);
+        context.outputPath = folder.path() / "out.tif";
+        context.strategy = c.strategy;
+        EXPECT_EQ(runProcess(context), 1) << c.what;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.what;
+        EXPECT_EQ(ui.messages[0].text, "Could not allocate memory for the output image!") << c.what;
+        EXPECT_FALSE(std::filesystem::exists(context.outputPath)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "out000.tif")) << c.what;
+    }
+}
+
 TEST(Process3dTest, AnimationObjectWithoutFramesIsRefused) {
     testing::TempFolder folder;
     testing::writePicture(testing::fileIn(folder, "bg.tif"), 36, 6, 24, testing::backgroundPixel);
