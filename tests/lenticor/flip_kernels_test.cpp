@@ -292,6 +292,25 @@ TEST(ParallaxTable, IdentityWhenThePeriodFacesTheViewer) {
     EXPECT_EQ(one, std::vector<int>{1});
 }
 
+TEST(ParallaxTable, ValuesWorkedOutByHand) {
+    struct Case {
+        double lensAngle, periodAngle;
+        std::vector<int> table;
+    };
+    // p(i + 1) = round(sin(l) (i + 1) / sin(l + Q) / f0), l from e0 down to a0 in n - 1 steps.
+    const Case cases[] = {
+        // 1.30, 2.51, 3.64, 4.68, 5.65, 6.53, 7.32, 8.00
+        {0.8, 0.3, {1, 3, 4, 5, 6, 7, 7, 8}},
+        // 2.11, 3.87, 5.34, 6.51, 7.39, 7.96, 8.18 (beyond the period: held at n), 8.00
+        {0.8, 0.7, {2, 4, 5, 7, 7, 8, 8, 8}},
+        // 2.19, 3.99, 5.48, 6.69, 7.61, 8.20, 8.39, 8.00
+        {1.2, 0.5, {2, 4, 5, 7, 8, 8, 8, 8}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParallaxTable(8, c.lensAngle, c.periodAngle), c.table)
+            << c.lensAngle << " " << c.periodAngle;
+}
+
 TEST(ParallaxPass, StopsAtTheFirstIdentityTable) {
     // Far viewer: every period faces the viewer, the first table is the identity.
     FlipRig rig(8, 4, 6, 2);
