@@ -4,6 +4,7 @@
 #include "core/strings.h"
 #include "platform/paths.h"
 #include "workspace/project_file.h"
+#include "workspace/view_queue.h"
 
 namespace lenticor {
 
@@ -54,13 +55,8 @@ void StartWorkspace(Workspace& workspace, UiService& ui, const CommandLineReques
 
     if (!request.viewPaths.empty() || request.batchMode) {
         ClearViews(session.viewList, session.options);
-        int added = 0;
-        for (const std::string& path : request.viewPaths)
-            if (AddView(session.viewList, path, ui) == AddViewResult::added) ++added;
-        if (added > 0) {
-            session.job.widthCm = session.viewList.physicalWidthCm();
-            session.job.heightCm = session.viewList.physicalHeightCm();
-        }
+        for (const std::string& path : request.viewPaths) AddView(session.viewList, path, ui);
+        ShowPhysicalViewSize(session.job, session.viewList);
     }
 }
 

@@ -3,9 +3,24 @@
 
 #include "workspace/view_names.h"
 
+#include "platform/ini_file.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace lenticor {
+
+double AsTypedInEdit(double value, const char* format) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return platform::IniFile::parseDouble(text);
+}
+
+void ShowPhysicalViewSize(InterlaceJob& job, const ViewList& list) {
+    if (list.views.empty()) return;
+    job.widthCm = AsTypedInEdit(list.physicalWidthCm(), "%.2f");
+    job.heightCm = AsTypedInEdit(list.physicalHeightCm(), "%.2f");
+}
 
 void SortViews(ViewList& list) {
     // A stable merge sort never reads outside the range, whatever the comparison says.

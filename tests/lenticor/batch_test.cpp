@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // Unattended batch mode, through the engine and through the lenticor executable.
-#include "scripted_ui.h"
 #include "workspace/batch.h"
 #include "workspace/project_file.h"
 #include "core/pipeline.h"
@@ -12,11 +11,6 @@
 
 namespace lenticor {
 namespace {
-
-using testing::ScriptedUi;
-using testing::WorkFolder;
-using testing::readText;
-using testing::writeText;
 
 struct Picture {
     unsigned width = 0, height = 0, bitsPerPixel = 0, dotsPerMetre = 0;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Lens-sheet and image-type databases: file format, user copy over the shipped
 // default, ids, the add-dialog checks, the radius calculator and the editor model.
-#include "scripted_ui.h"
 #include "workspace/database_editor.h"
 #include "workspace/databases.h"
 #include "workspace_fixtures.h"
@@ -10,11 +9,6 @@
 
 namespace lenticor {
 namespace {
-
-using testing::ScriptedUi;
-using testing::WorkFolder;
-using testing::readText;
-using testing::writeText;
 
 TEST(SplitFields, PiecesBetweenSeparatorsAlwaysWithTheRest) {
     const struct {

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Start-up: databases, the settings file, the command-line views; the language
 // value and the help file names.
-#include "scripted_ui.h"
 #include "workspace/settings.h"
 #include "workspace_fixtures.h"
 
@@ -9,10 +8,6 @@
 
 namespace lenticor {
 namespace {
-
-using testing::ScriptedUi;
-using testing::WorkFolder;
-using testing::writeText;
 
 class StartUpTest : public ::testing::Test {
 protected:
@@ -72,8 +67,8 @@ TEST_F(StartUpTest, SavedSettingsComeBackAtTheNextStart) {
 }
 
 TEST_F(StartUpTest, CommandLineViewsKeepTheirOrderAndReportFailures) {
-    testing::writePicture(folder / "b.png", 300, 200, 8, 50);
-    testing::writePicture(folder / "a.png", 300, 200, 24, 200, 100, 0);
+    testing::writePicture(folder / "b.png", 300, 150, 8, 50);
+    testing::writePicture(folder / "a.png", 300, 150, 24, 200, 100, 0);
     writeText(settingsFile, "[Project file]\r\nLenticular Type=1\r\n");
     CommandLineRequest request;
     request.viewPaths = {(folder / "b.png").string(), (folder / "gone.png").string(), (folder / "a.png").string()};
@@ -84,8 +79,9 @@ TEST_F(StartUpTest, CommandLineViewsKeepTheirOrderAndReportFailures) {
     EXPECT_EQ(views.views[0].fileName, "b.png");
     EXPECT_EQ(views.views[1].fileName, "a.png");
     EXPECT_EQ(views.colorDepth, 8);
-    EXPECT_NEAR(workspace.session.job.widthCm, 300 * 2.54 / 72, 0.01);
-    EXPECT_NEAR(workspace.session.job.heightCm, 200 * 2.54 / 72, 0.01);
+    // 300 x 150 pixels at 72 dpi, as the edits show them ("%.2f"): 10.583 x 5.292 cm.
+    EXPECT_DOUBLE_EQ(workspace.session.job.widthCm, 10.58);
+    EXPECT_DOUBLE_EQ(workspace.session.job.heightCm, 5.29);
 }
 
 TEST(Language, StoredValueAndHelpFiles) {

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The view queue: natural order of names, the drop filter and the editor operations.
-#include "scripted_ui.h"
 #include "workspace/view_names.h"
 #include "workspace/view_queue.h"
 #include "workspace_fixtures.h"
@@ -9,9 +8,6 @@
 
 namespace lenticor {
 namespace {
-
-using testing::ScriptedUi;
-using testing::WorkFolder;
 
 std::vector<std::string> namesOf(const ViewList& list) {
     std::vector<std::string> names;

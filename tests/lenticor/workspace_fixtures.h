@@ -4,6 +4,8 @@
 // files written in it.
 #pragma once
 
+#include "scripted_ui.h"
+
 #include "platform/freeimage_handles.h"
 #include "platform/paths.h"
 
@@ -108,3 +110,11 @@ inline void writeTestDatabases(const WorkFolder& folder) {
 }
 
 } // namespace lenticor::testing
+
+namespace lenticor {
+// The fixture names every workspace test uses, without repeating them in each file.
+using testing::ScriptedUi;
+using testing::WorkFolder;
+using testing::readText;
+using testing::writeText;
+} // namespace lenticor
