@@ -17,6 +17,15 @@ bool hasViews(const ViewList& views) {
            views.minViewHeight < kNoViewSize;
 }
 
+// value x numerator / denominator in 32-bit integers, truncating. A typed value so
+// large that the product leaves 32 bits wraps around (and is refused later as a frame
+// size) instead of overflowing a signed int.
+int scaledIn32Bits(int value, std::int32_t numerator, std::int32_t denominator) {
+    const auto product = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(value) * numerator));
+    return product / denominator;
+}
+
 FreeImageBitmap loadFile(const std::string& path) {
     if (path.empty()) return nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
@@ -110,12 +119,12 @@ GifSettings InitialGifSettings(const ViewList& views) {
 
 int GifHeightForWidth(int width, const ViewList& views) {
     if (!hasViews(views)) return width;
-    return static_cast<int>(static_cast<std::int32_t>(width * views.minViewHeight) / views.minViewWidth);
+    return scaledIn32Bits(width, views.minViewHeight, views.minViewWidth);
 }
 
 int GifWidthForHeight(int height, const ViewList& views) {
     if (!hasViews(views)) return height;
-    return static_cast<int>(static_cast<std::int32_t>(height * views.minViewWidth) / views.minViewHeight);
+    return scaledIn32Bits(height, views.minViewWidth, views.minViewHeight);
 }
 
 int GifFrameTime(int framesPerSecond) {
@@ -201,11 +210,15 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings, c
 }
 
 GifResult SaveAnimatedGif(const ViewList& views, const GifSettings& settings, UiService& ui) {
-    if (settings.anaglyph && settings.frameShift >= static_cast<int>(views.views.size())) {
-        ui.message(Str(154));
+    // Settings that cannot give a file are refused before the save dialog opens; only
+    // the frame-shift refusal comes even for an empty list, the others need views.
+    const int viewCount = static_cast<int>(views.views.size());
+    const int problem = CheckGifSettings(settings, viewCount);
+    if (problem == 154 || (problem != 0 && viewCount > 0)) {
+        ui.message(Str(problem));
         return GifResult::refused;
     }
-    if (views.views.empty()) return GifResult::nothing;
+    if (viewCount == 0) return GifResult::nothing;
     FileDialogSpec spec;
     spec.title = Str(133);
     spec.filter = Str(139);

@@ -66,8 +66,8 @@ int CheckGifSettings(const GifSettings& settings, int viewCount);
 GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings, const std::filesystem::path& chosen,
                            UiService& ui);
 
-/// "Save" of the dialog: the checks, nothing for an empty list, the save dialog
-/// (strings 133 and 139), then WriteAnimatedGif.
+/// "Save" of the dialog: the checks of CheckGifSettings before the save dialog opens,
+/// nothing for an empty list, the save dialog (strings 133 and 139), then WriteAnimatedGif.
 GifResult SaveAnimatedGif(const ViewList& views, const GifSettings& settings, UiService& ui);
 
 } // namespace lenticor

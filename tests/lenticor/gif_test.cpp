@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Animated GIF of the view list: frame times, frame orders, size coupling, and the
 // frames and metadata of written files.
-#include "scripted_ui.h"
 #include "tools/animated_gif.h"
 #include "workspace_fixtures.h"
 
@@ -9,9 +8,6 @@
 
 namespace lenticor {
 namespace {
-
-using testing::ScriptedUi;
-using testing::WorkFolder;
 
 struct Colour {
     int red, green, blue;
@@ -95,6 +91,9 @@ TEST(GifSettings, SizesFollowTheViewsAspectAndChecks) {
     EXPECT_EQ(GifWidthForHeight(300, views), 450);
     EXPECT_EQ(InitialGifSettings(views).frameHeight, 266);
     EXPECT_EQ(GifHeightForWidth(600, ViewList{}), 600);
+    // Typed sizes whose product leaves 32 bits wrap as in 32-bit integer arithmetic.
+    EXPECT_EQ(GifHeightForWidth(3000000, views), static_cast<int>(6000000000LL - 4294967296LL) / 3000);
+    EXPECT_EQ(GifWidthForHeight(2000000, views), static_cast<int>(6000000000LL - 4294967296LL) / 2000);
 
     GifSettings settings;
     settings.anaglyph = true;
@@ -196,6 +195,25 @@ TEST_F(GifWriteTest, RefusalsAndUnreadableViews) {
     EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::refused);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"The Frame shift is bigger than the number of frames."});
     EXPECT_TRUE(ui.saveDialogs.empty());
+    // Sizes and rates that cannot give frames are refused before the dialog, too.
+    const struct {
+        int width, framesPerSecond, shift;
+        std::string message;
+    } refusals[] = {
+        {0, 10, 1, "The frame width and height must be greater than zero."},
+        {30, 0, 1, "Frames per second must be greater than zero."},
+        {30, 10, -1, "The Frame shift must not be negative."},
+    };
+    for (const auto& r : refusals) {
+        ui.messages.clear();
+        GifSettings refused = settings;
+        refused.frameWidth = r.width;
+        refused.framesPerSecond = r.framesPerSecond;
+        refused.frameShift = r.shift;
+        EXPECT_EQ(SaveAnimatedGif(views, refused, ui), GifResult::refused);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{r.message});
+        EXPECT_TRUE(ui.saveDialogs.empty());
+    }
 
     settings.anaglyph = false;
     ui.messages.clear();
