@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "workspace/project_file.h"
 
+#include "core/strings.h"
 #include "platform/ini_file.h"
+#include "workspace/view_queue.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace lenticor {
 namespace {
@@ -59,12 +60,6 @@ const IntKey kOptionKeys[] = {
 
 const char* const kOutputTypeNames[] = {"bmp", "png", "tif"};
 
-double readBackAsTyped(double value, const char* format) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return IniFile::parseDouble(text);
-}
-
 } // namespace
 
 std::filesystem::path ProjectSavePath(const std::filesystem::path& chosen) {
@@ -99,6 +94,19 @@ bool SaveProject(const std::filesystem::path& path, const LenticorSession& sessi
     file.setInt(kProjectSection, "Rotation", job.rotateCanvas);
     file.setDouble(kProjectSection, "Angle", job.rotationAngle);
     return file.saveAs(path);
+}
+
+bool SaveProjectAs(const LenticorSession& session, UiService& ui) {
+    FileDialogSpec spec;
+    spec.title = Str(134);
+    spec.filter = Str(135);
+    spec.overwritePrompt = true;
+    const auto chosen = ui.saveFile(spec);
+    if (!chosen || chosen->empty()) return false;
+    const std::filesystem::path path = ProjectSavePath(*chosen);
+    if (SaveProject(path, session, ProjectKind::project)) return true;
+    ui.message(StrFormat(121, path.string().c_str()));
+    return false;
 }
 
 ProjectLoadResult LoadProject(const std::filesystem::path& path, LenticorSession& session,
@@ -144,12 +152,12 @@ ProjectLoadResult LoadProject(const std::filesystem::path& path, LenticorSession
     SetMode(job, options, job.modeFlip != 0);
 
     // The width goes through its edit ("%.2f") and the height follows the views.
-    SetWidthCm(job, session.viewList, readBackAsTyped(file.getDouble(kProjectSection, "Width", 0), "%.2f"));
+    SetWidthCm(job, session.viewList, AsTypedInEdit(file.getDouble(kProjectSection, "Width", 0), "%.2f"));
     // Without the key the exposure computed from the sheet and type stays: reading a
     // default of 0 would blank every 3D print.
     if (file.find(kProjectSection, "Exposure")) options.exposure = file.getDouble(kProjectSection, "Exposure", 0);
     job.printResolution = file.getDouble(kProjectSection, "Print resolution",
-                                         readBackAsTyped(job.interlacingResolution, "%f"));
+                                         AsTypedInEdit(job.interlacingResolution, "%f"));
     const int interpolation = file.getInt(kProjectSection, "Interpolation", 0);
     job.interpolation = static_cast<Interpolation>(interpolation >= 0 && interpolation <= 2 ? interpolation : 0);
     job.rotateCanvas = file.getInt(kProjectSection, "Rotation", 0);

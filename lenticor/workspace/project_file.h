@@ -31,6 +31,11 @@ std::filesystem::path ProjectSavePath(const std::filesystem::path& chosen);
 /// False when the file cannot be written.
 bool SaveProject(const std::filesystem::path& path, const LenticorSession& session, ProjectKind kind);
 
+/// "Save project": the save dialog (strings 134 and 135; Cancel does nothing), the
+/// path of ProjectSavePath, then SaveProject. A file that cannot be written shows
+/// string 121 with its path and leaves the previous file as it was. True when written.
+bool SaveProjectAs(const LenticorSession& session, UiService& ui);
+
 /// What the loader found besides the job.
 struct ProjectLoadResult {
     bool viewsLoaded = true;                 ///< false when a view stopped the load (105-108)

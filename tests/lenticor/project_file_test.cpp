@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Project files: the written bytes in key order, the loader's order and failures,
 // and the reading rules of the profile functions.
-#include "scripted_ui.h"
 #include "workspace/project_file.h"
 #include "workspace_fixtures.h"
 
@@ -9,11 +8,6 @@
 
 namespace lenticor {
 namespace {
-
-using testing::ScriptedUi;
-using testing::WorkFolder;
-using testing::readText;
-using testing::writeText;
 
 TypeDatabases testDatabases() {
     TypeDatabases databases;
@@ -73,15 +67,41 @@ TEST(ProjectSave, KeysInOrderWithViewsAndOutputType) {
     EXPECT_EQ(settings.find("Lenticular Type=7\r\nImage Type=2\r\nAlignment marks=1\r\n"), 16u);
 }
 
+TEST(ProjectSave, SaveProjectDialogAppendsIniAndReportsFailures) {
+    WorkFolder folder;
+    ScriptedUi ui;
+    LenticorSession session;
+    session.job.sheetId = 3;
+    writeText(folder / "kept.ini", "[Project file]\r\nLenticular Type=9\r\n");
+    std::filesystem::create_directories(folder / "kept.ini.ini");  // the file cannot be put in place
+    ui.savePaths = {folder / "job", folder / "other.INI", folder / "kept.ini.ini", std::nullopt};
+    EXPECT_TRUE(SaveProjectAs(session, ui));
+    EXPECT_TRUE(SaveProjectAs(session, ui));
+    EXPECT_FALSE(SaveProjectAs(session, ui));
+    EXPECT_FALSE(SaveProjectAs(session, ui));  // cancelled
+    EXPECT_EQ(readText(folder / "job.ini").substr(0, 35), "[Project file]\r\nLenticular Type=3\r\n");
+    EXPECT_TRUE(std::filesystem::exists(folder / "other.INI"));
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"Couldn't open " + (folder / "kept.ini.ini").string() + " for writing!"});
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "kept.ini.ini"));
+    ASSERT_EQ(ui.saveDialogs.size(), 4u);
+    EXPECT_EQ(ui.saveDialogs[0].title, "Save project");
+    EXPECT_EQ(ui.saveDialogs[0].filter, "INI Files|*.INI|");
+}
+
 class ProjectLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 1; i <= 5; ++i) testing::writePicture(folder / ("v" + std::to_string(i) + ".png"), 30, 20, 8, 50);
+        for (int i = 1; i <= 5; ++i) testing::writePicture(viewFile(i), 30, 20, 8, 50);
+    }
+    // Built with append: GCC 12 warns (-Wrestrict) about "v" + std::to_string(i) here.
+    std::filesystem::path viewFile(int i) const {
+        return folder / std::string("v").append(std::to_string(i)).append(".png");
     }
     std::string viewLines(int count) const {
         std::string lines = "[Views names]\r\n";
         for (int i = 1; i <= count; ++i)
-            lines += std::to_string(i) + "=\"" + (folder / ("v" + std::to_string(i) + ".png")).string() + "\"\r\n";
+            lines += std::to_string(i) + "=\"" + viewFile(i).string() + "\"\r\n";
         return lines;
     }
     ProjectLoadResult load(const std::string& text, bool batch = false) {
