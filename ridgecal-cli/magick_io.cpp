@@ -39,7 +39,8 @@ std::filesystem::path outputPath(const Magick::Image& image, const std::string& 
 }
 
 // A hidden, unique file beside the target (same file system, so the final rename
-// is atomic); removed again unless it was renamed into place.
+// is atomic); removed again unless it was renamed into place. Not open when the
+// folder takes no new file.
 class PartialFile {
 public:
     explicit PartialFile(const std::filesystem::path& target) {
@@ -49,17 +50,14 @@ public:
         hiddenName += ".partial-XXXXXX";
         std::string pattern = (folder / hiddenName).string();
         const int descriptor = ::mkstemp(pattern.data());
-        if (descriptor < 0) throwFileError("Unable to open file", target);
+        if (descriptor < 0) return;
         path_ = pattern;
         // mkstemp makes the file private; the finished image gets the usual permissions.
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::fchmod(descriptor, 0666 & ~mask);
         stream_.reset(::fdopen(descriptor, "wb"));
-        if (!stream_) {
-            ::close(descriptor);
-            throwFileError("Unable to open file", target);
-        }
+        if (!stream_) ::close(descriptor);
     }
     PartialFile(const PartialFile&) = delete;
     PartialFile& operator=(const PartialFile&) = delete;
@@ -67,6 +65,7 @@ public:
         if (!path_.empty()) ::unlink(path_.c_str());
     }
 
+    bool isOpen() const { return stream_ != nullptr; }
     FILE* stream() const { return stream_.get(); }
 
     /// Flushes and closes; a full disk shows up here at the latest.
@@ -121,6 +120,13 @@ void initializeGraphicsMagick(const char* programPath, const std::filesystem::pa
 void writeImageReplacing(Magick::Image& image, const std::string& fileName) {
     const auto target = outputPath(image, fileName);
     PartialFile partial(target);
+    if (!partial.isOpen()) {
+        // No file can be made beside the target (a missing or closed folder): let
+        // GraphicsMagick open the target itself, so that it says in its own words why
+        // it cannot, and nothing is left behind.
+        image.write(fileName);
+        return;
+    }
     {
         const StreamRedirect redirect(image, partial.stream());
         image.write(fileName);

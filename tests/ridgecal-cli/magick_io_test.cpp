@@ -90,25 +90,43 @@ TEST_F(MagickIoTest, ReplacesALargerOldFileWhole) {
     EXPECT_LT(fs::file_size(path), 1u << 20);
 }
 
+namespace {
+
+// What GraphicsMagick itself says when a plain write of the page to `path` fails.
+std::string libraryError(const fs::path& path) {
+    auto image = smallPage();
+    try {
+        image.write(path.string());
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "(written)";
+}
+
+} // namespace
+
 TEST_F(MagickIoTest, FailureLeavesNoPartialFileAndKeepsTheOldOne) {
     const auto kept = folder.path() / "page.nosuchformat";
     std::ofstream(kept, std::ios::binary) << "old";
+    const auto missing = folder.path() / "missing" / "page.tif";
     struct Case {
         fs::path path;
-        const char* textPart;
+        std::string text;
     };
+    // A folder that does not exist is reported in the library's own words.
     const std::vector<Case> cases{
-        {folder.path() / "missing" / "page.tif", "Unable to open file"},
+        {missing, libraryError(missing)},
         {kept, "No encode delegate"},
     };
-    for (const auto& [path, textPart] : cases) {
+    ASSERT_NE(cases[0].text.find("Unable to open file"), std::string::npos) << cases[0].text;
+    for (const auto& [path, text] : cases) {
         SCOPED_TRACE(path.string());
         auto image = smallPage();
         try {
             writeImageReplacing(image, path.string());
             ADD_FAILURE() << "no exception";
         } catch (const std::exception& error) {
-            EXPECT_NE(std::string(error.what()).find(textPart), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
         }
         EXPECT_EQ(folder.entries(), std::vector<std::string>{"page.nosuchformat"});
         EXPECT_EQ(fileBytes(kept), "old");
