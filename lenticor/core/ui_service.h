@@ -42,8 +42,9 @@ public:
     virtual void runFinished() {}
 };
 
-/// Batch runs: messages and status go to standard error, questions take their
-/// default button, there is no save dialog, nothing is pumped.
+/// Batch runs: messages and questions go to standard error, questions take their
+/// default button, status and progress are dropped, there is no save dialog,
+/// nothing is pumped.
 class HeadlessUiService : public UiService {
 public:
     void message(const std::string& text) override;
