@@ -11,8 +11,6 @@
 namespace lumivex {
 namespace {
 
-// Sizes beyond these are refused before any arithmetic can overflow.
-constexpr std::int64_t kMaxSide = 1'000'000;
 constexpr std::int64_t kMaxDibBytes = std::int64_t{1} << 32;
 
 // The 16-colour palette every 4-bit picture made by the program starts with.
@@ -62,8 +60,8 @@ ImageKind identifyKind(std::string_view name) {
 std::int64_t packedDibSize(const BitmapInfoHeader& header) {
     const int bits = header.bitCount;
     const bool bitsOk = bits == 1 || bits == 4 || bits == 8 || (bits > 8 && bits <= 64 && bits % 8 == 0);
-    if (header.size != 40 || header.width <= 0 || header.height <= 0 || header.width > kMaxSide ||
-        header.height > kMaxSide || !bitsOk || header.compression != 0)
+    if (header.size != 40 || header.width <= 0 || header.height <= 0 || header.width > kMaxPictureSide ||
+        header.height > kMaxPictureSide || !bitsOk || header.compression != 0)
         return -1;
     const std::int64_t maxColours = paletteEntries(bits);
     if (header.colorsUsed > static_cast<std::uint32_t>(maxColours)) return -1;
@@ -96,14 +94,8 @@ bool ImageEntry::readInformation(UiService& ui) {
     if (kind == kKindUnrecognised || name.size() > kMaxNameLength) return clear();
     const auto info = kitGetFileInformation(kind, name, ui);
     if (!info) return clear();
-    width = info->width;
-    height = info->height;
-    bits = normaliseBitCount(info->bitCount);
-    cmyk = info->cmyk ? 1 : 0;
-    bytesPerPixel = (bits + 7) / 8;
-    extraChannel = bytesPerPixel > (cmyk ? 4 : 3) ? 1 : 0;
-    stride = static_cast<std::int32_t>(dibStride(width, bits));
-    shape = static_cast<std::int32_t>(static_cast<std::int64_t>(height) * 1000 / width);
+    setFormat(info->width, info->height, normaliseBitCount(info->bitCount));
+    setColourModel(info->cmyk);
     error = 0;
     return true;
 }
@@ -135,18 +127,27 @@ bool ImageEntry::lock() {
     if (size < 0 || static_cast<std::uint64_t>(size) > dib.size()) return false;
     paletteCount_ = h.bitCount <= 8 ? static_cast<int>(h.colorsUsed ? h.colorsUsed : paletteEntries(h.bitCount)) : 0;
     pixelOffset_ = 40 + std::int64_t{paletteCount_} * 4;
-    width = h.width;
-    height = h.height;
+    setFormat(h.width, h.height, h.bitCount);
     dibHeight_ = h.height;
-    bits = h.bitCount;
-    bytesPerPixel = (bits + 7) / 8;
-    stride = static_cast<std::int32_t>(dibStride(width, bits));
-    shape = static_cast<std::int32_t>(static_cast<std::int64_t>(height) * 1000 / width);
     locked_ = true;
     return true;
 }
 
 void ImageEntry::unlock() { locked_ = false; }
+
+void ImageEntry::setFormat(int newWidth, int newHeight, int newBits) {
+    width = newWidth;
+    height = newHeight;
+    bits = newBits;
+    bytesPerPixel = (bits + 7) / 8;
+    stride = static_cast<std::int32_t>(dibStride(width, bits));
+    shape = static_cast<std::int32_t>(static_cast<std::int64_t>(height) * 1000 / width);
+}
+
+void ImageEntry::setColourModel(bool isCmyk) {
+    cmyk = isCmyk ? 1 : 0;
+    extraChannel = bytesPerPixel > (cmyk ? 4 : 3) ? 1 : 0;
+}
 
 bool ImageEntry::create(int newWidth, int newHeight, int bitCount, const std::vector<std::uint32_t>& newPalette) {
     unlock();
@@ -172,7 +173,6 @@ bool ImageEntry::create(int newWidth, int newHeight, int bitCount, const std::ve
         return false;
     }
     std::memcpy(dib.data(), &h, sizeof h);
-    std::vector<std::uint32_t> colours;
     lock();
     if (normalised == 1)
         setPalette({0x000000, 0xFFFFFF});

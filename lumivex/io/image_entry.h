@@ -32,6 +32,9 @@ inline constexpr int kFileListCapacity = 320;
 inline constexpr int kMaxListEntries = 300;
 /// Longest name or path an entry holds (its record stores 512 bytes with the zero).
 inline constexpr std::size_t kMaxNameLength = 511;
+/// Longest side of a picture the program makes or reads, in pixels; larger sizes are
+/// refused before any arithmetic on them can overflow.
+inline constexpr std::int64_t kMaxPictureSide = 1'000'000;
 /// Colour of a new entry's fill (the default RGB separator colour).
 inline constexpr std::uint32_t kDefaultFillColor = 0x7F7F7F;
 
@@ -81,7 +84,7 @@ int paletteEntries(int bits);
 ImageKind identifyKind(std::string_view name);
 /// Size of a whole packed DIB described by `header`, or -1 when the header is not
 /// one this program makes (sizes, bit count, colours used) or the DIB would exceed
-/// 4 GiB (sides are limited to 1,000,000 pixels).
+/// 4 GiB (sides are limited to kMaxPictureSide).
 std::int64_t packedDibSize(const BitmapInfoHeader& header);
 
 /// Settings of a TIFF written row by row (or saved whole).
@@ -251,6 +254,10 @@ public:
 
 private:
     struct RowState; // open TIFF, scanline buffer, output paths
+    // Sets the size and bits with bytesPerPixel, stride and shape derived from them.
+    void setFormat(int newWidth, int newHeight, int newBits);
+    // Sets the CMYK flag and the extra-channel flag that follows from it and the bits.
+    void setColourModel(bool isCmyk);
     std::uint32_t readPixelAt(int x, int y) const;
     bool readTiffScanline();
     void releaseRowAccess();

@@ -13,8 +13,6 @@
 namespace lumivex {
 namespace {
 
-constexpr std::int64_t kMaxSide = 1'000'000;
-
 // Colour-map components are 16-bit by the standard, but older writers store 8-bit
 // values; a map whose entries all stay below 256 is taken as 8-bit.
 std::vector<std::uint32_t> colourMapPalette(const std::uint16_t* r, const std::uint16_t* g, const std::uint16_t* b,
@@ -92,8 +90,8 @@ bool ImageEntry::openForRows(UiService& ui) {
     TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
     const bool sampleBitsOk = bitsPerSample == 8 || (samples == 1 && (bitsPerSample == 1 || bitsPerSample == 2 ||
                                                                       bitsPerSample == 4));
-    if (fileWidth == 0 || fileHeight == 0 || fileWidth > kMaxSide || fileHeight > kMaxSide || samples == 0 ||
-        samples > 8 || !sampleBitsOk || (samples > 1 && planar != PLANARCONFIG_CONTIG) || TIFFIsTiled(tif))
+    if (fileWidth == 0 || fileHeight == 0 || fileWidth > kMaxPictureSide || fileHeight > kMaxPictureSide ||
+        samples == 0 || samples > 8 || !sampleBitsOk || (samples > 1 && planar != PLANARCONFIG_CONTIG) || TIFFIsTiled(tif))
         return fail();
     const int fileBits = samples * bitsPerSample;
     if (static_cast<std::int64_t>(TIFFScanlineSize64(tif)) != rowBytes(fileWidth, fileBits)) return fail();
@@ -116,13 +114,8 @@ bool ImageEntry::openForRows(UiService& ui) {
     setPalette(palette);
     rows_->samples = samples;
     rows_->bitsPerSample = bitsPerSample;
-    width = static_cast<std::int32_t>(fileWidth);
-    height = static_cast<std::int32_t>(fileHeight);
-    bits = dibBits;
-    cmyk = photometric == PHOTOMETRIC_SEPARATED ? 1 : 0;
-    bytesPerPixel = (bits + 7) / 8;
-    extraChannel = bytesPerPixel > (cmyk ? 4 : 3) ? 1 : 0;
-    shape = static_cast<std::int32_t>(static_cast<std::int64_t>(height) * 1000 / width);
+    setFormat(static_cast<int>(fileWidth), static_cast<int>(fileHeight), dibBits);
+    setColourModel(photometric == PHOTOMETRIC_SEPARATED);
     error = 0;
     return fetchRow(0);
 }
@@ -191,7 +184,8 @@ bool ImageEntry::createForRowOutput(const std::filesystem::path& path, int outWi
         return false;
     };
     const bool bitsOk = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
-    if (!bitsOk || outWidth <= 0 || outHeight <= 0 || outWidth > kMaxSide || outHeight > kMaxSide) return fail();
+    if (!bitsOk || outWidth <= 0 || outHeight <= 0 || outWidth > kMaxPictureSide || outHeight > kMaxPictureSide)
+        return fail();
     if (!create(outWidth, 1, bitCount, options.palette)) return fail();
     if (bitCount == 4 && !options.palette.empty()) setPalette(options.palette);
 
