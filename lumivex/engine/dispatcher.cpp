@@ -242,29 +242,11 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
     return 0;
 }
 
-TiffOutputOptions outputOptions(const ProcessContext& context, bool resampled, const std::string& record) {
-    TiffOutputOptions options;
-    options.xResolution = options.yResolution = savedResolutionPerInch(context, resampled);
-    options.compress = !context.settings.noCompression;
-    options.software = softwareText(context.settings.modeFlags);
-    options.artist = record;
-    return options;
-}
-
-std::optional<std::filesystem::path> askOutputPath(ProcessContext& context) {
-    if (!context.outputPath.empty()) return context.outputPath;
-    FileDialogSpec spec;
-    spec.filter = LangString(106);
-    spec.defaultExtension = "tif";
-    spec.overwritePrompt = true;
-    return context.ui.saveFile(spec);
-}
-
 // 0 written, 1 failure or abort, 2 the save dialog was cancelled.
 int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
     JobGeometry& g = context.geometry;
     UiService& ui = context.ui;
-    const auto path = askOutputPath(context);
+    const auto path = runOutputPath(context);
     if (!path) return 2;
     const int pictures = static_cast<int>(context.list.size());
     std::vector<PictureState> states(pictures);
@@ -274,7 +256,7 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
     };
     RowSink sink;
     const TiffOutputOptions options =
-        outputOptions(context, resampled, finalRecord(recordFields(context, true, resampled)));
+        runOutputOptions(context, resampled, finalRecord(recordFields(context, true, resampled)));
     if (!sink.open(*path, g, options, context.settings.colorSeparations != 0,
                    context.settings.invertSeparations != 0)) {
         ui.message(LangFormat(154, {path->string()}), LangString(152), Icon::Error);
@@ -419,7 +401,7 @@ int resampleWrittenFile(ProcessContext& context, int channels) {
     if (!outputFitsPictureSizes(sizes.widthNew, sizes.heightNew) ||
         !target.createForRowOutput(replacement, static_cast<int>(sizes.widthNew),
                                    static_cast<int>(sizes.heightNew), context.geometry.outBits,
-                                   outputOptions(context, true, finalRecord(fields)))) {
+                                   runOutputOptions(context, true, finalRecord(fields)))) {
         context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
         return 1;
     }
@@ -494,6 +476,20 @@ Strategy chooseStrategy(std::int64_t outputBytes, const std::vector<PictureFootp
         streamingSum += picture.streamingBytes;
     }
     return outputBytes + largest >= streamingSum ? Strategy::Streaming : Strategy::InMemory;
+}
+
+std::optional<std::filesystem::path> runOutputPath(ProcessContext& context) {
+    if (!context.outputPath.empty()) return context.outputPath;
+    return askTiffOutputPath(context.ui);
+}
+
+TiffOutputOptions runOutputOptions(const ProcessContext& context, bool resampled, const std::string& record) {
+    TiffOutputOptions options;
+    options.xResolution = options.yResolution = savedResolutionPerInch(context, resampled);
+    options.compress = !context.settings.noCompression;
+    options.software = softwareText(context.settings.modeFlags);
+    options.artist = record;
+    return options;
 }
 
 bool outputFitsPictureSizes(std::int64_t width, std::int64_t height) {

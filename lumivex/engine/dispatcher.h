@@ -11,6 +11,9 @@
 #include "engine/process_context.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace lumivex {
@@ -29,6 +32,14 @@ std::vector<PictureFootprint> pictureFootprints(const ImageEntry& entry);
 /// separators that average adjacent pictures.
 Strategy chooseStrategy(std::int64_t outputBytes, const std::vector<PictureFootprint>& pictures,
                         bool horizontalAveragedSeparators);
+
+/// Where a run writes its TIFF: context.outputPath, or the save dialog (filter 106,
+/// extension "tif", overwrite prompt); nullopt when the person cancels.
+std::optional<std::filesystem::path> runOutputPath(ProcessContext& context);
+
+/// Options of a run's TIFF: the saved resolution of the run (resampled or count x B x L),
+/// compression, the program's software text and the processing record `record`.
+TiffOutputOptions runOutputOptions(const ProcessContext& context, bool resampled, const std::string& record);
 
 /// True when an output of width x height pixels fits the 32-bit sizes of pictures and
 /// TIFF files.

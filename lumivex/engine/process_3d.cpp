@@ -569,24 +569,17 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
     const int channels = job.outChannels;
 
     if (strategy == Strategy::Streaming) {
-        std::filesystem::path path = context.outputPath;
-        if (path.empty()) {
-            const auto chosen = ui.saveFile({LangString(106), "tif", {}, true});
-            if (!chosen) return 1;
-            path = *chosen;
-        }
-        TiffOutputOptions options;
-        options.xResolution = options.yResolution = savedResolutionPerInch(context, context.resampled);
-        options.compress = !s.noCompression;
-        options.software = softwareText(s.modeFlags);
-        options.artist = finalRecord(recordFields(context, true, context.resampled));
+        const auto path = runOutputPath(context);
+        if (!path) return 1;
+        const TiffOutputOptions options = runOutputOptions(
+            context, context.resampled, finalRecord(recordFields(context, true, context.resampled)));
         auto paintMargins = [&](std::uint8_t* row, std::int64_t y) {
             if (s.alignmentMarks) paintMarksInRow(row, y, channels, job, true, pattern, markRule);
         };
-        if (streamLayersToTiff(layers, geometry, columns, path, job.outBits, options, paintMargins, ui,
+        if (streamLayersToTiff(layers, geometry, columns, *path, job.outBits, options, paintMargins, ui,
                                &context.selected) != 0)
             return 1;
-        context.writtenPath = path;
+        context.writtenPath = *path;
         context.outputInMemory = false;
         return finishRun(context, context.pictureCount, FinishMode::Written);
     }

@@ -123,14 +123,10 @@ int interlaceViewFiles(ProcessContext& context, const Geometry3D& geometry,
 }
 
 int runViewFiles(ProcessContext& context, const Geometry3D& geometry) {
-    std::filesystem::path output = context.outputPath;
-    if (output.empty()) {
-        const auto chosen = context.ui.saveFile({LangString(106), "tif", {}, true});
-        if (!chosen) return 1;
-        output = *chosen;
-    }
+    const auto output = runOutputPath(context);
+    if (!output) return 1;
     std::vector<std::filesystem::path> files;
-    if (writeViewFiles(context, geometry, viewFileBase(output), files) != 0) return 1;
+    if (writeViewFiles(context, geometry, viewFileBase(*output), files) != 0) return 1;
     if (context.settings.modeFlags == kMode3d) return 0;
     if (context.settings.colorSeparations)
         return runDirect3D(context, geometryForSettings(context, geometry.job.B, false));
