@@ -95,10 +95,13 @@ public:
     virtual ~LpiTestCallbacks() = default;
     /// A message box with an OK button.
     virtual void message(const std::string& text) = 0;
+    /// Progress bar range and the size of one step.
     virtual void setProgressRange(int lowest, int highest, int step) = 0;
+    /// Status text ("Making strip #1", "Ready").
     virtual void status(const std::string& text) = 0;
     /// Called once per picture column: keeps the window live during long runs.
     virtual void pump() = 0;
+    /// Advances the progress bar by one step.
     virtual void progressStep() = 0;
     virtual void setProgressPosition(int position) = 0;
     /// Vertical pixels per inch of the display the label font is sized for.

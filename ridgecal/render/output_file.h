@@ -11,6 +11,7 @@ namespace ridgecal {
 
 class OutputFile {
 public:
+    /// Names a temporary file beside `target`; nothing is created yet.
     explicit OutputFile(std::filesystem::path target);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;

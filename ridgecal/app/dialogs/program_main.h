@@ -7,6 +7,8 @@
 
 namespace ridgecal {
 
+/// Runs the program of `form`: the headless form for `--generate PATH`, else the
+/// dialog. Returns the exit code.
 int RidgecalMain(int argc, char** argv, ProgramForm form);
 
 } // namespace ridgecal

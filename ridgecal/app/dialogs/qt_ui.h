@@ -14,6 +14,7 @@ namespace ridgecal {
 
 class QtRidgecalUi : public RidgecalUi {
 public:
+    /// The service over `dialog`, whose controls carry their numbers as object names.
     explicit QtRidgecalUi(QWidget* dialog);
 
     std::string editText(int control) const override;

@@ -11,6 +11,8 @@ namespace ridgecal {
 class CRidgecal10Dlg : public QDialog {
     Q_OBJECT
 public:
+    /// Builds the controls and loads the settings from `storage`; `makeUi` replaces the
+    /// Qt UI service (tests).
     explicit CRidgecal10Dlg(RidgecalStorage storage, QtUiFactory makeUi = {}, QWidget* parent = nullptr);
     /// Saves the settings (the window is going).
     ~CRidgecal10Dlg() override;

@@ -29,10 +29,13 @@ QProgressBar* ProgressBar(QWidget* parent);
 class CRidgecalDlg : public QDialog {
     Q_OBJECT
 public:
+    /// Builds the controls and loads the settings from `storage`; `makeUi` replaces the
+    /// Qt UI service (tests).
     explicit CRidgecalDlg(RidgecalStorage storage, QtUiFactory makeUi = {}, QWidget* parent = nullptr);
     /// Saves the settings (the window is going).
     ~CRidgecalDlg() override;
 
+    /// The logic behind the controls.
     RidgecalSession& session() { return *session_; }
 
 private:

@@ -44,7 +44,9 @@ class CColorButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit CColorButton(QWidget* parent = nullptr);
+    /// Shows `colour` in the swatch.
     void setColour(const QColor& colour);
+    /// The colour the swatch shows.
     QColor colour() const { return colour_; }
     QSize sizeHint() const override { return {44, 22}; }
 
@@ -61,6 +63,7 @@ class CHyperLink : public QLabel {
     Q_OBJECT
 public:
     CHyperLink(const QString& text, const QString& url, QWidget* parent = nullptr);
+    /// True once the address has been opened.
     bool visited() const { return visited_; }
 
 protected:

@@ -23,8 +23,10 @@ public:
     /// Enabled unless disabled.
     bool isEnabled(int control) const;
     void setSwatchColour(int control, ColourValue colour) override { swatches_[control] = colour; }
+    /// Colour last shown in a swatch, 0 before any.
     ColourValue swatchColour(int control) const;
     void showBitmap(int control, int bitmap) override { bitmaps_[control] = bitmap; }
+    /// Picture number last shown in a control, 0 before any.
     int shownBitmap(int control) const;
 
     std::optional<std::string> saveFile(const SaveFileRequest&) override { return std::nullopt; }
@@ -51,6 +53,7 @@ class HeadlessUi : public ControlTableUi {
 public:
     explicit HeadlessUi(std::ostream& errors) : errors_(errors) {}
     void message(const std::string& text) override;
+    /// Messages written so far.
     int messageCount() const { return messages_; }
 
 private:

@@ -19,9 +19,11 @@ class Ridgecal10Session {
 public:
     Ridgecal10Session(RidgecalUi& ui, RidgecalStorage storage, PitchTestRenderer renderer = {});
 
+    /// Loads the settings into the edits and radio buttons and selects "TIF".
     void start();
     /// Save: checks, asks for the file (unless `output` is given, used as it stands), renders.
     bool save(const std::optional<std::filesystem::path>& output = std::nullopt);
+    /// The whole settings file as the controls stand (the dialog is closing).
     void saveSettings();
 
 private:

@@ -64,6 +64,7 @@ ColourValue LoadCustomColour(const std::filesystem::path& file);
 /// The 1.0 keys: the first-start values when the file does not exist, else every key
 /// with 1 or "1" for one that is missing.
 Ridgecal10Settings LoadRidgecal10Settings(const std::filesystem::path& file);
+/// Replaces the file with every key of the 1.0 form, in order.
 bool SaveRidgecal10Settings(const std::filesystem::path& file, const Ridgecal10Settings& settings);
 
 /// Compression list: position -> TIFF Compression value (None, LZW, Gzip, Packbits).
@@ -71,7 +72,9 @@ inline constexpr std::array<std::uint32_t, 4> kCompressionByPosition = {1, 5, 32
 inline constexpr std::uint32_t kDefaultCompression = 5;
 /// List position of a compression value; a value not in the list selects None.
 int CompressionListPosition(std::uint32_t compression);
+/// "TIFF Compression" from the per-user store, 5 when missing.
 std::uint32_t LoadCompression(const RidgecalStorage& storage);
+/// Writes "TIFF Compression" at once; false when it could not be stored.
 bool StoreCompression(const RidgecalStorage& storage, std::uint32_t compression);
 
 } // namespace ridgecal
