@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 namespace lenticor {
 namespace {
@@ -49,16 +50,21 @@ bool writeRecords(const std::string& fileName, const std::vector<Record>& record
 }
 
 template <typename Record>
-std::int32_t nextId(const std::vector<Record>& records) {
-    std::int32_t largest = 0;
-    for (const Record& record : records) largest = std::max(largest, record.id);
-    return largest + 1;
-}
-
-template <typename Record>
 int findById(const std::vector<Record>& records, std::int32_t id) {
     const auto found = std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
     return found == records.end() ? -1 : static_cast<int>(found - records.begin());
+}
+
+template <typename Record>
+std::int32_t nextId(const std::vector<Record>& records) {
+    std::int32_t largest = 0;
+    for (const Record& record : records) largest = std::max(largest, record.id);
+    if (largest < std::numeric_limits<std::int32_t>::max()) return largest + 1;
+    // A hand-edited file holds the largest possible id: one past it does not exist, so
+    // the smallest free positive id keeps the ids unique.
+    std::int32_t id = 1;
+    while (findById(records, id) >= 0) ++id;
+    return id;
 }
 
 bool validIndex(int index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }

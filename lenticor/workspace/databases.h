@@ -59,7 +59,8 @@ std::filesystem::path UserDatabasePath(const std::string& fileName);
 bool SaveSheets(const std::vector<lentSheet>& sheets);
 bool SaveImageTypes(const std::vector<imgType>& types);
 
-/// Largest id plus one, the largest taken as 0 when there is none above 0.
+/// Largest id plus one, the largest taken as 0 when there is none above 0. When the
+/// largest is the largest 32-bit value, the smallest positive id not in use.
 std::int32_t NextSheetId(const std::vector<lentSheet>& sheets);
 std::int32_t NextImageTypeId(const std::vector<imgType>& types);
 

@@ -29,7 +29,7 @@ TEST(NextIds, LargestPositiveIdPlusOne) {
     const struct {
         std::vector<std::int32_t> ids;
         std::int32_t next;
-    } cases[] = {{{}, 1}, {{3, 7, 5}, 8}, {{0, -4}, 1}, {{-2, 2}, 3}};
+    } cases[] = {{{}, 1}, {{3, 7, 5}, 8}, {{0, -4}, 1}, {{-2, 2}, 3}, {{2147483647, 1, 3}, 2}};
     for (const auto& c : cases) {
         std::vector<lentSheet> sheets;
         std::vector<imgType> types;
