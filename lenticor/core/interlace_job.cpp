@@ -10,20 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 namespace lenticor {
 namespace {
-
-// The edits show two decimals, and the job reads what the edits show.
-double asShownInEdit(double value) {
-    return std::round(value * 100.0) / 100.0;
-}
-
-// "Calculate" writes R with six decimals ("%f"), and P is read back from that text.
-double asWrittenWithSixDecimals(double value) {
-    return std::round(value * 1e6) / 1e6;
-}
 
 bool hasViews(const ViewList& list) {
     return list.minViewWidth < kNoViewSize && list.minViewHeight < kNoViewSize;
@@ -167,23 +159,31 @@ void SetPaperAndInk(InterlaceJob& job, const ViewList& list) {
     }
 }
 
+double AsShownInEdit(double value, const char* format) {
+    char text[64];
+    if (std::snprintf(text, sizeof text, format, value) <= 0) return value;
+    return std::strtod(text, nullptr);
+}
+
 void SetWidthCm(InterlaceJob& job, const ViewList& list, double widthCm) {
     job.widthCm = widthCm;
-    if (hasViews(list)) job.heightCm = asShownInEdit(list.minViewHeight * widthCm / list.minViewWidth);
+    if (hasViews(list))
+        job.heightCm = AsShownInEdit(list.minViewHeight * widthCm / list.minViewWidth, "%.2f");
 }
 
 void SetHeightCm(InterlaceJob& job, const ViewList& list, double heightCm) {
     job.heightCm = heightCm;
-    if (hasViews(list)) job.widthCm = asShownInEdit(list.minViewWidth * heightCm / list.minViewHeight);
+    if (hasViews(list))
+        job.widthCm = AsShownInEdit(list.minViewWidth * heightCm / list.minViewHeight, "%.2f");
 }
 
 void SetPrintResolution(InterlaceJob& job, double printResolution) {
     job.printResolution = printResolution;
-    job.rotationAngle = asShownInEdit(SuggestedAngle(printResolution, job.interlacingResolution));
+    job.rotationAngle = AsShownInEdit(SuggestedAngle(printResolution, job.interlacingResolution), "%.2f");
 }
 
 void CalculatePrintResolution(InterlaceJob& job) {
-    SetPrintResolution(job, asWrittenWithSixDecimals(job.interlacingResolution));
+    SetPrintResolution(job, AsShownInEdit(job.interlacingResolution, "%f"));
 }
 
 } // namespace lenticor

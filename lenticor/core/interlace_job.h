@@ -178,6 +178,10 @@ void SetMode(InterlaceJob& job, const JobOptions& options, bool flip);
 /// and colour type.
 void SetPaperAndInk(InterlaceJob& job, const ViewList& list);
 
+/// The number an edit holds after `value` is written into it with the printf `format`
+/// ("%.2f", "%f") and read back: the job takes its values from what the edits show.
+double AsShownInEdit(double value, const char* format);
+
 /// Width edit changed: the height follows vh x width / vw. Height edit changed:
 /// the width follows vw x height / vh. No view: nothing follows.
 void SetWidthCm(InterlaceJob& job, const ViewList& list, double widthCm);
