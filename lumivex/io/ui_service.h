@@ -61,7 +61,7 @@ public:
 /// dialogs return the path set beforehand (or Cancel), abort is never asked.
 class HeadlessUiService : public UiService {
 public:
-    /// Path returned by saveFile (empty: Cancel); used once per set.
+    /// Path every saveFile call returns (empty: Cancel).
     void setSavePath(std::filesystem::path path) { savePath_ = std::move(path); }
     /// Path returned by openFile (empty: Cancel).
     void setOpenPath(std::filesystem::path path) { openPath_ = std::move(path); }

@@ -42,31 +42,19 @@ public:
     Answer ask(const std::string& text, const std::string& title, Icon icon, Buttons,
                Answer defaultAnswer) override {
         questions.push_back({text, title, icon});
-        if (answers.empty()) return defaultAnswer;
-        const Answer answer = answers.front();
-        answers.pop_front();
-        return answer;
+        return next(answers, defaultAnswer);
     }
     std::optional<int> choose(const ChoiceSpec& choice) override {
         choices.push_back(choice);
-        if (choiceAnswers.empty()) return std::nullopt;
-        const auto answer = choiceAnswers.front();
-        choiceAnswers.pop_front();
-        return answer;
+        return next(choiceAnswers, std::optional<int>{});
     }
     std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) override {
         saveDialogs.push_back(spec);
-        if (savePaths.empty()) return std::nullopt;
-        auto path = savePaths.front();
-        savePaths.pop_front();
-        return path;
+        return next(savePaths, std::optional<std::filesystem::path>{});
     }
     std::optional<std::filesystem::path> openFile(const FileDialogSpec& spec) override {
         openDialogs.push_back(spec);
-        if (openPaths.empty()) return std::nullopt;
-        auto path = openPaths.front();
-        openPaths.pop_front();
-        return path;
+        return next(openPaths, std::optional<std::filesystem::path>{});
     }
     void status(const std::string& text) override { statuses.push_back(text); }
     void progress(int, int) override {}
@@ -80,6 +68,15 @@ public:
         for (const auto& shown : messages)
             if (shown.text.rfind(prefix, 0) == 0) return true;
         return false;
+    }
+
+private:
+    // The next scripted answer of `queue`, or `unscripted` when it has run out.
+    template <typename T> static T next(std::deque<T>& queue, T unscripted) {
+        if (queue.empty()) return unscripted;
+        T answer = std::move(queue.front());
+        queue.pop_front();
+        return answer;
     }
 };
 
