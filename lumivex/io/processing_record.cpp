@@ -20,34 +20,22 @@ std::string readProcessingRecord(const std::filesystem::path& path) {
 
 namespace {
 
-// Where the value of the first `key` in `text` starts (after an optional '+'), or
-// null when the key is absent.
-const char* valueStart(const std::string& text, const std::string& key) {
+// The number right after the first `key` in `text` (an optional '+' allowed), 0 when
+// the key is absent or no number follows. IMAGES and BOOST are read as int, so
+// "1e2" gives 1 and a number beyond int reads as absent rather than overflowing.
+template <typename Number> Number numberAfter(const std::string& text, const std::string& key) {
     const std::size_t at = text.find(key);
-    if (at == std::string::npos) return nullptr;
+    if (at == std::string::npos) return 0;
     const char* first = text.c_str() + at + key.size();
-    return *first == '+' ? first + 1 : first;
-}
-
-// IMAGES and BOOST are whole numbers: digits after the key, read up to the first
-// other character; a number beyond int reads as absent rather than overflowing.
-int recordInteger(const std::string& text, const std::string& key) {
-    const char* first = valueStart(text, key);
-    if (!first) return 0;
-    int value = 0;
+    if (*first == '+') ++first;
+    Number value = 0;
     const auto result = std::from_chars(first, text.c_str() + text.size(), value);
     return result.ec == std::errc() ? value : 0;
 }
 
 } // namespace
 
-double recordValue(const std::string& text, const std::string& key) {
-    const char* first = valueStart(text, key);
-    if (!first) return 0;
-    double value = 0;
-    const auto result = std::from_chars(first, text.c_str() + text.size(), value);
-    return result.ec == std::errc() ? value : 0;
-}
+double recordValue(const std::string& text, const std::string& key) { return numberAfter<double>(text, key); }
 
 std::optional<ProcessingData> readProcessingData(const std::filesystem::path& path, bool requireRecord,
                                                  bool centimetres) {
@@ -70,8 +58,8 @@ std::optional<ProcessingData> readProcessingData(const std::filesystem::path& pa
     data.imageHeight = static_cast<int>(height);
     data.xResolution = xResolution;
     data.yResolution = yResolution;
-    data.images = recordInteger(data.record, "IMAGES=");
-    data.boost = recordInteger(data.record, "BOOST=");
+    data.images = numberAfter<int>(data.record, "IMAGES=");
+    data.boost = numberAfter<int>(data.record, "BOOST=");
     data.lpi = recordValue(data.record, "LPI=");
     if (xResolution <= 0 && yResolution <= 0) return std::nullopt;
     if (requireRecord && data.lpi == 0 && data.images == 0 && data.boost == 0) return std::nullopt;
