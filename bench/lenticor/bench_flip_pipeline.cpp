@@ -124,14 +124,16 @@ platform::FreeImageBitmap interlacedCanvas(const LenticorSession& session, const
 }
 
 // The parallel loops alone, on data already in memory: the flip kernel over twelve
-// views and the bicubic resampling of the canvas. Best of three.
+// views and the bicubic resampling of the canvas; and the save of the final image
+// alone. Best of three.
 struct KernelFigures {
     double flip = 1e30;
     double resample = 1e30;
+    double save = 1e30; // FreeImage's TIFF writer, serial: the floor of the whole run
 };
 
 KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& geometry, FIBITMAP* view,
-                         int threads) {
+                         const fs::path& output, int threads) {
     platform::ParallelThreadLimit limit(threads);
     platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
                                                         static_cast<int>(geometry.bitmapHeight), 8));
@@ -148,6 +150,9 @@ KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& g
         start = Clock::now();
         platform::FreeImageBitmap final = ResampleCanvas(canvas.get(), settings, ui);
         figures.resample = std::min(figures.resample, secondsSince(start));
+        start = Clock::now();
+        SaveTiff(final.get(), output, false, ui);
+        figures.save = std::min(figures.save, secondsSince(start));
     }
     return figures;
 }
@@ -228,13 +233,14 @@ int main() {
 
     {
         platform::FreeImageBitmap view = LoadViewForJob(viewPaths[0], 8);
-        const KernelFigures kernelsOne = runKernels(session, geometry, view.get(), 1);
-        const KernelFigures kernelsTwo = runKernels(session, geometry, view.get(), 2);
+        const KernelFigures kernelsOne = runKernels(session, geometry, view.get(), output, 1);
+        const KernelFigures kernelsTwo = runKernels(session, geometry, view.get(), output, 2);
         std::printf(
             "parallel loops alone, 1 -> 2 threads: flip kernel (12 views) %.3f -> %.3f s (speed-up %.2f), "
             "bicubic resampling %.3f -> %.3f s (speed-up %.2f)\n",
             kernelsOne.flip, kernelsTwo.flip, kernelsOne.flip / kernelsTwo.flip, kernelsOne.resample,
             kernelsTwo.resample, kernelsOne.resample / kernelsTwo.resample);
+        std::printf("TIFF save (LZW, serial) of the final image alone: %.3f s\n", kernelsOne.save);
     }
     auto phases = [](const char* label, const RunFigures& f) {
         std::printf(

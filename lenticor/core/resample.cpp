@@ -9,8 +9,13 @@
 #include "platform/tiff_handles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -173,8 +178,15 @@ ResampleSettings PrintResampleSettings(const LenticorSession& session, double sc
     return settings;
 }
 
-platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleSettings& settings,
-                                         UiService& ui) {
+namespace {
+
+// The final image, allocated and tagged, with the computation of one of its rows.
+struct PreparedResample {
+    platform::FreeImageBitmap final;
+    std::function<void(std::int64_t)> fillRow; ///< fills FreeImage row y (rows count up from the bottom)
+};
+
+PreparedResample prepareResample(FIBITMAP* canvasBitmap, const ResampleSettings& settings, UiService& ui) {
     const PixelView canvas = ViewOf(canvasBitmap);
     const double sx = settings.scaleX, sy = settings.scaleY;
     const long long unrotatedWidth = RoundHalfAway(sx * canvas.width);
@@ -183,41 +195,43 @@ platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleS
     long long finalWidth = unrotatedWidth, finalHeight = unrotatedHeight;
     if (rotate) RotatedSize(unrotatedWidth, unrotatedHeight, settings.angle, finalWidth, finalHeight);
 
-    platform::FreeImageBitmap final;
+    PreparedResample prepared;
     if (canvas.bits && sx > 0 && sy > 0 && finalWidth > 0 && finalHeight > 0 && finalWidth <= INT32_MAX &&
         finalHeight <= INT32_MAX)
-        final.reset(FreeImage_Allocate(static_cast<int>(finalWidth), static_cast<int>(finalHeight),
-                                       static_cast<int>(FreeImage_GetBPP(canvasBitmap))));
+        prepared.final.reset(FreeImage_Allocate(static_cast<int>(finalWidth), static_cast<int>(finalHeight),
+                                                static_cast<int>(FreeImage_GetBPP(canvasBitmap))));
+    FIBITMAP* const final = prepared.final.get();
     if (!final) {
         ui.message(Str(116));
-        return nullptr;
+        return prepared;
     }
     if (settings.iccCarrier) {
         const FIICCPROFILE* profile = FreeImage_GetICCProfile(settings.iccCarrier);
         if (profile && profile->data && profile->size > 0 &&
-            !FreeImage_CreateICCProfile(final.get(), profile->data, static_cast<long>(profile->size)))
+            !FreeImage_CreateICCProfile(final, profile->data, static_cast<long>(profile->size)))
             ui.message("Couldn't create ICC profile!");
     }
     const unsigned dotsPerMetre =
         static_cast<unsigned>(std::max<long long>(0, RoundHalfAway(settings.printResolution * 100 / 2.54)));
-    FreeImage_SetDotsPerMeterX(final.get(), dotsPerMetre);
-    FreeImage_SetDotsPerMeterY(final.get(), dotsPerMetre);
-    if (FreeImage_GetBPP(final.get()) == 8) {
-        RGBQUAD* palette = FreeImage_GetPalette(final.get());
+    FreeImage_SetDotsPerMeterX(final, dotsPerMetre);
+    FreeImage_SetDotsPerMeterY(final, dotsPerMetre);
+    if (FreeImage_GetBPP(final) == 8) {
+        RGBQUAD* palette = FreeImage_GetPalette(final);
         for (int i = 0; i < 256; ++i)
             palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
     }
 
-    const PixelView out = ViewOf(final.get());
+    const PixelView out = ViewOf(final);
     const Interpolation interpolation = settings.interpolation;
+    const std::uint8_t paper = settings.paper;
     if (!rotate) {
         std::vector<ColumnTap> columnTaps(static_cast<std::size_t>(out.width));
         for (int x = 0; x < out.width; ++x)
             columnTaps[x] = compact(tapsAt(x / sx, canvas.width, interpolation));
-        platform::ParallelFor(0, out.height, 1, [&](std::int64_t y) {
-            resampleRowUnrotated(canvas, out, y, sy, columnTaps, interpolation, settings.paper);
-        });
-        return final;
+        prepared.fillRow = [=, columnTaps = std::move(columnTaps)](std::int64_t y) {
+            resampleRowUnrotated(canvas, out, y, sy, columnTaps, interpolation, paper);
+        };
+        return prepared;
     }
 
     // The centre of the canvas lands on the centre of the final image.
@@ -229,43 +243,168 @@ platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleS
         static_cast<double>(finalWidth / 2) - sx * halfWidth * cosine + sy * halfHeight * sine;
     const double shiftY =
         static_cast<double>(finalHeight / 2) - sx * halfWidth * sine - sy * halfHeight * cosine;
-    platform::ParallelFor(0, out.height, 1, [&](std::int64_t y) {
+    prepared.fillRow = [=](std::int64_t y) {
         std::uint8_t* pixel = out.pixel(0, y);
         for (int x = 0; x < out.width; ++x, pixel += out.channels) {
             const double sourceX = x * cosine / sx + y * sine / sx - (shiftX * cosine + shiftY * sine) / sx;
             const double sourceY = -x * sine / sy + y * cosine / sy + (shiftX * sine - shiftY * cosine) / sy;
             samplePixel(canvas, tapsAt(sourceX, canvas.width, interpolation),
-                        tapsAt(sourceY, canvas.height, interpolation), settings.paper, pixel);
+                        tapsAt(sourceY, canvas.height, interpolation), paper, pixel);
         }
-    });
-    return final;
+    };
+    return prepared;
 }
 
-bool SaveTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk, UiService& ui) {
+void fillAllRows(const PreparedResample& prepared) {
+    platform::ParallelFor(0, FreeImage_GetHeight(prepared.final.get()), 1, prepared.fillRow);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const {
+        if (file) std::fclose(file);
+    }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// The file FreeImage writes to, as its own default I/O would, plus a call before
+// every write (the overlapped save uses it to keep the rows ahead of the encoder).
+struct SaveTarget {
+    std::FILE* file = nullptr;
+    std::function<void()> beforeWrite;
+};
+
+unsigned readTarget(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<SaveTarget*>(handle)->file));
+}
+unsigned writeTarget(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    SaveTarget& target = *static_cast<SaveTarget*>(handle);
+    if (target.beforeWrite) target.beforeWrite();
+    return static_cast<unsigned>(std::fwrite(buffer, size, count, target.file));
+}
+int seekTarget(fi_handle handle, long offset, int origin) {
+    return std::fseek(static_cast<SaveTarget*>(handle)->file, offset, origin);
+}
+long tellTarget(fi_handle handle) {
+    return std::ftell(static_cast<SaveTarget*>(handle)->file);
+}
+
+// Writes `image` through a temporary file renamed into place, nothing left behind on
+// failure; `beforeWrite` runs before each write FreeImage makes.
+bool writeTiffFile(FIBITMAP* image, const std::filesystem::path& path, bool cmyk,
+                   std::function<void()> beforeWrite) {
     platform::installFreeImageMessageHandler();
     platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
     std::error_code error;
     std::filesystem::path temporary = path;
     temporary += ".partial-" + std::to_string(::getpid());
-    const bool saved =
-        image && FreeImage_Save(FIF_TIFF, image, temporary.c_str(), cmyk ? TIFF_CMYK : TIFF_DEFAULT);
+    bool saved = false;
+    if (image) {
+        OwnedFile file(std::fopen(temporary.c_str(), "w+b"));
+        if (file) {
+            SaveTarget target{file.get(), std::move(beforeWrite)};
+            FreeImageIO io{readTarget, writeTarget, seekTarget, tellTarget};
+            saved = FreeImage_SaveToHandle(FIF_TIFF, image, &io, &target, cmyk ? TIFF_CMYK : TIFF_DEFAULT);
+            saved = std::fclose(file.release()) == 0 && saved;
+        }
+    }
     platform::takeFreeImageMessages();
     if (saved) {
         std::filesystem::rename(temporary, path, error);
         if (!error) return true;
     }
     std::filesystem::remove(temporary, error);
+    return false;
+}
+
+// Rows per strip as FreeImage's TIFF writer chooses them (libtiff's default strip
+// of about 8 KB).
+long long rowsPerStripOf(FIBITMAP* image) {
+    const long long rowBytes =
+        (static_cast<long long>(FreeImage_GetWidth(image)) * FreeImage_GetBPP(image) + 7) / 8;
+    return std::max(1LL, 8192 / std::max(1LL, rowBytes));
+}
+
+// Resamples and saves at once: LZW encoding is serial inside FreeImage, so while it
+// encodes one worker resamples the rows ahead of it. FreeImage reads the rows top
+// down and only those of the strip it is encoding; before each of its writes every
+// row of the next two strips is made ready, the encoder doing the work itself when
+// no other worker has, so the run never waits on a worker that has not started.
+bool resampleWhileSaving(const PreparedResample& prepared, const std::filesystem::path& path, bool cmyk,
+                         UiService& ui) {
+    FIBITMAP* const final = prepared.final.get();
+    const long long height = FreeImage_GetHeight(final);
+    const long long rowsPerStrip = rowsPerStripOf(final);
+    std::atomic<long long> nextRow{0}; // in file order, top down
+    std::vector<std::atomic<bool>> ready(static_cast<std::size_t>(height));
+    auto fillRowsUpTo = [&](long long end) {
+        end = std::min(end, height);
+        long long row = nextRow.load();
+        while (row < end) {
+            // Claim rows one by one, never past `end`: a claimed row is always filled.
+            if (!nextRow.compare_exchange_weak(row, row + 1)) continue;
+            prepared.fillRow(height - 1 - row);
+            ready[static_cast<std::size_t>(row)].store(true, std::memory_order_release);
+            row = nextRow.load();
+        }
+    };
+    long long confirmed = 0; // rows known ready, for the encoder
+    auto ensureRows = [&](long long end) {
+        end = std::min(end, height);
+        if (confirmed >= end) return;
+        fillRowsUpTo(end);
+        // A row claimed by the other worker is being filled right now.
+        for (; confirmed < end; ++confirmed)
+            while (!ready[static_cast<std::size_t>(confirmed)].load(std::memory_order_acquire))
+                std::this_thread::yield();
+    };
+    long long writes = 0;
+    bool saved = false;
+    platform::ParallelFor(0, 2, 1, [&](std::int64_t task) {
+        if (task == 1) {
+            fillRowsUpTo(height);
+            return;
+        }
+        ensureRows(2 * rowsPerStrip);
+        saved = writeTiffFile(final, path, cmyk, [&] { ensureRows((++writes + 2) * rowsPerStrip); });
+        ensureRows(height);
+    });
+    // Messages go out from the calling thread.
+    if (!saved) ui.message(StrFormat(901, path.string().c_str()));
+    return saved;
+}
+
+} // namespace
+
+platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleSettings& settings,
+                                         UiService& ui) {
+    PreparedResample prepared = prepareResample(canvasBitmap, settings, ui);
+    if (prepared.final) fillAllRows(prepared);
+    return std::move(prepared.final);
+}
+
+bool SaveTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk, UiService& ui) {
+    if (writeTiffFile(image, path, cmyk, nullptr)) return true;
     ui.message(StrFormat(901, path.string().c_str()));
     return false;
 }
 
 bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas,
                      const ResampleSettings& settings, const std::filesystem::path& path, UiService& ui) {
-    platform::FreeImageBitmap final = ResampleCanvas(canvas.get(), settings, ui);
-    canvas.reset();
-    if (!final) return false;
-    const bool saved = SaveTiff(final.get(), path, settings.cmyk, ui);
-    session.finalImage = std::move(final);
+    PreparedResample prepared = prepareResample(canvas.get(), settings, ui);
+    if (!prepared.final) return false;
+    // FreeImage reads every pixel of a 32-bit image (for its alpha) before writing:
+    // those are resampled whole first.
+    const bool overlap = platform::parallelThreads() >= 2 && FreeImage_GetBPP(prepared.final.get()) != 32;
+    bool saved = false;
+    if (overlap) {
+        saved = resampleWhileSaving(prepared, path, settings.cmyk, ui);
+        canvas.reset();
+    } else {
+        fillAllRows(prepared);
+        canvas.reset();
+        saved = SaveTiff(prepared.final.get(), path, settings.cmyk, ui);
+    }
+    session.finalImage = std::move(prepared.final);
     ui.status(Str(124));
     ui.runFinished();
     return saved;

@@ -43,7 +43,8 @@ bool SaveTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk, UiS
 /// The whole last step: resamples, releases the canvas, saves, and keeps the final
 /// image in session.finalImage. Status 124 "Ready" and runFinished() at the end.
 /// False when nothing was written (the final image is kept only when allocation
-/// worked, as the person may still print it).
+/// worked, as the person may still print it). With two or more workers an 8- or
+/// 24-bit image is resampled while it is being written (the file is the same).
 bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas,
                      const ResampleSettings& settings, const std::filesystem::path& path, UiService& ui);
 

@@ -328,8 +328,8 @@ TEST_F(PipelineTest, ViewsDecodedSideBySideGiveTheSamePrintAndMessages) {
         session = std::move(fresh);
         ui = ScriptedUi();
         flipJob(5, 5);
-        addViews({flatView("a.tif", 10), flatView("b.tif", 60), flatView("c.tif", 110), flatView("d.tif", 160),
-                  flatView("e.tif", 210)});
+        addViews({flatView("a.tif", 10), flatView("b.tif", 60), flatView("c.tif", 110),
+                  flatView("d.tif", 160), flatView("e.tif", 210)});
         { std::ofstream(folder / "c.tif", std::ios::trunc) << "broken"; }
         flatView("d.tif", 160, 10, 5);
         EXPECT_EQ(create(), CreateResult::written);
@@ -347,9 +347,8 @@ TEST_F(PipelineTest, ViewsDecodedSideBySideGiveTheSamePrintAndMessages) {
         return outcome;
     };
     const Outcome oneByOne = run(1);
-    const std::vector<std::string> expected = {"Skipping viewpoint #2",
-                                               StrFormat(904, (folder / "d.tif").c_str()),
-                                               "Skipping viewpoint #3"};
+    const std::vector<std::string> expected = {
+        "Skipping viewpoint #2", StrFormat(904, (folder / "d.tif").c_str()), "Skipping viewpoint #3"};
     EXPECT_EQ(oneByOne.messages, expected);
     for (const int threads : {2, 4}) {
         SCOPED_TRACE(threads);

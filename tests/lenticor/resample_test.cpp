@@ -5,12 +5,18 @@
 
 #include "core/canvas.h"
 #include "core/strings.h"
+#include "platform/parallel_for.h"
 #include "scripted_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using namespace lenticor;
 using lenticor::testing::ScriptedUi;
@@ -184,6 +190,69 @@ TEST(Resample, SavedTiffHasSizeResolutionAndPixels) {
     ASSERT_TRUE(cmykWritten);
     EXPECT_EQ(FreeImage_GetColorType(cmykWritten.get()), FIC_CMYK);
     EXPECT_EQ(pixelOf(cmykWritten.get(), 2, 2, 3), 200);
+}
+
+// With two workers the rows are resampled while FreeImage encodes the file. The file
+// must be byte for byte the one FreeImage_Save writes for the finished image, for
+// strips of one row and of many, grey and colour, rotated, with an ICC profile.
+TEST(Resample, ResamplingWhileSavingWritesTheSameFile) {
+    struct Case {
+        const char* name;
+        int canvasWidth, canvasHeight, bitsPerPixel;
+        double scale;
+        double angle; // 0: no rotation
+        bool icc;
+    };
+    const Case cases[] = {
+        {"grey, one row per strip", 500, 60, 8, 9.0, 0, false},
+        {"grey, many rows per strip", 40, 300, 8, 2.5, 0, false},
+        {"colour, rotated", 200, 120, 24, 3.0, 30, false},
+        {"colour with a profile", 500, 100, 24, 4.0, 0, true},
+    };
+    platform::installFreeImageMessageHandler();
+    TempFolder folder;
+    platform::FreeImageBitmap iccCarrier(FreeImage_Allocate(1, 1, 24));
+    std::vector<std::uint8_t> profile(300);
+    for (std::size_t i = 0; i < profile.size(); ++i)
+        profile[i] = static_cast<std::uint8_t>(i * 7);
+    ASSERT_TRUE(
+        FreeImage_CreateICCProfile(iccCarrier.get(), profile.data(), static_cast<long>(profile.size())));
+    auto bytesOf = [](const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto canvas =
+            makeCanvas(c.canvasWidth, c.canvasHeight, c.bitsPerPixel,
+                       [](int x, int y, int channel) { return std::uint8_t(x * 7 + y * 13 + channel * 50); });
+        ResampleSettings settings = plain(c.scale, c.scale, Interpolation::bicubic);
+        settings.rotate = c.angle != 0;
+        settings.angle = c.angle;
+        settings.iccCarrier = c.icc ? iccCarrier.get() : nullptr;
+        ScriptedUi ui;
+        const platform::FreeImageBitmap reference = ResampleCanvas(canvas.get(), settings, ui);
+        const fs::path referencePath = folder.path() / "reference.tif";
+        ASSERT_TRUE(FreeImage_Save(FIF_TIFF, reference.get(), referencePath.c_str(), TIFF_DEFAULT));
+        const std::string expected = bytesOf(referencePath);
+        // Several runs: the share of rows each worker takes differs from run to run.
+        for (const int threads : {1, 2, 2, 2}) {
+            const platform::ParallelThreadLimit limit(threads);
+            LenticorSession session;
+            const fs::path path = folder.path() / "print.tif";
+            ASSERT_TRUE(ResampleAndSave(session, platform::FreeImageBitmap(FreeImage_Clone(canvas.get())),
+                                        settings, path, ui));
+            EXPECT_TRUE(bytesOf(path) == expected) << threads << " threads";
+            ASSERT_TRUE(session.finalImage);
+            const PixelView kept = ViewOf(session.finalImage.get()), wanted = ViewOf(reference.get());
+            for (int y = 0; y < wanted.height; ++y)
+                ASSERT_EQ(std::memcmp(kept.pixel(0, y), wanted.pixel(0, y),
+                                      std::size_t(wanted.width) * wanted.channels),
+                          0)
+                    << "row " << y;
+        }
+        EXPECT_TRUE(ui.messages.empty());
+    }
 }
 
 TEST(Resample, UnwritableFolderIsReportedAndLeavesNoFile) {
