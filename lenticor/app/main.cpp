@@ -34,14 +34,14 @@ int main(int argc, char** argv) {
         return exitCode;
     }
     if (request.viewPaths.empty()) {
-        std::fprintf(stderr,
-                     "usage: lenticor BatchMode,<project.ini>\n"
-                     "       lenticor <count>,<view 1>,...,<view count>\n"
-                     "(this build has no window; the dialogs come later)\n");
+        std::fprintf(stderr, "usage: lenticor BatchMode,<project.ini>\n"
+                             "       lenticor <count>,<view 1>,...,<view count>\n"
+                             "(this build has no window; the dialogs come later)\n");
         return 2;
     }
     const auto& views = workspace.session.viewList.views;
     for (std::size_t i = 0; i < views.size(); ++i)
-        std::fprintf(stderr, "%zu %s (%d x %d)\n", i + 1, views[i].path.c_str(), views[i].width, views[i].height);
+        std::fprintf(stderr, "%zu %s (%d x %d)\n", i + 1, views[i].path.c_str(), views[i].width,
+                     views[i].height);
     return views.size() == request.viewPaths.size() ? 0 : 1;
 }

@@ -21,8 +21,8 @@ bool hasViews(const ViewList& views) {
 // large that the product leaves 32 bits wraps around (and is refused later as a frame
 // size) instead of overflowing a signed int.
 int scaledIn32Bits(int value, std::int32_t numerator, std::int32_t denominator) {
-    const auto product = static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(static_cast<std::int64_t>(value) * numerator));
+    const auto product =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(value) * numerator));
     return product / denominator;
 }
 
@@ -41,7 +41,8 @@ bool isGrey(FIBITMAP* bitmap) {
 // The view decoded and rescaled to the frame size: 8-bit grey, or 24-bit colour.
 FreeImageBitmap frameSizedView(FIBITMAP* decoded, bool colour, const GifSettings& settings) {
     if (!decoded) return nullptr;
-    FreeImageBitmap converted(colour ? FreeImage_ConvertTo24Bits(decoded) : FreeImage_ConvertToGreyscale(decoded));
+    FreeImageBitmap converted(colour ? FreeImage_ConvertTo24Bits(decoded)
+                                     : FreeImage_ConvertToGreyscale(decoded));
     if (!converted) return nullptr;
     return FreeImageBitmap(
         FreeImage_Rescale(converted.get(), settings.frameWidth, settings.frameHeight, FILTER_LANCZOS3));
@@ -89,8 +90,8 @@ FreeImageBitmap plainFrame(const std::string& path, const GifSettings& settings,
 
 // Red from the left eye, green and blue from the right eye: grey values for grey
 // anaglyphs, the views' own channels for colour anaglyphs.
-FreeImageBitmap anaglyphFrame(FIBITMAP* frame, const ViewList& views, GifFrame pair, const GifSettings& settings,
-                              UiService& ui) {
+FreeImageBitmap anaglyphFrame(FIBITMAP* frame, const ViewList& views, GifFrame pair,
+                              const GifSettings& settings, UiService& ui) {
     const auto eye = [&](int index) {
         const FreeImageBitmap decoded = loadFile(views.views[static_cast<std::size_t>(index)].path);
         return frameSizedView(decoded.get(), settings.colourAnaglyph, settings);
@@ -137,13 +138,17 @@ std::vector<GifFrame> GifFrameOrder(int viewCount, const GifSettings& settings) 
     std::vector<GifFrame> frames;
     if (settings.anaglyph) {
         const int shift = settings.frameShift;
-        for (int j = 0; j <= viewCount - shift - 1; ++j) frames.push_back({j, j + shift});
+        for (int j = 0; j <= viewCount - shift - 1; ++j)
+            frames.push_back({j, j + shift});
         if (settings.wigwag)
-            for (int j = viewCount - shift - 2; j >= 1; --j) frames.push_back({j, j + shift});
+            for (int j = viewCount - shift - 2; j >= 1; --j)
+                frames.push_back({j, j + shift});
     } else {
-        for (int j = 0; j < viewCount; ++j) frames.push_back({j, -1});
+        for (int j = 0; j < viewCount; ++j)
+            frames.push_back({j, -1});
         if (settings.wigwag)
-            for (int j = viewCount - 2; j >= 1; --j) frames.push_back({j, -1});
+            for (int j = viewCount - 2; j >= 1; --j)
+                frames.push_back({j, -1});
     }
     return frames;
 }
@@ -161,8 +166,8 @@ int CheckGifSettings(const GifSettings& settings, int viewCount) {
     return 0;
 }
 
-GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings, const std::filesystem::path& chosen,
-                           UiService& ui) {
+GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
+                           const std::filesystem::path& chosen, UiService& ui) {
     const int viewCount = static_cast<int>(views.views.size());
     if (const int problem = CheckGifSettings(settings, viewCount)) {
         ui.message(Str(problem));
@@ -172,7 +177,8 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings, c
 
     const std::filesystem::path output = GifOutputPath(chosen);
     const std::filesystem::path temporary = output.string() + ".part" + std::to_string(::getpid()) + ".gif";
-    platform::FreeImageMultiBitmap gif(FreeImage_OpenMultiBitmap(FIF_GIF, temporary.c_str(), TRUE, FALSE, FALSE, 0));
+    platform::FreeImageMultiBitmap gif(
+        FreeImage_OpenMultiBitmap(FIF_GIF, temporary.c_str(), TRUE, FALSE, FALSE, 0));
     if (!gif) {
         ui.message(StrFormat(121, output.string().c_str()));
         return GifResult::failed;
@@ -180,16 +186,18 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings, c
     const auto frameTime = static_cast<std::uint32_t>(GifFrameTime(settings.framesPerSecond));
     const std::vector<GifFrame> frames = GifFrameOrder(viewCount, settings);
     FreeImageBitmap anaglyphCanvas;
-    if (settings.anaglyph) anaglyphCanvas.reset(FreeImage_Allocate(settings.frameWidth, settings.frameHeight, 24));
+    if (settings.anaglyph)
+        anaglyphCanvas.reset(FreeImage_Allocate(settings.frameWidth, settings.frameHeight, 24));
     int appended = 0;
     for (std::size_t position = 0; position < frames.size(); ++position) {
         const GifFrame pair = frames[position];
         const std::string& path = views.views[static_cast<std::size_t>(pair.first)].path;
         if (!path.empty()) {
-            FreeImageBitmap frame = settings.anaglyph
-                                        ? (anaglyphCanvas ? anaglyphFrame(anaglyphCanvas.get(), views, pair, settings, ui)
-                                                          : nullptr)
-                                        : plainFrame(path, settings, ui);
+            FreeImageBitmap frame =
+                settings.anaglyph
+                    ? (anaglyphCanvas ? anaglyphFrame(anaglyphCanvas.get(), views, pair, settings, ui)
+                                      : nullptr)
+                    : plainFrame(path, settings, ui);
             if (frame) {
                 attachFrameTime(frame.get(), frameTime);
                 FreeImage_AppendPage(gif.get(), frame.get());

@@ -15,8 +15,8 @@ namespace lenticor {
 
 /// The settings of the GIF dialog.
 struct GifSettings {
-    int frameWidth = 400;        ///< pixels
-    int frameHeight = 400;       ///< pixels; follows the width with the views' aspect
+    int frameWidth = 400;  ///< pixels
+    int frameHeight = 400; ///< pixels; follows the width with the views' aspect
     int framesPerSecond = 150;
     bool wigwag = true;
     bool anaglyph = false;
@@ -39,7 +39,7 @@ int GifFrameTime(int framesPerSecond);
 /// One frame: a view, or for anaglyphs the left eye `first` and the right eye `second`.
 struct GifFrame {
     int first = 0;
-    int second = -1;  ///< -1 for plain frames
+    int second = -1; ///< -1 for plain frames
     bool operator==(const GifFrame&) const = default;
 };
 
@@ -63,8 +63,8 @@ int CheckGifSettings(const GifSettings& settings, int viewCount);
 /// frames (Wu quantisation, neural-net quantisation as the fallback). Views with an
 /// empty path are skipped; a plain view that cannot be read shows "Error" and gives no
 /// frame; a missing anaglyph eye reads as black.
-GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings, const std::filesystem::path& chosen,
-                           UiService& ui);
+GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
+                           const std::filesystem::path& chosen, UiService& ui);
 
 /// "Save" of the dialog: the checks of CheckGifSettings before the save dialog opens,
 /// nothing for an empty list, the save dialog (strings 133 and 139), then WriteAnimatedGif.

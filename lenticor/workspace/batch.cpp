@@ -7,7 +7,8 @@
 
 namespace lenticor {
 
-std::filesystem::path BatchOutputPath(const std::filesystem::path& projectFolder, const std::string& fileName) {
+std::filesystem::path BatchOutputPath(const std::filesystem::path& projectFolder,
+                                      const std::string& fileName) {
     const std::filesystem::path name = std::filesystem::path(fileName).lexically_normal();
     if (name.empty() || name.is_absolute() || name.has_root_path()) return {};
     if (name.begin() != name.end() && *name.begin() == "..") return {};

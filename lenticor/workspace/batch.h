@@ -13,15 +13,16 @@ namespace lenticor {
 
 /// Exit codes of a batch run.
 enum BatchExitCode : int {
-    kBatchWritten = 0,         ///< the print was written
-    kBatchProjectMissing = 2,  ///< no file at the project path
-    kBatchFailed = 1,          ///< the project or the run failed; nothing was written
+    kBatchWritten = 0,        ///< the print was written
+    kBatchProjectMissing = 2, ///< no file at the project path
+    kBatchFailed = 1,         ///< the project or the run failed; nothing was written
 };
 
 /// The output path of a batch run: the project folder and "FileName". A name that
 /// is absolute or climbs out of the folder ("..") is refused (empty result), so a
 /// project file cannot make the run overwrite files elsewhere.
-std::filesystem::path BatchOutputPath(const std::filesystem::path& projectFolder, const std::string& fileName);
+std::filesystem::path BatchOutputPath(const std::filesystem::path& projectFolder,
+                                      const std::string& fileName);
 
 /// Runs a batch project on a started workspace and returns the exit code. Messages
 /// go through `ui` (the headless service writes them to standard error).

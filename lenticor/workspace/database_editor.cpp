@@ -3,53 +3,68 @@
 
 #include "core/strings.h"
 
-
 namespace lenticor {
 namespace {
 
-std::int32_t nextIdOf(const std::vector<lentSheet>& sheets) { return NextSheetId(sheets); }
-std::int32_t nextIdOf(const std::vector<imgType>& types) { return NextImageTypeId(types); }
-bool saveArray(const std::vector<lentSheet>& sheets) { return SaveSheets(sheets); }
-bool saveArray(const std::vector<imgType>& types) { return SaveImageTypes(types); }
-const char* fileNameOf(const std::vector<lentSheet>&) { return kSheetsFileName; }
-const char* fileNameOf(const std::vector<imgType>&) { return kImageTypesFileName; }
+std::int32_t nextIdOf(const std::vector<lentSheet>& sheets) {
+    return NextSheetId(sheets);
+}
+std::int32_t nextIdOf(const std::vector<imgType>& types) {
+    return NextImageTypeId(types);
+}
+bool saveArray(const std::vector<lentSheet>& sheets) {
+    return SaveSheets(sheets);
+}
+bool saveArray(const std::vector<imgType>& types) {
+    return SaveImageTypes(types);
+}
+const char* fileNameOf(const std::vector<lentSheet>&) {
+    return kSheetsFileName;
+}
+const char* fileNameOf(const std::vector<imgType>&) {
+    return kImageTypesFileName;
+}
 
 // The sheet editor asks with a fixed English text; the image-type editor with string 109.
-std::string deleteQuestion(const lentSheet& sheet) { return "Delete item '" + sheet.name + "'?"; }
-std::string deleteQuestion(const imgType& type) { return StrFormat(109, type.name.c_str()); }
+std::string deleteQuestion(const lentSheet& sheet) {
+    return "Delete item '" + sheet.name + "'?";
+}
+std::string deleteQuestion(const imgType& type) {
+    return StrFormat(109, type.name.c_str());
+}
 
-std::vector<lentSheet>& arrayOf(TypeDatabases& databases, const lentSheet*) { return databases.sheets; }
-std::vector<imgType>& arrayOf(TypeDatabases& databases, const imgType*) { return databases.imageTypes; }
+std::vector<lentSheet>& arrayOf(TypeDatabases& databases, const lentSheet*) {
+    return databases.sheets;
+}
+std::vector<imgType>& arrayOf(TypeDatabases& databases, const imgType*) {
+    return databases.imageTypes;
+}
 
 } // namespace
 
-template <typename Record>
-std::vector<Record>& DatabaseEditor<Record>::array() {
+template <typename Record> std::vector<Record>& DatabaseEditor<Record>::array() {
     return arrayOf(databases_, static_cast<const Record*>(nullptr));
 }
 
-template <typename Record>
-bool DatabaseEditor<Record>::valid(int index) const {
+template <typename Record> bool DatabaseEditor<Record>::valid(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < records().size();
 }
 
 template <typename Record>
-DatabaseEditor<Record>::DatabaseEditor(TypeDatabases& databases, UiService& ui) : databases_(databases), ui_(ui) {}
+DatabaseEditor<Record>::DatabaseEditor(TypeDatabases& databases, UiService& ui)
+    : databases_(databases), ui_(ui) {}
 
-template <typename Record>
-const std::vector<Record>& DatabaseEditor<Record>::records() const {
+template <typename Record> const std::vector<Record>& DatabaseEditor<Record>::records() const {
     return const_cast<DatabaseEditor*>(this)->array();
 }
 
-template <typename Record>
-void DatabaseEditor<Record>::add(Record record) {
+template <typename Record> void DatabaseEditor<Record>::add(Record record) {
     record.id = nextIdOf(array());
     array().push_back(std::move(record));
     modified_ = true;
 }
 
-template <typename Record>
-void DatabaseEditor<Record>::edit(int index, Record record) {
+template <typename Record> void DatabaseEditor<Record>::edit(int index, Record record) {
     if (!valid(index)) return;
     Record& target = array()[static_cast<std::size_t>(index)];
     record.id = target.id;
@@ -57,8 +72,7 @@ void DatabaseEditor<Record>::edit(int index, Record record) {
     modified_ = true;
 }
 
-template <typename Record>
-void DatabaseEditor<Record>::duplicate(int index) {
+template <typename Record> void DatabaseEditor<Record>::duplicate(int index) {
     if (!valid(index)) return;
     Record copy = array()[static_cast<std::size_t>(index)];
     copy.name = "Copy of " + copy.name;
@@ -68,16 +82,14 @@ void DatabaseEditor<Record>::duplicate(int index) {
     modified_ = true;
 }
 
-template <typename Record>
-void DatabaseEditor<Record>::remove(int index) {
+template <typename Record> void DatabaseEditor<Record>::remove(int index) {
     if (!valid(index)) return;
     if (!ui_.ask(deleteQuestion(array()[static_cast<std::size_t>(index)]), Buttons::okCancel, true)) return;
     array().erase(array().begin() + index);
     modified_ = true;
 }
 
-template <typename Record>
-bool DatabaseEditor<Record>::save() {
+template <typename Record> bool DatabaseEditor<Record>::save() {
     if (!saveArray(array())) {
         ui_.message(StrFormat(121, UserDatabasePath(fileNameOf(array())).string().c_str()));
         return false;
@@ -86,8 +98,7 @@ bool DatabaseEditor<Record>::save() {
     return true;
 }
 
-template <typename Record>
-void DatabaseEditor<Record>::close() {
+template <typename Record> void DatabaseEditor<Record>::close() {
     if (!modified_) return;
     if (ui_.ask(Str(110), Buttons::okCancel, true))
         save();

@@ -12,8 +12,7 @@ namespace lenticor {
 
 /// One editor over `Record` (lentSheet or imgType). The `modified` flag starts
 /// cleared at every opening, is set by every change and cleared by a successful save.
-template <typename Record>
-class DatabaseEditor {
+template <typename Record> class DatabaseEditor {
 public:
     DatabaseEditor(TypeDatabases& databases, UiService& ui);
 

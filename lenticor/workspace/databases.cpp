@@ -15,8 +15,12 @@ namespace {
 constexpr std::size_t kSheetFieldCount = 6;
 constexpr std::size_t kImageTypeFieldCount = 7;
 
-int toInt(const std::string& text) { return platform::IniFile::parseInt(text); }
-double toDouble(const std::string& text) { return platform::IniFile::parseDouble(text); }
+int toInt(const std::string& text) {
+    return platform::IniFile::parseInt(text);
+}
+double toDouble(const std::string& text) {
+    return platform::IniFile::parseDouble(text);
+}
 
 std::string format(const char* pattern, auto... values) {
     const int length = std::snprintf(nullptr, 0, pattern, values...);
@@ -45,29 +49,33 @@ std::vector<Record> readRecords(const std::filesystem::path& path, Parse parse) 
 template <typename Record, typename Format>
 bool writeRecords(const std::string& fileName, const std::vector<Record>& records, Format formatLine) {
     std::string bytes;
-    for (const Record& record : records) bytes += formatLine(record) + "\r\n";
+    for (const Record& record : records)
+        bytes += formatLine(record) + "\r\n";
     return platform::writeFileAtomically(UserDatabasePath(fileName), bytes);
 }
 
-template <typename Record>
-int findById(const std::vector<Record>& records, std::int32_t id) {
-    const auto found = std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
+template <typename Record> int findById(const std::vector<Record>& records, std::int32_t id) {
+    const auto found =
+        std::find_if(records.begin(), records.end(), [id](const Record& r) { return r.id == id; });
     return found == records.end() ? -1 : static_cast<int>(found - records.begin());
 }
 
-template <typename Record>
-std::int32_t nextId(const std::vector<Record>& records) {
+template <typename Record> std::int32_t nextId(const std::vector<Record>& records) {
     std::int32_t largest = 0;
-    for (const Record& record : records) largest = std::max(largest, record.id);
+    for (const Record& record : records)
+        largest = std::max(largest, record.id);
     if (largest < std::numeric_limits<std::int32_t>::max()) return largest + 1;
     // A hand-edited file holds the largest possible id: one past it does not exist, so
     // the smallest free positive id keeps the ids unique.
     std::int32_t id = 1;
-    while (findById(records, id) >= 0) ++id;
+    while (findById(records, id) >= 0)
+        ++id;
     return id;
 }
 
-bool validIndex(int index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
+bool validIndex(int index, std::size_t count) {
+    return index >= 0 && static_cast<std::size_t>(index) < count;
+}
 
 } // namespace
 
@@ -88,7 +96,9 @@ std::filesystem::path GetDataFolder() {
     return folder;
 }
 
-std::filesystem::path UserDatabasePath(const std::string& fileName) { return GetDataFolder() / fileName; }
+std::filesystem::path UserDatabasePath(const std::string& fileName) {
+    return GetDataFolder() / fileName;
+}
 
 std::filesystem::path DatabaseReadPath(const std::string& fileName) {
     const auto user = UserDatabasePath(fileName);
@@ -122,8 +132,8 @@ bool ParseImageTypeLine(const std::string& line, imgType& type) {
 }
 
 std::string FormatSheetLine(const lentSheet& sheet) {
-    return format("%d;%s;%.4f;%.4f;%.4f;%.4f", sheet.id, sheet.name.c_str(), sheet.lensesPerInch, sheet.radius,
-                  sheet.thickness, sheet.refractiveIndex);
+    return format("%d;%s;%.4f;%.4f;%.4f;%.4f", sheet.id, sheet.name.c_str(), sheet.lensesPerInch,
+                  sheet.radius, sheet.thickness, sheet.refractiveIndex);
 }
 
 std::string FormatImageTypeLine(const imgType& type) {
@@ -154,11 +164,19 @@ bool SaveImageTypes(const std::vector<imgType>& types) {
     return writeRecords(kImageTypesFileName, types, FormatImageTypeLine);
 }
 
-std::int32_t NextSheetId(const std::vector<lentSheet>& sheets) { return nextId(sheets); }
-std::int32_t NextImageTypeId(const std::vector<imgType>& types) { return nextId(types); }
+std::int32_t NextSheetId(const std::vector<lentSheet>& sheets) {
+    return nextId(sheets);
+}
+std::int32_t NextImageTypeId(const std::vector<imgType>& types) {
+    return nextId(types);
+}
 
-int FindSheetById(const std::vector<lentSheet>& sheets, std::int32_t id) { return findById(sheets, id); }
-int FindImageTypeById(const std::vector<imgType>& types, std::int32_t id) { return findById(types, id); }
+int FindSheetById(const std::vector<lentSheet>& sheets, std::int32_t id) {
+    return findById(sheets, id);
+}
+int FindImageTypeById(const std::vector<imgType>& types, std::int32_t id) {
+    return findById(types, id);
+}
 
 void ApplyTypes(const TypeDatabases& databases, int sheetIndex, int typeIndex, InterlaceJob& job,
                 JobOptions& options) {

@@ -28,8 +28,7 @@ struct RealKey {
     double JobOptions::*option;
 };
 
-template <typename Session>
-auto& fieldOf(Session& session, const IntKey& entry) {
+template <typename Session> auto& fieldOf(Session& session, const IntKey& entry) {
     return entry.option ? session.options.*entry.option : session.job.*entry.jobField;
 }
 
@@ -84,8 +83,10 @@ bool SaveProject(const std::filesystem::path& path, const LenticorSession& sessi
         file.setString(kProjectSection, "Save as", kOutputTypeNames[outputType]);
     }
     file.setInt(kProjectSection, "Alignment marks", job.alignmentMarks);
-    for (const RealKey& entry : kMarkKeys) file.setDouble(kProjectSection, entry.key, options.*entry.option);
-    for (const IntKey& entry : kOptionKeys) file.setInt(kProjectSection, entry.key, fieldOf(session, entry));
+    for (const RealKey& entry : kMarkKeys)
+        file.setDouble(kProjectSection, entry.key, options.*entry.option);
+    for (const IntKey& entry : kOptionKeys)
+        file.setInt(kProjectSection, entry.key, fieldOf(session, entry));
     file.setDouble(kProjectSection, "Width", job.widthCm);
     file.setDouble(kProjectSection, "Hight", job.heightCm);
     file.setDouble(kProjectSection, "Exposure", options.exposure);
@@ -116,8 +117,10 @@ ProjectLoadResult LoadProject(const std::filesystem::path& path, LenticorSession
     JobOptions& options = session.options;
     ProjectLoadResult result;
 
-    const int sheetIndex = FindSheetById(databases.sheets, file.getInt(kProjectSection, "Lenticular Type", -1));
-    const int typeIndex = FindImageTypeById(databases.imageTypes, file.getInt(kProjectSection, "Image Type", -1));
+    const int sheetIndex =
+        FindSheetById(databases.sheets, file.getInt(kProjectSection, "Lenticular Type", -1));
+    const int typeIndex =
+        FindImageTypeById(databases.imageTypes, file.getInt(kProjectSection, "Image Type", -1));
     if (!databases.sheets.empty())
         SelectSheet(job, options, databases.sheets[static_cast<std::size_t>(std::max(sheetIndex, 0))]);
     if (!databases.imageTypes.empty())
@@ -146,8 +149,10 @@ ProjectLoadResult LoadProject(const std::filesystem::path& path, LenticorSession
     }
 
     job.alignmentMarks = file.getInt(kProjectSection, "Alignment marks", 1);
-    for (const RealKey& entry : kMarkKeys) options.*entry.option = file.getDouble(kProjectSection, entry.key, entry.fallback);
-    for (const IntKey& entry : kOptionKeys) fieldOf(session, entry) = file.getInt(kProjectSection, entry.key, entry.fallback);
+    for (const RealKey& entry : kMarkKeys)
+        options.*entry.option = file.getDouble(kProjectSection, entry.key, entry.fallback);
+    for (const IntKey& entry : kOptionKeys)
+        fieldOf(session, entry) = file.getInt(kProjectSection, entry.key, entry.fallback);
     // The mode list shows "Flip" or "3D"; it decides, so the two flags never disagree.
     SetMode(job, options, job.modeFlip != 0);
 
@@ -155,11 +160,13 @@ ProjectLoadResult LoadProject(const std::filesystem::path& path, LenticorSession
     SetWidthCm(job, session.viewList, AsTypedInEdit(file.getDouble(kProjectSection, "Width", 0), "%.2f"));
     // Without the key the exposure computed from the sheet and type stays: reading a
     // default of 0 would blank every 3D print.
-    if (file.find(kProjectSection, "Exposure")) options.exposure = file.getDouble(kProjectSection, "Exposure", 0);
-    job.printResolution = file.getDouble(kProjectSection, "Print resolution",
-                                         AsTypedInEdit(job.interlacingResolution, "%f"));
+    if (file.find(kProjectSection, "Exposure"))
+        options.exposure = file.getDouble(kProjectSection, "Exposure", 0);
+    job.printResolution =
+        file.getDouble(kProjectSection, "Print resolution", AsTypedInEdit(job.interlacingResolution, "%f"));
     const int interpolation = file.getInt(kProjectSection, "Interpolation", 0);
-    job.interpolation = static_cast<Interpolation>(interpolation >= 0 && interpolation <= 2 ? interpolation : 0);
+    job.interpolation =
+        static_cast<Interpolation>(interpolation >= 0 && interpolation <= 2 ? interpolation : 0);
     job.rotateCanvas = file.getInt(kProjectSection, "Rotation", 0);
     job.rotationAngle = file.getDouble(kProjectSection, "Angle", 0);
 

@@ -18,8 +18,8 @@ inline constexpr const char* kViewsSection = "Views names";
 
 /// Which keys a file carries.
 enum class ProjectKind {
-    project,   ///< views, "Save as" and every job key; batch keys read when asked
-    settings,  ///< the job keys only
+    project,  ///< views, "Save as" and every job key; batch keys read when asked
+    settings, ///< the job keys only
 };
 
 /// The path a chosen "Save project" name is written to: ".ini" is appended unless
@@ -38,9 +38,9 @@ bool SaveProjectAs(const LenticorSession& session, UiService& ui);
 
 /// What the loader found besides the job.
 struct ProjectLoadResult {
-    bool viewsLoaded = true;                 ///< false when a view stopped the load (105-108)
-    std::string outputFileName = "output.tif";  ///< "FileName" (read in batch mode)
-    bool printRequest = false;               ///< "AutoPrint" not 0 (read in batch mode)
+    bool viewsLoaded = true;                   ///< false when a view stopped the load (105-108)
+    std::string outputFileName = "output.tif"; ///< "FileName" (read in batch mode)
+    bool printRequest = false;                 ///< "AutoPrint" not 0 (read in batch mode)
 };
 
 /// Loads a project or the settings file into the session. The sheet and type are
@@ -51,6 +51,7 @@ struct ProjectLoadResult {
 /// A missing "Exposure" keeps the exposure computed from the sheet and type. With
 /// `batch`, "FileName" and "AutoPrint" are read too.
 ProjectLoadResult LoadProject(const std::filesystem::path& path, LenticorSession& session,
-                              const TypeDatabases& databases, UiService& ui, ProjectKind kind, bool batch = false);
+                              const TypeDatabases& databases, UiService& ui, ProjectKind kind,
+                              bool batch = false);
 
 } // namespace lenticor

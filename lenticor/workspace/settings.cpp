@@ -18,7 +18,9 @@ std::filesystem::path SettingsFilePath(bool forReading) {
     return platform::programFile(kProgramName, kSettingsFileName, forReading);
 }
 
-int ReadLanguage(const platform::SettingsStore& store) { return store.getInt(kLanguageSection, kLanguageValue, 0); }
+int ReadLanguage(const platform::SettingsStore& store) {
+    return store.getInt(kLanguageSection, kLanguageValue, 0);
+}
 
 bool WriteLanguage(platform::SettingsStore& store, int language) {
     return store.setInt(kLanguageSection, kLanguageValue, language);
@@ -55,7 +57,8 @@ void StartWorkspace(Workspace& workspace, UiService& ui, const CommandLineReques
 
     if (!request.viewPaths.empty() || request.batchMode) {
         ClearViews(session.viewList, session.options);
-        for (const std::string& path : request.viewPaths) AddView(session.viewList, path, ui);
+        for (const std::string& path : request.viewPaths)
+            AddView(session.viewList, path, ui);
         ShowPhysicalViewSize(session.job, session.viewList);
     }
 }

@@ -8,7 +8,9 @@
 namespace lenticor {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string foldCase(std::string text) {
     for (char& c : text)
@@ -20,7 +22,8 @@ std::string_view takeRun(std::string_view& rest) {
     if (rest.empty()) return {};
     const bool digits = isDigit(rest.front());
     std::size_t length = 1;
-    while (length < rest.size() && isDigit(rest[length]) == digits) ++length;
+    while (length < rest.size() && isDigit(rest[length]) == digits)
+        ++length;
     const std::string_view run = rest.substr(0, length);
     rest.remove_prefix(length);
     return run;
@@ -29,7 +32,8 @@ std::string_view takeRun(std::string_view& rest) {
 // Digit runs compare as 32-bit values, so very long runs wrap as the original conversion did.
 std::uint32_t runValue(std::string_view run) {
     std::uint32_t value = 0;
-    for (char c : run) value = value * 10u + static_cast<std::uint32_t>(c - '0');
+    for (char c : run)
+        value = value * 10u + static_cast<std::uint32_t>(c - '0');
     return value;
 }
 

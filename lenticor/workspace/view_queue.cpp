@@ -91,13 +91,15 @@ void ViewQueueEditor::remove() {
 
 void ViewQueueEditor::moveUp() {
     if (current_ <= 0) return;
-    std::swap(list_.views[static_cast<std::size_t>(current_)], list_.views[static_cast<std::size_t>(current_ - 1)]);
+    std::swap(list_.views[static_cast<std::size_t>(current_)],
+              list_.views[static_cast<std::size_t>(current_ - 1)]);
     refill();
 }
 
 void ViewQueueEditor::moveDown() {
     if (current_ < 0 || static_cast<std::size_t>(current_) + 1 >= list_.views.size()) return;
-    std::swap(list_.views[static_cast<std::size_t>(current_)], list_.views[static_cast<std::size_t>(current_ + 1)]);
+    std::swap(list_.views[static_cast<std::size_t>(current_)],
+              list_.views[static_cast<std::size_t>(current_ + 1)]);
     refill();
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Unattended batch mode, through the engine and through the lenticor executable.
+#include "core/pipeline.h"
 #include "workspace/batch.h"
 #include "workspace/project_file.h"
-#include "core/pipeline.h"
 #include "workspace_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 
 struct Picture {
     unsigned width = 0, height = 0, bitsPerPixel = 0, dotsPerMetre = 0;
-    std::vector<BYTE> pixels;  // rows bottom-up, 8-bit pictures only
+    std::vector<BYTE> pixels; // rows bottom-up, 8-bit pictures only
 };
 
 Picture readPicture(const std::filesystem::path& path) {
@@ -46,13 +46,15 @@ protected:
                            "\r\nAlignment marks=0\r\nWidth=2\r\nPrint resolution=300\r\n" + extraKeys +
                            "[Views names]\r\n";
         for (int i = 1; i <= views; ++i)
-            text += std::to_string(i) + "=\"" + (folder / ("job/v" + std::to_string(i) + ".png")).string() + "\"\r\n";
+            text += std::to_string(i) + "=\"" + (folder / ("job/v" + std::to_string(i) + ".png")).string() +
+                    "\"\r\n";
         return text;
     }
     int run(const std::string& projectText) {
         writeText(folder / "job/job.ini", projectText);
         Workspace workspace;
-        StartWorkspace(workspace, ui, ParseCommandLine(SplitCommandLine("BatchMode," + (folder / "job/job.ini").string())),
+        StartWorkspace(workspace, ui,
+                       ParseCommandLine(SplitCommandLine("BatchMode," + (folder / "job/job.ini").string())),
                        folder.programDir() / "Lenticor.ini");
         ui.messages.clear();
         return RunBatch(workspace, (folder / "job/job.ini").string(), ui);
@@ -75,7 +77,8 @@ TEST_F(BatchTest, WritesTheFileNamedInTheProjectNextToIt) {
 
 TEST_F(BatchTest, DefaultOutputNameAndAutoPrintWithoutPrinter) {
     EXPECT_EQ(run(project("AutoPrint=1\r\n")), kBatchWritten);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Batch processing error: the default printer could not be found."});
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"Batch processing error: the default printer could not be found."});
     EXPECT_EQ(readPicture(folder / "job/output.tif").width, 235u);
 }
 
@@ -90,7 +93,8 @@ TEST_F(BatchTest, FailuresExitNonZeroAndWriteNothing) {
          "Batch processing error: the output file name '../escape.tif' must stay inside the project folder.",
          kBatchFailed},
         {project("FileName=/tmp/absolute.tif\r\n"),
-         "Batch processing error: the output file name '/tmp/absolute.tif' must stay inside the project folder.",
+         "Batch processing error: the output file name '/tmp/absolute.tif' must stay inside the project "
+         "folder.",
          kBatchFailed},
     };
     for (const auto& c : cases) {
@@ -125,25 +129,28 @@ TEST_F(BatchTest, FlipProjectPrintsAsFlip) {
 TEST(BatchExecutable, DemoProjectEndToEnd) {
     const std::filesystem::path source = testing::sourceDir();
     const auto executable = std::filesystem::current_path() / "lenticor";
-    if (source.empty() || !std::filesystem::exists(executable)) GTEST_SKIP() << "lenticor or the sources not at hand";
+    if (source.empty() || !std::filesystem::exists(executable))
+        GTEST_SKIP() << "lenticor or the sources not at hand";
     WorkFolder folder;
     platform::setProgramDirOverride({});
     std::filesystem::copy(source / "data/demo", folder / "demo");
     ::unsetenv("DISPLAY");
-    const std::string command = "'" + executable.string() + "' 'BatchMode," + (folder / "demo/demo.ini").string() +
-                                "' 2>'" + (folder / "stderr.txt").string() + "'";
+    const std::string command = "'" + executable.string() + "' 'BatchMode," +
+                                (folder / "demo/demo.ini").string() + "' 2>'" +
+                                (folder / "stderr.txt").string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     const Picture print = readPicture(folder / "demo/demo-print.tif");
     EXPECT_GT(print.width, 2000u);
     EXPECT_EQ(print.bitsPerPixel, 8u);
-    EXPECT_EQ(print.dotsPerMetre, 23622u);  // 600 dpi
+    EXPECT_EQ(print.dotsPerMetre, 23622u); // 600 dpi
 
     std::filesystem::remove(folder / "demo/demo-print.tif");
     std::filesystem::remove(folder / "demo/view5.png");
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(folder / "demo/demo-print.tif"));
-    EXPECT_NE(readText(folder / "stderr.txt").find("File not found: " + (folder / "demo/view5.png").string() + "!"),
-              std::string::npos);
+    EXPECT_NE(
+        readText(folder / "stderr.txt").find("File not found: " + (folder / "demo/view5.png").string() + "!"),
+        std::string::npos);
 }
 
 } // namespace

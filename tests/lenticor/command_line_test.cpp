@@ -17,12 +17,12 @@ TEST(CommandLine, FormsAndTheirMeaning) {
         {"2,/a.tif,/b.tif", {"/a.tif", "/b.tif"}, false, ""},
         {"1,/a.tif,/b.tif", {"/a.tif"}, false, ""},
         {"BatchMode,/p/job.ini", {}, true, "/p/job.ini"},
-        {"batchmode,/p/job.ini", {}, false, ""},          // compared with case: a view list of 0
-        {"BatchMode,/p/job.ini,/x.tif", {}, false, ""},   // exactly two tokens
-        {",,2,,/a b.tif,,/c.tif,", {"/a b.tif", "/c.tif"}, false, ""},  // empty tokens dropped
-        {"5,/a.tif", {"/a.tif"}, false, ""},              // fewer paths than the count
+        {"batchmode,/p/job.ini", {}, false, ""},                       // compared with case: a view list of 0
+        {"BatchMode,/p/job.ini,/x.tif", {}, false, ""},                // exactly two tokens
+        {",,2,,/a b.tif,,/c.tif,", {"/a b.tif", "/c.tif"}, false, ""}, // empty tokens dropped
+        {"5,/a.tif", {"/a.tif"}, false, ""},                           // fewer paths than the count
         {"-1,/a.tif", {}, false, ""},
-        {"2abc,/a.tif,/b.tif", {"/a.tif", "/b.tif"}, false, ""},  // leading digits
+        {"2abc,/a.tif,/b.tif", {"/a.tif", "/b.tif"}, false, ""}, // leading digits
         {"", {}, false, ""},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,8 @@ TEST(SplitFields, PiecesBetweenSeparatorsAlwaysWithTheRest) {
         {"", {""}},
         {";;x", {"", "", "x"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitFields(c.text, ';'), c.pieces) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitFields(c.text, ';'), c.pieces) << c.text;
 }
 
 TEST(NextIds, LargestPositiveIdPlusOne) {
@@ -44,7 +45,8 @@ TEST(NextIds, LargestPositiveIdPlusOne) {
 
 TEST(DatabaseFiles, SavedBytesHaveFourDecimalsAndCrLfAndReadBackRounded) {
     WorkFolder folder;
-    const std::vector<lentSheet> sheets{{1, "Thin", 60, 0.2117, 0.25, 1.57}, {4, "Odd", 75.5, 0.1, 0.123456, 1.5}};
+    const std::vector<lentSheet> sheets{{1, "Thin", 60, 0.2117, 0.25, 1.57},
+                                        {4, "Odd", 75.5, 0.1, 0.123456, 1.5}};
     const std::vector<imgType> types{{2, "Eight", 8, 24, 32.5, 600, 1}, {3, "Flip", 2, 0, 65, 0.00005, -1}};
     ASSERT_TRUE(SaveSheets(sheets));
     ASSERT_TRUE(SaveImageTypes(types));
@@ -67,9 +69,9 @@ TEST(DatabaseFiles, CommentsShortLinesAndGarbage) {
     WorkFolder folder;
     writeText(folder.userDataDir() / "Lenticular.dat",
               "#1;comment;60;0.2;0.4;1.5\r\n"
-              " #2;not a comment;60;0.2;0.4;1.5\n"  // LF only, leading space: a record
-              "\r\n"                                // empty line: skipped
-              "3;short;60\r\n"                      // too few fields: skipped
+              " #2;not a comment;60;0.2;0.4;1.5\n" // LF only, leading space: a record
+              "\r\n"                               // empty line: skipped
+              "3;short;60\r\n"                     // too few fields: skipped
               "x;letters;abc;;0.5junk;1.5;extra;fields\r\n"
               "\x01\xff\xfe;\x00bin;\x7f\r\n");
     const auto sheets = ReadSheetsFile(folder.userDataDir() / "Lenticular.dat");
@@ -87,7 +89,8 @@ TEST(DatabaseFiles, CommentsShortLinesAndGarbage) {
 
 TEST(DatabaseFiles, UserCopyTakesPrecedenceAsAWholeAndSavingWritesOnlyIt) {
     WorkFolder folder;
-    const std::string shipped = "1;Shipped A;20.0000;1.0000;3.0000;1.5700\r\n2;Shipped B;40.0000;0.7000;2.0000;1.5700\r\n";
+    const std::string shipped =
+        "1;Shipped A;20.0000;1.0000;3.0000;1.5700\r\n2;Shipped B;40.0000;0.7000;2.0000;1.5700\r\n";
     writeText(folder.programDir() / "Lenticular.dat", shipped);
     TypeDatabases databases;
     LoadDatabases(databases);
@@ -116,13 +119,15 @@ TEST(ShippedDatabases, PassTheChecksAndTheLensModel) {
     ASSERT_GE(types.size(), 4u);
     for (const lentSheet& sheet : sheets) {
         EXPECT_EQ(CheckNewSheet(sheet.name), 0) << sheet.name;
-        const auto radius = CalculateRadius(std::to_string(sheet.lensesPerInch), std::to_string(sheet.thickness),
-                                            std::to_string(sheet.refractiveIndex));
+        const auto radius =
+            CalculateRadius(std::to_string(sheet.lensesPerInch), std::to_string(sheet.thickness),
+                            std::to_string(sheet.refractiveIndex));
         EXPECT_NEAR(radius.radius, sheet.radius, 0.00005) << sheet.name;
         EXPECT_NE(NextSheetId(sheets), sheet.id);
     }
     for (const imgType& type : types) {
-        EXPECT_EQ(CheckNewImageType(type.name, std::to_string(type.views), std::to_string(type.pixelsPerPeriod)), 0)
+        EXPECT_EQ(
+            CheckNewImageType(type.name, std::to_string(type.views), std::to_string(type.pixelsPerPeriod)), 0)
             << type.name;
         for (const lentSheet& sheet : sheets) {
             InterlaceJob job;
@@ -141,9 +146,9 @@ TEST(AddDialogChecks, ImageTypeAndSheetRefusals) {
         std::string name, views, pixels;
         int message;
     } cases[] = {
-        {"T", "8", "8", 0},   {"T", "8", "24", 0},  {"T", "8", "20", 114}, {"T", "8", "4", 113},
-        {"T", "0", "8", 112}, {"T", "8", "x", 112}, {"T", "-2", "8", 112}, {"", "8", "8", 111},
-        {"A;B", "8", "8", kNameWithSeparatorMessage},
+        {"T", "8", "8", 0},    {"T", "8", "24", 0},  {"T", "8", "20", 114},
+        {"T", "8", "4", 113},  {"T", "0", "8", 112}, {"T", "8", "x", 112},
+        {"T", "-2", "8", 112}, {"", "8", "8", 111},  {"A;B", "8", "8", kNameWithSeparatorMessage},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CheckNewImageType(c.name, c.views, c.pixels), c.message) << c.views << "/" << c.pixels;
@@ -206,7 +211,7 @@ TEST(DatabaseEditor, DeleteAsksAndCancelKeeps) {
     ASSERT_EQ(databases.imageTypes.size(), 1u);
     ASSERT_EQ(ui.questions.size(), 2u);
     EXPECT_EQ(ui.questions[0], "Delete item 'Two'?");
-    editor.remove(5);  // no such row: nothing asked
+    editor.remove(5); // no such row: nothing asked
     EXPECT_EQ(ui.questions.size(), 2u);
 }
 
@@ -216,7 +221,7 @@ TEST(DatabaseEditor, CancelOnCloseReloadsBothDatabases) {
     ScriptedUi ui;
     TypeDatabases databases;
     LoadDatabases(databases);
-    databases.imageTypes.clear();  // an unsaved change of the other database
+    databases.imageTypes.clear(); // an unsaved change of the other database
     SheetsEditor editor(databases, ui);
     editor.add(lentSheet{0, "Unsaved", 10, 1, 3, 1.5});
     ui.answers = {false};
@@ -238,7 +243,8 @@ TEST(DatabaseEditor, SaveThatCannotWriteShowsMessageAndStaysModified) {
     EXPECT_FALSE(editor.save());
     EXPECT_TRUE(editor.modified());
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0], "Couldn't open " + (folder.userDataDir() / "Lenticular.dat").string() + " for writing!");
+    EXPECT_EQ(ui.messages[0],
+              "Couldn't open " + (folder.userDataDir() / "Lenticular.dat").string() + " for writing!");
     EXPECT_TRUE(std::filesystem::is_directory(folder.userDataDir() / "Lenticular.dat" / "occupied"));
 
     std::filesystem::remove_all(folder.userDataDir() / "Lenticular.dat");
@@ -260,7 +266,7 @@ TEST(TypeSelection, FindByIdApplyTypesAndPositionAfterEdit) {
     EXPECT_DOUBLE_EQ(job.lensesPerInch, 40);
     EXPECT_EQ(job.pixelsPerPeriod, 16);
     EXPECT_DOUBLE_EQ(job.interlacingResolution, 640);
-    EXPECT_EQ(job.sheetId, 1);  // ApplyTypes leaves the current ids
+    EXPECT_EQ(job.sheetId, 1); // ApplyTypes leaves the current ids
     EXPECT_EQ(job.imageTypeId, 1);
 
     EXPECT_EQ(PositionAfterEdit(1, 3), 1);

@@ -30,7 +30,8 @@ std::vector<GifPage> readGif(const std::filesystem::path& path) {
         FreeImage_GetPixelColor(page, FreeImage_GetWidth(page) / 2, FreeImage_GetHeight(page) / 2, &colour);
         if (FreeImage_GetBPP(page) == 8) {
             BYTE index = 0;
-            FreeImage_GetPixelIndex(page, FreeImage_GetWidth(page) / 2, FreeImage_GetHeight(page) / 2, &index);
+            FreeImage_GetPixelIndex(page, FreeImage_GetWidth(page) / 2, FreeImage_GetHeight(page) / 2,
+                                    &index);
             colour = FreeImage_GetPalette(page)[index];
         }
         result.centre = {colour.rgbRed, colour.rgbGreen, colour.rgbBlue};
@@ -51,13 +52,15 @@ void expectColour(const Colour& actual, const Colour& expected, const std::strin
 
 TEST(GifSettings, FrameTimesInSinglePrecision) {
     const std::pair<int, int> cases[] = {{150, 7}, {10, 100}, {3, 333}, {7, 143}, {1, 1000}, {0, 0}, {-5, 0}};
-    for (const auto& [framesPerSecond, milliseconds] : cases) EXPECT_EQ(GifFrameTime(framesPerSecond), milliseconds);
+    for (const auto& [framesPerSecond, milliseconds] : cases)
+        EXPECT_EQ(GifFrameTime(framesPerSecond), milliseconds);
 }
 
 TEST(GifSettings, FrameOrders) {
     const auto plain = [](std::vector<int> views) {
         std::vector<GifFrame> frames;
-        for (int view : views) frames.push_back({view, -1});
+        for (int view : views)
+            frames.push_back({view, -1});
         return frames;
     };
     const struct {
@@ -189,7 +192,8 @@ TEST_F(GifWriteTest, ColourViewsGiveColourFramesAndEmptyPathsAreSkipped) {
 }
 
 TEST_F(GifWriteTest, RefusalsAndUnreadableViews) {
-    for (const char* name : {"v0.png", "v1.png", "v2.png", "v3.png", "v4.png"}) addView(name, 8, 100);
+    for (const char* name : {"v0.png", "v1.png", "v2.png", "v3.png", "v4.png"})
+        addView(name, 8, 100);
     settings.anaglyph = true;
     settings.frameShift = 5;
     EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::refused);
@@ -221,12 +225,12 @@ TEST_F(GifWriteTest, RefusalsAndUnreadableViews) {
     ui.savePaths = {folder / "first.png", folder / "second"};
     EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::written);
     EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::written);
-    EXPECT_EQ(readGif(folder / "first.gif").size(), 6u);  // 8 wigwag frames, view 2 twice missing
+    EXPECT_EQ(readGif(folder / "first.gif").size(), 6u); // 8 wigwag frames, view 2 twice missing
     EXPECT_EQ(readGif(folder / "second.gif").size(), 6u);
     EXPECT_EQ(ui.messages, std::vector<std::string>(4, "Error"));
     ASSERT_EQ(ui.saveDialogs.size(), 2u);
     EXPECT_EQ(ui.saveDialogs[0].title, "Save image file");
-    EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::nothing);  // cancelled
+    EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::nothing); // cancelled
     EXPECT_EQ(SaveAnimatedGif(ViewList{}, settings, ui), GifResult::nothing);
 }
 

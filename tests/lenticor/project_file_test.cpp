@@ -19,9 +19,13 @@ TypeDatabases testDatabases() {
 TEST(ProjectSavePath, IniAppendedUnlessAlreadyThere) {
     const struct {
         std::string chosen, written;
-    } cases[] = {{"/p/job", "/p/job.ini"}, {"/p/job.INI", "/p/job.INI"}, {"/p/job.Ini", "/p/job.Ini"},
-                 {"/p/job.txt", "/p/job.txt.ini"}, {"/p/my.job", "/p/my.job.ini"}};
-    for (const auto& c : cases) EXPECT_EQ(ProjectSavePath(c.chosen).string(), c.written);
+    } cases[] = {{"/p/job", "/p/job.ini"},
+                 {"/p/job.INI", "/p/job.INI"},
+                 {"/p/job.Ini", "/p/job.Ini"},
+                 {"/p/job.txt", "/p/job.txt.ini"},
+                 {"/p/my.job", "/p/my.job.ini"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ProjectSavePath(c.chosen).string(), c.written);
 }
 
 TEST(ProjectSave, KeysInOrderWithViewsAndOutputType) {
@@ -49,15 +53,16 @@ TEST(ProjectSave, KeysInOrderWithViewsAndOutputType) {
     const auto path = folder / "job.ini";
     writeText(path, "old contents\r\n");
     ASSERT_TRUE(SaveProject(path, session, ProjectKind::project));
-    EXPECT_EQ(readText(path),
-              "[Project file]\r\nLenticular Type=7\r\nImage Type=2\r\nSave as=png\r\nAlignment marks=1\r\n"
-              "Top alignment marks=0.500000\r\nBottom alignment marks=2.000000\r\nLeft alignment marks=1.000000\r\n"
-              "Right alignment marks=1.000000\r\nType marks=0\r\nVertical number of images=1\r\n"
-              "Horizontal number of images=3\r\nRed=255\r\nGreen=255\r\nBlue=255\r\nIntensity value=2\r\n3D=0\r\n"
-              "Parallax correction=0\r\nFlip=1\r\nHorizontal strips=0\r\nMirrored strips=1\r\n"
-              "Intensity correction=1\r\nWidth=10.500000\r\nHight=7.000000\r\nExposure=1.250000\r\n"
-              "Print resolution=600.000000\r\nInterpolation=1\r\nRotation=1\r\nAngle=32.150000\r\n"
-              "[Views names]\r\n1=\"/v/a.tif\"\r\n2=\"/v/b c.tif\"\r\n");
+    EXPECT_EQ(
+        readText(path),
+        "[Project file]\r\nLenticular Type=7\r\nImage Type=2\r\nSave as=png\r\nAlignment marks=1\r\n"
+        "Top alignment marks=0.500000\r\nBottom alignment marks=2.000000\r\nLeft alignment marks=1.000000\r\n"
+        "Right alignment marks=1.000000\r\nType marks=0\r\nVertical number of images=1\r\n"
+        "Horizontal number of images=3\r\nRed=255\r\nGreen=255\r\nBlue=255\r\nIntensity value=2\r\n3D=0\r\n"
+        "Parallax correction=0\r\nFlip=1\r\nHorizontal strips=0\r\nMirrored strips=1\r\n"
+        "Intensity correction=1\r\nWidth=10.500000\r\nHight=7.000000\r\nExposure=1.250000\r\n"
+        "Print resolution=600.000000\r\nInterpolation=1\r\nRotation=1\r\nAngle=32.150000\r\n"
+        "[Views names]\r\n1=\"/v/a.tif\"\r\n2=\"/v/b c.tif\"\r\n");
 
     ASSERT_TRUE(SaveProject(folder / "settings.ini", session, ProjectKind::settings));
     const std::string settings = readText(folder / "settings.ini");
@@ -73,16 +78,16 @@ TEST(ProjectSave, SaveProjectDialogAppendsIniAndReportsFailures) {
     LenticorSession session;
     session.job.sheetId = 3;
     writeText(folder / "kept.ini", "[Project file]\r\nLenticular Type=9\r\n");
-    std::filesystem::create_directories(folder / "kept.ini.ini");  // the file cannot be put in place
+    std::filesystem::create_directories(folder / "kept.ini.ini"); // the file cannot be put in place
     ui.savePaths = {folder / "job", folder / "other.INI", folder / "kept.ini.ini", std::nullopt};
     EXPECT_TRUE(SaveProjectAs(session, ui));
     EXPECT_TRUE(SaveProjectAs(session, ui));
     EXPECT_FALSE(SaveProjectAs(session, ui));
-    EXPECT_FALSE(SaveProjectAs(session, ui));  // cancelled
+    EXPECT_FALSE(SaveProjectAs(session, ui)); // cancelled
     EXPECT_EQ(readText(folder / "job.ini").substr(0, 35), "[Project file]\r\nLenticular Type=3\r\n");
     EXPECT_TRUE(std::filesystem::exists(folder / "other.INI"));
-    EXPECT_EQ(ui.messages,
-              std::vector<std::string>{"Couldn't open " + (folder / "kept.ini.ini").string() + " for writing!"});
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Couldn't open " + (folder / "kept.ini.ini").string() +
+                                                    " for writing!"});
     EXPECT_TRUE(std::filesystem::is_directory(folder / "kept.ini.ini"));
     ASSERT_EQ(ui.saveDialogs.size(), 4u);
     EXPECT_EQ(ui.saveDialogs[0].title, "Save project");
@@ -92,7 +97,8 @@ TEST(ProjectSave, SaveProjectDialogAppendsIniAndReportsFailures) {
 class ProjectLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 1; i <= 5; ++i) testing::writePicture(viewFile(i), 30, 20, 8, 50);
+        for (int i = 1; i <= 5; ++i)
+            testing::writePicture(viewFile(i), 30, 20, 8, 50);
     }
     // Built with append: GCC 12 warns (-Wrestrict) about "v" + std::to_string(i) here.
     std::filesystem::path viewFile(int i) const {
@@ -115,7 +121,8 @@ protected:
 };
 
 TEST_F(ProjectLoadTest, MoreViewsThanTheTypeNeedsLoadsTheFirstN) {
-    const auto result = load("[Project file]\r\nLenticular Type=7\r\nImage Type=5\r\nFlip=1\r\n" + viewLines(5));
+    const auto result =
+        load("[Project file]\r\nLenticular Type=7\r\nImage Type=5\r\nFlip=1\r\n" + viewLines(5));
     EXPECT_TRUE(result.viewsLoaded);
     ASSERT_EQ(session.viewList.views.size(), 2u);
     EXPECT_EQ(session.viewList.views[1].fileName, "v2.png");
@@ -128,8 +135,8 @@ TEST_F(ProjectLoadTest, MoreViewsThanTheTypeNeedsLoadsTheFirstN) {
 
 TEST_F(ProjectLoadTest, FewerViewsStopWithAnEmptyNameAndSkipLaterKeys) {
     session.job.alignmentMarks = 1;
-    const auto result = load("[Project file]\r\nLenticular Type=4\r\nImage Type=2\r\nAlignment marks=0\r\n" +
-                             viewLines(3));
+    const auto result =
+        load("[Project file]\r\nLenticular Type=4\r\nImage Type=2\r\nAlignment marks=0\r\n" + viewLines(3));
     EXPECT_FALSE(result.viewsLoaded);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"File not found: !"});
     EXPECT_EQ(session.viewList.views.size(), 3u);
@@ -152,25 +159,26 @@ TEST_F(ProjectLoadTest, ExposureKeptWithoutItsKeyAndPrintResolutionDefaultsToR) 
     load("[Project file]\r\nLenticular Type=4\r\nImage Type=2\r\n" + viewLines(4));
     const double computed = session.options.exposure;
     EXPECT_GT(computed, 0);
-    EXPECT_DOUBLE_EQ(session.job.printResolution, 480);  // R = 60 lpi x 8 pixels
+    EXPECT_DOUBLE_EQ(session.job.printResolution, 480); // R = 60 lpi x 8 pixels
     load("[Project file]\r\nImage Type=2\r\nExposure=2.5\r\nPrint resolution=720abc\r\n" + viewLines(4));
     EXPECT_DOUBLE_EQ(session.options.exposure, 2.5);
     EXPECT_DOUBLE_EQ(session.job.printResolution, 720);
     load("[Project file]\r\nImage Type=2\r\nExposure=none\r\n" + viewLines(4));
-    EXPECT_DOUBLE_EQ(session.options.exposure, 0);  // a present key is applied as read
+    EXPECT_DOUBLE_EQ(session.options.exposure, 0); // a present key is applied as read
 }
 
 TEST_F(ProjectLoadTest, WidthOnlyTheHeightFollowsTheViews) {
     load("[Project file]\r\nImage Type=2\r\nWidth=10.004\r\nHight=99\r\n" + viewLines(4));
     EXPECT_DOUBLE_EQ(session.job.widthCm, 10.0);
-    EXPECT_NEAR(session.job.heightCm, 6.67, 0.006);  // views of 30 x 20 pixels
+    EXPECT_NEAR(session.job.heightCm, 6.67, 0.006); // views of 30 x 20 pixels
 }
 
 TEST_F(ProjectLoadTest, ReadingRulesOfTheProfileFunctions) {
     const std::string longName = std::string(300, 'x');
     load("[project FILE]\nimage type=2\nALIGNMENT MARKS=0\nType marks=2junk\nRed=\nBlue=abc\n"
-         "Top alignment marks=0.25\nBottom alignment marks=3\nFileName=" + longName +
-             "\n[Project file]\nType marks=1\n" + viewLines(4) + "[Views names]\n1=\"/elsewhere.png\"\n",
+         "Top alignment marks=0.25\nBottom alignment marks=3\nFileName=" +
+             longName + "\n[Project file]\nType marks=1\n" + viewLines(4) +
+             "[Views names]\n1=\"/elsewhere.png\"\n",
          true);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(session.viewList.views.size(), 4u);
@@ -179,11 +187,12 @@ TEST_F(ProjectLoadTest, ReadingRulesOfTheProfileFunctions) {
     EXPECT_EQ(session.options.blankRed, 0);
     EXPECT_EQ(session.options.blankBlue, 0);
     EXPECT_EQ(session.options.blankGreen, 255);
-    EXPECT_DOUBLE_EQ(session.options.bottomMarkSize, 0.25);  // "Top alignment marks" is the bottom edge
+    EXPECT_DOUBLE_EQ(session.options.bottomMarkSize, 0.25); // "Top alignment marks" is the bottom edge
     EXPECT_DOUBLE_EQ(session.options.topMarkSize, 3);
 
-    const auto batch = load("[Project file]\r\nImage Type=2\r\nFileName=" + longName + "\r\nAutoPrint=1\r\n" +
-                            viewLines(4), true);
+    const auto batch =
+        load("[Project file]\r\nImage Type=2\r\nFileName=" + longName + "\r\nAutoPrint=1\r\n" + viewLines(4),
+             true);
     EXPECT_EQ(batch.outputFileName, std::string(259, 'x'));
     EXPECT_TRUE(batch.printRequest);
     const auto defaults = load("[Project file]\r\nImage Type=2\r\n" + viewLines(4), true);
@@ -212,13 +221,16 @@ TEST_F(ProjectLoadTest, ViewsOfOtherDepthsStopTheLoad) {
         EXPECT_EQ(session.viewList.views.size(), c.views);
     }
     ui.messages.clear();
-    load("[Project file]\r\nImage Type=5\r\n[Views names]\r\n1=\"" + (folder / "mono.bmp").string() + "\"\r\n");
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"The image must be in Greyscale, RGB or CMYK colour mode!"});
+    load("[Project file]\r\nImage Type=5\r\n[Views names]\r\n1=\"" + (folder / "mono.bmp").string() +
+         "\"\r\n");
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"The image must be in Greyscale, RGB or CMYK colour mode!"});
     EXPECT_TRUE(session.viewList.views.empty());
 }
 
 TEST_F(ProjectLoadTest, RelativeViewPathsAreReadFromTheProjectFolder) {
-    const auto result = load("[Project file]\r\nImage Type=5\r\n[Views names]\r\n1=\"v1.png\"\r\n2=v2.png\r\n");
+    const auto result =
+        load("[Project file]\r\nImage Type=5\r\n[Views names]\r\n1=\"v1.png\"\r\n2=v2.png\r\n");
     EXPECT_TRUE(result.viewsLoaded);
     ASSERT_EQ(session.viewList.views.size(), 2u);
     EXPECT_EQ(session.viewList.views[0].path, (folder / "v1.png").string());
@@ -226,7 +238,8 @@ TEST_F(ProjectLoadTest, RelativeViewPathsAreReadFromTheProjectFolder) {
 
 TEST_F(ProjectLoadTest, SavedProjectLoadsBackTheSameJob) {
     load("[Project file]\r\nLenticular Type=7\r\nImage Type=2\r\nType marks=1\r\nAngle=12.5\r\nRotation=1\r\n"
-         "Interpolation=2\r\nVertical number of images=2\r\nWidth=8\r\n" + viewLines(4));
+         "Interpolation=2\r\nVertical number of images=2\r\nWidth=8\r\n" +
+         viewLines(4));
     ASSERT_TRUE(SaveProject(folder / "again.ini", session, ProjectKind::project));
     LenticorSession reloaded;
     LoadProject(folder / "again.ini", reloaded, databases, ui, ProjectKind::project);
@@ -237,7 +250,7 @@ TEST_F(ProjectLoadTest, SavedProjectLoadsBackTheSameJob) {
     EXPECT_EQ(reloaded.job.interpolation, Interpolation::byNeighbor);
     EXPECT_DOUBLE_EQ(reloaded.job.rotationAngle, 12.5);
     EXPECT_DOUBLE_EQ(reloaded.job.widthCm, 8);
-    EXPECT_NEAR(reloaded.options.exposure, session.options.exposure, 1e-6);  // written with "%f"
+    EXPECT_NEAR(reloaded.options.exposure, session.options.exposure, 1e-6); // written with "%f"
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -22,7 +22,7 @@ TEST_F(StartUpTest, MissingSettingsFileIsReportedAndDefaultsStay) {
     StartWorkspace(workspace, ui, {}, settingsFile);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"File '" + settingsFile.string() + "' not found!"});
     EXPECT_EQ(workspace.databases.sheets.size(), 2u);
-    EXPECT_DOUBLE_EQ(workspace.session.job.lensesPerInch, 60);  // first entries applied
+    EXPECT_DOUBLE_EQ(workspace.session.job.lensesPerInch, 60); // first entries applied
     EXPECT_EQ(workspace.session.job.views, 4);
     EXPECT_EQ(workspace.session.job.sheetId, 1);
     EXPECT_EQ(workspace.session.job.outputTypeIndex, 2);
@@ -71,9 +71,11 @@ TEST_F(StartUpTest, CommandLineViewsKeepTheirOrderAndReportFailures) {
     testing::writePicture(folder / "a.png", 300, 150, 24, 200, 100, 0);
     writeText(settingsFile, "[Project file]\r\nLenticular Type=1\r\n");
     CommandLineRequest request;
-    request.viewPaths = {(folder / "b.png").string(), (folder / "gone.png").string(), (folder / "a.png").string()};
+    request.viewPaths = {(folder / "b.png").string(), (folder / "gone.png").string(),
+                         (folder / "a.png").string()};
     StartWorkspace(workspace, ui, request, settingsFile);
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"File not found: " + (folder / "gone.png").string() + "!"});
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"File not found: " + (folder / "gone.png").string() + "!"});
     const ViewList& views = workspace.session.viewList;
     ASSERT_EQ(views.views.size(), 2u);
     EXPECT_EQ(views.views[0].fileName, "b.png");

@@ -11,7 +11,8 @@ namespace {
 
 std::vector<std::string> namesOf(const ViewList& list) {
     std::vector<std::string> names;
-    for (const bitmapdata& view : list.views) names.push_back(view.fileName);
+    for (const bitmapdata& view : list.views)
+        names.push_back(view.fileName);
     return names;
 }
 
@@ -27,8 +28,8 @@ TEST(CompareViewNames, NaturalOrder) {
         {"a", "a1", true, false},
         {"1.tif", "a.tif", true, false},
         {"View1.tif", "view9.tif", true, false},
-        {"/z/b.tif", "/a/c.tif", true, false},  // only the file names count
-        {"x99999999999.tif", "x1.tif", false, true},  // 32-bit values wrap like the original conversion
+        {"/z/b.tif", "/a/c.tif", true, false},       // only the file names count
+        {"x99999999999.tif", "x1.tif", false, true}, // 32-bit values wrap like the original conversion
         {"same", "same", false, false},
     };
     for (const auto& c : cases) {
@@ -41,10 +42,11 @@ TEST(DropFilter, ExactExtensionsOnly) {
     const struct {
         std::string path;
         bool accepted;
-    } cases[] = {{"/p/photo.JPG", true}, {"/p/photo.Jpg", false}, {"/p/notes.txt", false}, {"/p/a.jpeg", false},
-                 {"/p/a.tif", true},     {"/p/a.PNG", true},      {"/p/a.bmp", true},      {"/p/noextension", false},
-                 {"/p/a.tif.txt", false}};
-    for (const auto& c : cases) EXPECT_EQ(IsDroppableViewFile(c.path), c.accepted) << c.path;
+    } cases[] = {{"/p/photo.JPG", true}, {"/p/photo.Jpg", false},   {"/p/notes.txt", false},
+                 {"/p/a.jpeg", false},   {"/p/a.tif", true},        {"/p/a.PNG", true},
+                 {"/p/a.bmp", true},     {"/p/noextension", false}, {"/p/a.tif.txt", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsDroppableViewFile(c.path), c.accepted) << c.path;
 }
 
 class ViewQueueTest : public ::testing::Test {
@@ -76,15 +78,15 @@ TEST_F(ViewQueueTest, AddSortsMovesAndInvertsLast) {
     EXPECT_EQ(namesOf(list), (std::vector<std::string>{"View1.tif", "view9.tif", "view10.tif"}));
     EXPECT_EQ(editor.current(), -1);
 
-    editor.moveUp();  // no current entry: nothing
+    editor.moveUp(); // no current entry: nothing
     editor.select(0);
-    editor.moveUp();  // first stays first
+    editor.moveUp(); // first stays first
     EXPECT_EQ(namesOf(list)[0], "View1.tif");
     editor.moveDown();
     EXPECT_EQ(namesOf(list), (std::vector<std::string>{"view9.tif", "View1.tif", "view10.tif"}));
     EXPECT_EQ(editor.current(), 1);
     editor.moveDown();
-    editor.moveDown();  // last stays last
+    editor.moveDown(); // last stays last
     EXPECT_EQ(namesOf(list), (std::vector<std::string>{"view9.tif", "view10.tif", "View1.tif"}));
     EXPECT_EQ(editor.current(), 2);
 
@@ -122,7 +124,7 @@ TEST_F(ViewQueueTest, DuplicateDeleteAndClear) {
     EXPECT_EQ(namesOf(list), (std::vector<std::string>{"b.tif"}));
     EXPECT_EQ(list.minViewWidth, 30);
     EXPECT_EQ(editor.current(), -1);
-    editor.remove();  // no current entry: nothing
+    editor.remove(); // no current entry: nothing
     EXPECT_EQ(list.views.size(), 1u);
 
     options.copiesAcross = 3;

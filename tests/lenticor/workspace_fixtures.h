@@ -113,8 +113,8 @@ inline void writeTestDatabases(const WorkFolder& folder) {
 
 namespace lenticor {
 // The fixture names every workspace test uses, without repeating them in each file.
+using testing::readText;
 using testing::ScriptedUi;
 using testing::WorkFolder;
-using testing::readText;
 using testing::writeText;
 } // namespace lenticor
