@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 using namespace lenticor;
 using lenticor::testing::ScriptedUi;
@@ -265,6 +266,43 @@ TEST(RayTracedKernel, ColumnsBecomeTheMeanOfTheirRaysAndGapsAreFilled) {
     EXPECT_GT(mixedColumns, 0);
     EXPECT_GT(emptyColumns, 0);
     EXPECT_GT(sharedDarkColumns, 0);
+}
+
+TEST(RayTracedKernel, RaysLandWhereTheLensBendsThemWorkedOutByHand) {
+    // Pitch 0.2 mm, rc 0.3, t 0.8, index 1.55, N = 2, n = 4, d = 0, W = 2 cm: W0 = 400,
+    // 20 pixels per mm, Dpx = 10000, sv = 200 mm so O = 4000 and the eyes sit at columns
+    // 200 - 2000 - 4000 = -1800 and 2200. Profile point k at x = (2.5 - k) 0.05 mm.
+    // Displacement round(sin(ang - asin(sin(A) / 1.55)) ht 20), A = atan2(eye - x, 10000) + ang:
+    struct Case {
+        int eye;
+        long long source; // column u + a - m, sampled from the view
+        long long landing;
+    };
+    const Case landed[] = {
+        {0, 200, 203}, {0, 201, 203}, {0, 202, 204}, {0, 203, 204}, // +3.40, +2.50, +1.54, +0.51
+        {1, 200, 199}, {1, 201, 199}, {1, 202, 200}, {1, 203, 200}, // -0.50, -1.54, -2.49, -3.40
+        {1, 396, 396}, {1, 399, 396},                               // -0.32, -3.21
+    };
+    // Rays that would land beside the picture (in the marks) are dropped.
+    const Case dropped[] = {{0, 399, 400}, {1, 0, -1}, {1, 3, -1}};
+
+    Job3D job(sheet(127, 0.3, 0.8, 1.55), type(2, 4, 0), 2.0, 400, 3);
+    ASSERT_EQ(job.geometry.canvasWidthAtR, 400);
+    const RayMap map = TraceRays(LensInputsOf(job.session.job), 0, job.geometry, 2.0, 508);
+    ASSERT_EQ(map.raysByEye.size(), 2u);
+    auto landingOf = [&](int eye, long long source) -> std::optional<long long> {
+        for (const RayMap::Ray& ray : map.raysByEye[eye])
+            if (ray.sourceColumn == source) return ray.landing;
+        return std::nullopt;
+    };
+    for (const Case& c : landed)
+        EXPECT_EQ(landingOf(c.eye, c.source), std::optional<long long>(c.landing))
+            << c.eye << " " << c.source;
+    for (const Case& c : dropped)
+        EXPECT_EQ(landingOf(c.eye, c.source), std::nullopt) << c.eye << " " << c.source;
+    // Columns 203 and 199 each take at least the two rays listed above.
+    EXPECT_GE(map.hits[203], 2);
+    EXPECT_GE(map.hits[199], 2);
 }
 
 TEST(RayTracedKernel, StoppingDuringGapFillingWritesNothingFurther) {
