@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // ImageEntry: kinds from names, DIB layout, pixel values at every bit depth, crop
 // with fill colour, clamped access, averages, row copy, free and reset.
-#include "io/file_information.h"
 #include "io/image_entry.h"
 #include "picture_fixtures.h"
 #include "scripted_ui.h"
@@ -118,16 +117,8 @@ TEST(ImageEntryPixels, SetAndGetAtEveryDepth) {
     EXPECT_EQ(raw.getPixel(5, 5), raw.fillColor);
 }
 
-ImageEntry gradient(int width, int height) {
-    ImageEntry entry;
-    entry.create(width, height, 24);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) entry.setPixel(x, y, static_cast<std::uint32_t>(x | y << 8 | (x + y) << 16));
-    return entry;
-}
-
 TEST(ImageEntryPixels, CropOffsetsShiftSamplesAndFillOutside) {
-    ImageEntry entry = gradient(20, 4);
+    ImageEntry entry = testing::gradientPicture(20, 4);
     entry.cropped = 1;
     entry.xOffset = -10;
     entry.fillColor = 0x123456;
@@ -159,7 +150,7 @@ TEST(ImageEntryPixels, AveragesTakeEachByteSeparatelyAndClampAtTheEdges) {
 }
 
 TEST(ImageEntryPixels, CopyRowFreeAndReset) {
-    ImageEntry entry = gradient(4, 3);
+    ImageEntry entry = testing::gradientPicture(4, 3);
     entry.copyRow(0, 2);
     for (int x = 0; x < 4; ++x) EXPECT_EQ(entry.getPixel(x, 0), entry.getPixel(x, 2));
     entry.name = "kept.tif";
@@ -178,7 +169,7 @@ TEST(ImageEntryPixels, CopyRowFreeAndReset) {
 }
 
 TEST(ImageEntryPixels, MovedEntriesKeepTheirPixels) {
-    ImageEntry first = gradient(3, 2);
+    ImageEntry first = testing::gradientPicture(3, 2);
     const std::uint32_t sample = first.getPixel(2, 1);
     std::vector<ImageEntry> list;
     list.push_back(std::move(first));
@@ -201,68 +192,6 @@ TEST(ImageEntryInformation, SeparatorsAnimationsAndOverlongNames) {
     EXPECT_FALSE(overlong.readInformation(ui));
     EXPECT_EQ(overlong.error, 1);
     EXPECT_TRUE(ui.messages.empty());
-}
-
-TEST(FileInformationWindow, DescribesEveryKindOfEntry) {
-    testing::quietPictureLibraries();
-    testing::TempDir dir;
-    testing::ScriptedUi ui;
-    struct Case {
-        const char* name;
-        int width, height, bpp; // 0: no file is written
-        const char* fields;     // width height depth mode alpha
-        ThumbnailMode mode;
-        const char* text;
-        bool view;
-    };
-    const Case cases[] = {
-        {"*** New 3D Image ***", 0, 0, 0, "-NA- -NA- -NA- -NA- ", ThumbnailMode::Text,
-         "Separates images in a multi-image 3D project.", false},
-        {"missing.png", 0, 0, 0, "ERROR! ERROR! ERROR! ERROR! ", ThumbnailMode::Text, "This Image Cannot Be Loaded!",
-         false},
-        {"small.png", 40, 30, 24, "40 30 24 RGB ", ThumbnailMode::Direct, "", false},
-        {"alpha.png", 40, 30, 32, "40 30 32 RGB alpha", ThumbnailMode::Thumbnail, "", false},
-        {"wide.png", 500, 4, 24, "500 4 24 RGB ", ThumbnailMode::Text, "Large Image! Click view to Load.", true},
-    };
-    for (const auto& c : cases) {
-        std::string name = c.name;
-        if (c.width) {
-            name = (dir / c.name).string();
-            FreeImage_Save(FIF_PNG, testing::patternBitmap(c.width, c.height, c.bpp).get(), name.c_str(), 0);
-        } else if (name[0] != '*') {
-            name = (dir / c.name).string();
-        }
-        ImageEntry entry(name);
-        const FileInformation info = describeEntry(entry, ui);
-        EXPECT_EQ(info.fileName, name);
-        EXPECT_EQ(info.width + " " + info.height + " " + info.depth + " " + info.colourMode + " " + info.alpha, c.fields)
-            << c.name;
-        EXPECT_EQ(info.mode, c.mode) << c.name;
-        EXPECT_EQ(info.thumbnailText, c.text) << c.name;
-        EXPECT_EQ(info.viewEnabled, c.view) << c.name;
-    }
-}
-
-TEST(FileInformationWindow, ThumbnailsKeepTheShapeAndSampleNearest) {
-    const std::tuple<int, int, int, int, int, int> fits[] = {
-        {1000, 500, 200, 200, 200, 100}, {500, 1000, 200, 200, 100, 200}, {4000, 10, 200, 150, 200, 3},
-        {10, 10, 300, 100, 100, 100}};
-    for (const auto& [w, h, boxW, boxH, tw, th] : fits) {
-        const ThumbnailSize size = fitThumbnail(w, h, boxW, boxH);
-        EXPECT_EQ(size.width, tw) << w << "x" << h;
-        EXPECT_EQ(size.height, th) << w << "x" << h;
-    }
-    ImageEntry picture = gradient(10, 7);
-    ImageEntry thumbnail;
-    ASSERT_TRUE(makeThumbnail(picture, {4, 3}, thumbnail));
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 4; ++j)
-            EXPECT_EQ(thumbnail.getPixel(j, i), picture.getPixel(j * 9 / 3, i * 6 / 2)) << j << "," << i;
-    ImageEntry rgba;
-    ASSERT_TRUE(rgba.create(2, 2, 32));
-    rgba.setPixel(1, 1, 0x80332211); // blue 0x11, green 0x22, red 0x33
-    ASSERT_TRUE(makeThumbnail(rgba, {3, 3}, thumbnail));
-    EXPECT_EQ(thumbnail.getPixel(2, 2), 0x112233u);
 }
 
 } // namespace

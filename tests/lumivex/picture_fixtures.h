@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Small pictures made in code for the Lumivex tests: a temporary folder, a colour
-// pattern, and writers that make files with FreeImage, libtiff or by hand (PCX).
+// pattern, a gradient in memory, and writers that make files with FreeImage, libtiff or by hand (PCX).
 #pragma once
 
+#include "io/image_entry.h"
 #include "platform/freeimage_handles.h"
 #include "platform/tiff_handles.h"
 
@@ -46,6 +47,15 @@ private:
 inline std::uint32_t patternColour(int x, int y) {
     const std::uint32_t red = (x * 40 + 10) & 0xFF, green = (y * 60 + 5) & 0xFF, blue = (x * 13 + y * 29) & 0xFF;
     return red | green << 8 | blue << 16;
+}
+
+/// A 24-bit picture in memory whose pixel (x, y from the bottom) is x + y x 256 + (x + y) x 65536.
+inline ImageEntry gradientPicture(int width, int height) {
+    ImageEntry entry;
+    entry.create(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) entry.setPixel(x, y, static_cast<std::uint32_t>(x | y << 8 | (x + y) << 16));
+    return entry;
 }
 
 /// A 24-bit or 32-bit FreeImage picture of the pattern (alpha (x + y) x 20 at 32 bits).
