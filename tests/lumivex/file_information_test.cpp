@@ -50,6 +50,20 @@ TEST(FileInformationWindow, DescribesEveryKindOfEntry) {
         EXPECT_EQ(info.thumbnailText, c.text) << c.name;
         EXPECT_EQ(info.viewEnabled, c.view) << c.name;
     }
+    testing::TiffSpec cmykSpec;
+    cmykSpec.width = 3;
+    cmykSpec.height = 2;
+    cmykSpec.samples = 4;
+    cmykSpec.photometric = PHOTOMETRIC_SEPARATED;
+    const auto cmykPath = dir / "cmyk.tif";
+    const std::vector<std::vector<std::uint8_t>> rows(2, std::vector<std::uint8_t>(12));
+    ASSERT_TRUE(testing::writeTiff(cmykPath, cmykSpec, rows));
+    ImageEntry cmyk(cmykPath.string());
+    const FileInformation info = describeEntry(cmyk, ui);
+    EXPECT_EQ(info.width + " " + info.height + " " + info.depth + " " + info.colourMode, "3 2 32 CMYK");
+    EXPECT_EQ(info.mode, ThumbnailMode::Text);
+    EXPECT_EQ(info.thumbnailText, "Cannot view CMYK Image Files!");
+    EXPECT_FALSE(info.viewEnabled);
 }
 
 TEST(FileInformationWindow, ThumbnailsKeepTheShapeAndSampleNearest) {
