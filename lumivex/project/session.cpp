@@ -2,6 +2,7 @@
 #include "project/session.h"
 
 #include "io/language.h"
+#include "io/ui_service.h"
 #include "platform/paths.h"
 #include "project/project_file.h"
 #include "project/shell_association.h"
@@ -37,6 +38,11 @@ bool openProject(Session& session, const std::filesystem::path& path, std::vecto
     session.defaults = project->settings;
     session.currentProject = path;
     return true;
+}
+
+bool openProjectAsking(Session& session, std::vector<ImageEntry>& list, int& selected, UiService& ui) {
+    const auto path = ui.openFile(FileDialogSpec{LangString(188), "fpf", {}, false});
+    return path && openProject(session, *path, list, selected, ui);
 }
 
 void resetToDefaultSettings(Session& session) {

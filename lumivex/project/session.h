@@ -37,6 +37,10 @@ bool endSession(Session& session, UiService& ui);
 bool openProject(Session& session, const std::filesystem::path& path, std::vector<ImageEntry>& list, int& selected,
                  UiService& ui);
 
+/// "&Open...": the open dialog with filter 188 (2D, 3D and all project files), then
+/// openProject with the chosen path. False on Cancel (nothing changes) or failure.
+bool openProjectAsking(Session& session, std::vector<ImageEntry>& list, int& selected, UiService& ui);
+
 /// "Reset to Default Settings": the built-in defaults for both copies, the mode kept.
 void resetToDefaultSettings(Session& session);
 

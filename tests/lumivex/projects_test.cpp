@@ -472,6 +472,17 @@ TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
     EXPECT_EQ(second.working.lineScreen, 60.0);
     EXPECT_EQ(second.defaults.lineScreen, 60.0);
     EXPECT_EQ(second.currentProject, programFolder / "job.f3d");
+    ScriptedUi dialogUi;
+    dialogUi.openPaths = {std::nullopt, programFolder / "job.f3d"};
+    second.currentProject.clear();
+    EXPECT_FALSE(openProjectAsking(second, opened, selected, dialogUi)) << "Cancel";
+    EXPECT_TRUE(second.currentProject.empty());
+    ASSERT_TRUE(openProjectAsking(second, opened, selected, dialogUi));
+    ASSERT_EQ(dialogUi.openDialogs.size(), 2u);
+    EXPECT_EQ(dialogUi.openDialogs[0].filter, "2D Files   (*.fpf)%*.fpf%3D Projects  (*.f3d)%*.f3d%"
+                                              "Project Files  (*.fpf,*.f3d)%*.fpf;*.f3d%%%%%%");
+    EXPECT_EQ(second.currentProject, programFolder / "job.f3d");
+    EXPECT_EQ(second.recent.paths().front(), (programFolder / "job.f3d").string());
     EXPECT_FALSE(openProject(second, programFolder / "none.fpf", opened, selected, ui));
     EXPECT_EQ(second.recent.paths().front(), (programFolder / "none.fpf").string());
     EXPECT_EQ(opened.size(), 2u) << "a failed open leaves the list";
