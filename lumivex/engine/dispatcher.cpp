@@ -129,33 +129,6 @@ bool fillFromPicture(const FlipJob& job, PictureState& state, std::int64_t y, st
     return true;
 }
 
-// Writes the output row by row: one TIFF, or one file per channel.
-class RowSink {
-public:
-    bool open(const std::filesystem::path& path, const JobGeometry& geometry,
-              const TiffOutputOptions& options, bool separations, bool invert) {
-        separations_ = separations;
-        if (!outputFitsPictureSizes(geometry.fullWidth(), geometry.fullHeight())) return false;
-        const int width = static_cast<int>(geometry.fullWidth());
-        const int height = static_cast<int>(geometry.fullHeight());
-        if (separations)
-            return separationWriter_.open(path, width, height, geometry.outBits, options, invert);
-        return tiff_.createForRowOutput(path, width, height, geometry.outBits, options);
-    }
-    std::uint8_t* row() {
-        ImageEntry& entry = separations_ ? separationWriter_.row() : tiff_;
-        if (!entry.locked()) entry.lock();
-        return entry.dibRow(0);
-    }
-    bool writeRow() { return separations_ ? separationWriter_.writeRow() : tiff_.writeRow(); }
-    bool close() { return separations_ ? separationWriter_.close() : tiff_.closeRows(); }
-
-private:
-    bool separations_ = false;
-    ImageEntry tiff_;
-    SeparationWriter separationWriter_;
-};
-
 std::int64_t interiorOffset(const JobGeometry& geometry, int channels) {
     return geometry.left * channels;
 }
@@ -254,11 +227,11 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
         for (PictureState& state : states)
             releasePicture(context, state);
     };
-    RowSink sink;
+    OutputRowSink sink;
     const TiffOutputOptions options =
         runOutputOptions(context, resampled, finalRecord(recordFields(context, true, resampled)));
-    if (!sink.open(*path, g, options, context.settings.colorSeparations != 0,
-                   context.settings.invertSeparations != 0)) {
+    if (!sink.open({*path, context.settings.colorSeparations != 0, context.settings.invertSeparations != 0},
+                   g, options)) {
         ui.message(LangFormat(154, {path->string()}), LangString(152), Icon::Error);
         return 1;
     }
@@ -490,6 +463,32 @@ TiffOutputOptions runOutputOptions(const ProcessContext& context, bool resampled
     options.software = softwareText(context.settings.modeFlags);
     options.artist = record;
     return options;
+}
+
+bool OutputRowSink::open(const OutputFiles& files, const JobGeometry& geometry,
+                         const TiffOutputOptions& options) {
+    separations_ = files.colourSeparations;
+    if (!outputFitsPictureSizes(geometry.fullWidth(), geometry.fullHeight())) return false;
+    const int width = static_cast<int>(geometry.fullWidth());
+    const int height = static_cast<int>(geometry.fullHeight());
+    if (separations_)
+        return separationWriter_.open(files.path, width, height, geometry.outBits, options,
+                                      files.invertSeparations);
+    return tiff_.createForRowOutput(files.path, width, height, geometry.outBits, options);
+}
+
+std::uint8_t* OutputRowSink::row() {
+    ImageEntry& entry = separations_ ? separationWriter_.row() : tiff_;
+    if (!entry.locked()) entry.lock();
+    return entry.dibRow(0);
+}
+
+bool OutputRowSink::writeRow() {
+    return separations_ ? separationWriter_.writeRow() : tiff_.writeRow();
+}
+
+bool OutputRowSink::close() {
+    return separations_ ? separationWriter_.close() : tiff_.closeRows();
 }
 
 bool outputFitsPictureSizes(std::int64_t width, std::int64_t height) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/process_context.h"
+#include "io/save.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -52,6 +53,32 @@ bool refuseOversizedOutput(const JobGeometry& geometry, UiService& ui);
 /// Creates the zero-filled output picture of a run; false, with nothing held, when it
 /// is larger than 32-bit sizes allow or memory runs out (the caller shows message 151).
 bool createOutputPicture(ImageEntry& picture, std::int64_t width, std::int64_t height, int bits);
+
+/// The files a streamed output goes to.
+struct OutputFiles {
+    std::filesystem::path path;
+    bool colourSeparations = false; ///< one 8-bit file per channel beside `path` instead of one TIFF
+    bool invertSeparations = false; ///< separation bytes stored as they are, not as 255 minus them
+};
+
+/// Takes the rows of a streamed output from the top: one TIFF, or one file per channel
+/// for colour separations. Files are written under temporary names and renamed into
+/// place by close(); a sink that goes before close() leaves nothing behind.
+class OutputRowSink {
+public:
+    /// Creates the file(s) for the full output of `geometry` (margins included) at its outBits.
+    bool open(const OutputFiles& files, const JobGeometry& geometry, const TiffOutputOptions& options);
+    /// The row to fill: fullWidth() pixels in the byte order of the pictures.
+    std::uint8_t* row();
+    bool writeRow();
+    /// True when every row was written and the file(s) are in place.
+    bool close();
+
+private:
+    bool separations_ = false;
+    ImageEntry tiff_;
+    SeparationWriter separationWriter_;
+};
 
 /// Asks the abort question (28/29) when the person pressed Cancel; true when confirmed.
 bool abortConfirmed(UiService& ui);

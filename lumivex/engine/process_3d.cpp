@@ -385,18 +385,18 @@ int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geomet
 }
 
 int streamLayersToTiff(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
-                       const std::filesystem::path& path, int outBits, const TiffOutputOptions& options,
+                       const OutputFiles& files, const TiffOutputOptions& options,
                        const std::function<void(std::uint8_t* row, std::int64_t y)>& paintMargins,
                        UiService& ui, int* selected) {
     const JobGeometry& job = geometry.job;
-    const int channels = outBits == 32 ? 4 : 3;
-    ImageEntry output;
-    if (!output.createForRowOutput(path, static_cast<int>(job.fullWidth()),
-                                   static_cast<int>(job.fullHeight()), outBits, options)) {
-        ui.message(LangFormat(154, {path.string()}), LangString(152), Icon::Error);
+    const int channels = job.outChannels;
+    auto cannotWrite = [&] {
+        ui.message(LangFormat(154, {files.path.string()}), LangString(152), Icon::Error);
         return 1;
-    }
-    std::uint8_t* row = output.dibRow(0);
+    };
+    OutputRowSink output;
+    if (!output.open(files, job, options)) return cannotWrite();
+    std::uint8_t* row = output.row();
     const auto rowBytes = static_cast<std::size_t>(job.fullWidth() * channels);
     auto writeMarginRow = [&](std::int64_t y) {
         std::memset(row, 0, rowBytes);
@@ -404,22 +404,22 @@ int streamLayersToTiff(std::vector<LayerUse>& layers, const Geometry3D& geometry
         return output.writeRow();
     };
     for (std::int64_t y = 0; y < job.top; ++y)
-        if (!writeMarginRow(y)) return 1;
+        if (!writeMarginRow(y)) return cannotWrite();
     std::memset(row, 0, rowBytes);
+    bool written = true;
     const int rendered = renderLayersStreamed(
         layers, geometry, columns, row + job.left * channels, channels,
         [&](std::int64_t y) {
             if (paintMargins) paintMargins(row, y + job.top);
-            return output.writeRow();
+            written = output.writeRow();
+            return written;
         },
         ui, selected);
+    if (!written) return cannotWrite();
     if (rendered != 0) return 1; // the unfinished file is removed with `output`
     for (std::int64_t y = job.top + job.heightPx; y < job.fullHeight(); ++y)
-        if (!writeMarginRow(y)) return 1;
-    if (!output.closeRows()) {
-        ui.message(LangFormat(154, {path.string()}), LangString(152), Icon::Error);
-        return 1;
-    }
+        if (!writeMarginRow(y)) return cannotWrite();
+    if (!output.close()) return cannotWrite();
     return 0;
 }
 
@@ -576,7 +576,8 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
         auto paintMargins = [&](std::uint8_t* row, std::int64_t y) {
             if (s.alignmentMarks) paintMarksInRow(row, y, channels, job, true, pattern, markRule);
         };
-        if (streamLayersToTiff(layers, geometry, columns, *path, job.outBits, options, paintMargins, ui,
+        const OutputFiles files{*path, s.colorSeparations != 0, s.invertSeparations != 0};
+        if (streamLayersToTiff(layers, geometry, columns, files, options, paintMargins, ui,
                                &context.selected) != 0)
             return 1;
         context.writtenPath = *path;

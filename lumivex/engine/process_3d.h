@@ -26,6 +26,7 @@ namespace lumivex {
 
 class UiService;
 struct ProcessContext;
+struct OutputFiles;
 
 /// The output columns each picture of the lenticule fills and the position each one
 /// samples. Picture t = set x V + view.
@@ -145,12 +146,13 @@ int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geomet
                          const std::function<bool(std::int64_t y)>& emit, UiService& ui,
                          int* selected = nullptr);
 
-/// Writes the interlaced area of `layers` row by row into a TIFF of geometry.job's full
-/// size (margins included) through `output`; `paintMargins(row, y)` fills the margin
-/// pixels of full row y (0 = top), or may be empty. 0 when every row was written and the
-/// file renamed into place; 1 after a message (154 when the file cannot be created).
+/// Writes the interlaced area of `layers` row by row into the TIFF (or the colour
+/// separation files) of geometry.job's full size, margins included; `paintMargins(row, y)`
+/// fills the margin pixels of full row y (0 = top), or may be empty. 0 when every row was
+/// written and the file renamed into place; 1 after a message (154 when the file cannot
+/// be created or written) or an abort.
 int streamLayersToTiff(std::vector<LayerUse>& layers, const Geometry3D& geometry, const ViewColumns& columns,
-                       const std::filesystem::path& path, int outBits, const TiffOutputOptions& options,
+                       const OutputFiles& files, const TiffOutputOptions& options,
                        const std::function<void(std::uint8_t* row, std::int64_t y)>& paintMargins,
                        UiService& ui, int* selected = nullptr);
 

@@ -91,8 +91,8 @@ int writeViewFiles(ProcessContext& context, const Geometry3D& geometry, const st
         ui.status("VIEW " + std::to_string(picture % viewGeometry.views));
         std::vector<LayerUse> layers = sceneLayers(context.list, viewGeometry, {picture});
         const std::filesystem::path path = viewFileName(base, picture);
-        if (streamLayersToTiff(layers, viewGeometry, singleViewColumns(viewGeometry, picture), path,
-                               job.outBits, options, {}, ui, &context.selected) != 0)
+        if (streamLayersToTiff(layers, viewGeometry, singleViewColumns(viewGeometry, picture),
+                               OutputFiles{path}, options, {}, ui, &context.selected) != 0)
             return 1;
         written.push_back(path);
     }

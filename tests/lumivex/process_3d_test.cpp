@@ -335,6 +335,41 @@ TEST(Process3dTest, LayeredSceneIsTheSameInMemoryAndStreamed) {
     }
 }
 
+// Colour separations: one 8-bit file per channel next to the output, each byte stored as
+// 255 minus the value, the same from both strategies; no combined print.
+TEST(Process3dTest, ColourSeparationsAreWrittenByBothStrategies) {
+    testing::TempFolder folder;
+    for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+        std::vector<ImageEntry> list;
+        writeEveryKindScene(folder, list);
+        SettingsRecord settings = testing::tinyPrintSettings();
+        settings.colorSeparations = 1;
+        testing::ScriptedUi ui;
+        ProcessContext context(ui, settings, list);
+        context.strategy = strategy;
+        context.outputPath = folder.path() / "out.tif";
+        ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
+        EXPECT_FALSE(std::filesystem::exists(context.outputPath)) << static_cast<int>(strategy);
+        const char* suffixes[] = {"-r", "-g", "-b"};
+        for (int channel = 0; channel < 3; ++channel) {
+            const std::filesystem::path file =
+                folder.path() / (std::string("out") + suffixes[channel] + ".tif");
+            const testing::TiffPixels separation = testing::readTiff(file);
+            ASSERT_EQ(separation.width, testing::kPrintWidth) << file;
+            ASSERT_EQ(separation.channels, 1) << file;
+            for (int y = 0; y < separation.height; ++y)
+                for (int x = 0; x < separation.width; ++x) {
+                    const Rgba expected = expectedEveryKind(x, y);
+                    const int value = channel == 0 ? expected.r : channel == 1 ? expected.g : expected.b;
+                    ASSERT_EQ(separation.at(x, y)[0], 255 - value)
+                        << "strategy " << static_cast<int>(strategy) << " " << file << " at " << x << ","
+                        << y;
+                }
+            std::filesystem::remove(file);
+        }
+    }
+}
+
 TEST(Process3dTest, HeadlessRunOfALayeredProjectWritesThePrint) {
     // The program beside this test: `lumivex --process PROJECT.f3d --output OUT.tif`.
     const std::filesystem::path program =
