@@ -161,7 +161,8 @@ void SetPaperAndInk(InterlaceJob& job, const ViewList& list) {
 
 double AsShownInEdit(double value, const char* format) {
     char text[64];
-    if (std::snprintf(text, sizeof text, format, value) <= 0) return value;
+    const int length = std::snprintf(text, sizeof text, format, value);
+    if (length <= 0 || length >= static_cast<int>(sizeof text)) return value; // no edit holds such a number
     return std::strtod(text, nullptr);
 }
 

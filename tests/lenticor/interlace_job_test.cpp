@@ -184,6 +184,9 @@ TEST(JobSelection, PrintResolutionSuggestsTheAngleAndCalculateMakesItZero) {
         EXPECT_DOUBLE_EQ(job.printResolution, job.interlacingResolution);
         EXPECT_DOUBLE_EQ(job.rotationAngle, 0);
     }
+    EXPECT_DOUBLE_EQ(AsShownInEdit(1.234, "%.2f"), 1.23);
+    EXPECT_DOUBLE_EQ(AsShownInEdit(2.675, "%.2f"), 2.67); // the binary value lies just below 2.675
+    EXPECT_DOUBLE_EQ(AsShownInEdit(1e70, "%f"), 1e70);    // longer than any edit: kept as it is
     // "Calculate" writes R with six decimals, and P is what the edit then holds.
     InterlaceJob job;
     job.interlacingResolution = 100.0 / 3;
