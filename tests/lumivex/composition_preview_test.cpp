@@ -60,16 +60,22 @@ std::uint32_t grey(std::uint32_t colour) {
     return ((colour & 0xFFu) + ((colour >> 8) & 0xFFu) + ((colour >> 16) & 0xFFu)) / 3;
 }
 
+/// A preview of 300 x 60 screen pixels (R = 300 per inch over the 1 x 0.2 inch print).
+PreviewRequest screenOf300x60(PreviewType type, int view = 1) {
+    PreviewRequest request;
+    request.screenWidth = 300;
+    request.screenHeight = 60;
+    request.type = type;
+    request.view = view;
+    return request;
+}
+
 TEST(CompositionPreviewTest, AnaglyphAndInterlacedViews) {
     PreviewScene scene;
     const SettingsRecord settings = testing::tinyPrintSettings();
     for (PreviewType type : {PreviewType::Anaglyph, PreviewType::Interlaced}) {
         testing::ScriptedUi ui;
-        PreviewRequest request;
-        request.screenWidth = 300;
-        request.screenHeight = 60;
-        request.type = type;
-        const auto preview = compositionPreview(scene.list, settings, request, ui);
+        const auto preview = compositionPreview(scene.list, settings, screenOf300x60(type), ui);
         ASSERT_TRUE(preview) << (ui.messages.empty() ? "" : ui.messages.front().text);
         ASSERT_EQ(preview->width, 300);
         ASSERT_EQ(preview->height, 60);
@@ -104,11 +110,8 @@ TEST(CompositionPreviewTest, AnimationShowsTheFramesOfTheChosenView) {
     const SettingsRecord settings = testing::tinyPrintSettings(); // V = 3
     for (int view : {1, 2, 3}) {
         testing::ScriptedUi ui;
-        PreviewRequest request;
-        request.screenWidth = 300;
-        request.screenHeight = 60;
-        request.view = view;
-        const auto preview = compositionPreview(scene.list, settings, request, ui);
+        const auto preview =
+            compositionPreview(scene.list, settings, screenOf300x60(PreviewType::Anaglyph, view), ui);
         ASSERT_TRUE(preview);
         const std::uint32_t g = 30u * static_cast<std::uint32_t>(view); // frames 0, 1, 2 for views 1, 2, 3
         EXPECT_EQ(preview->at(150, 30), g | g << 8 | g << 16) << "view " << view;
