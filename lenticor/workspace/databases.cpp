@@ -3,9 +3,9 @@
 
 #include "platform/ini_file.h"
 #include "platform/paths.h"
+#include "workspace/c_format.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <limits>
 
@@ -20,13 +20,6 @@ int toInt(const std::string& text) {
 }
 double toDouble(const std::string& text) {
     return platform::IniFile::parseDouble(text);
-}
-
-std::string format(const char* pattern, auto... values) {
-    const int length = std::snprintf(nullptr, 0, pattern, values...);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
-    std::snprintf(text.data(), text.size() + 1, pattern, values...);
-    return text;
 }
 
 // Reads lines without their ends (LF or CR LF), skipping "#" comments and lines
@@ -132,13 +125,13 @@ bool ParseImageTypeLine(const std::string& line, imgType& type) {
 }
 
 std::string FormatSheetLine(const lentSheet& sheet) {
-    return format("%d;%s;%.4f;%.4f;%.4f;%.4f", sheet.id, sheet.name.c_str(), sheet.lensesPerInch,
-                  sheet.radius, sheet.thickness, sheet.refractiveIndex);
+    return FormatInCLocale("%d;%s;%.4f;%.4f;%.4f;%.4f", sheet.id, sheet.name.c_str(), sheet.lensesPerInch,
+                           sheet.radius, sheet.thickness, sheet.refractiveIndex);
 }
 
 std::string FormatImageTypeLine(const imgType& type) {
-    return format("%d;%s;%d;%d;%.4f;%.4f;%d", type.id, type.name.c_str(), type.views, type.pixelsPerPeriod,
-                  type.viewsDistance, type.viewingDistance, type.depth);
+    return FormatInCLocale("%d;%s;%d;%d;%.4f;%.4f;%d", type.id, type.name.c_str(), type.views,
+                           type.pixelsPerPeriod, type.viewsDistance, type.viewingDistance, type.depth);
 }
 
 std::vector<lentSheet> ReadSheetsFile(const std::filesystem::path& path) {
@@ -205,7 +198,7 @@ RadiusCalculation CalculateRadius(const std::string& lensesPerInchText, const st
         const double halfPitch = 25.4 / (2 * lensesPerInch);
         const double focal = thickness / (1 / (index - 1) + 1);
         result.radius = std::max(halfPitch, focal);
-        result.radiusText = format("%.4f", result.radius);
+        result.radiusText = FormatInCLocale("%.4f", result.radius);
     }
     return result;
 }

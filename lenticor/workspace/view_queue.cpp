@@ -4,16 +4,14 @@
 #include "workspace/view_names.h"
 
 #include "platform/ini_file.h"
+#include "workspace/c_format.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace lenticor {
 
 double AsTypedInEdit(double value, const char* format) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return platform::IniFile::parseDouble(text);
+    return platform::IniFile::parseDouble(FormatInCLocale(format, value));
 }
 
 void ShowPhysicalViewSize(InterlaceJob& job, const ViewList& list) {

@@ -65,6 +65,22 @@ TEST(DatabaseFiles, SavedBytesHaveFourDecimalsAndCrLfAndReadBackRounded) {
     EXPECT_EQ(loaded.imageTypes[1].depth, -1);
 }
 
+// The files are read with "." only, so they are written with "." for users whose
+// locale writes a decimal comma, too.
+TEST(DatabaseFiles, DecimalPointWhateverTheLocale) {
+    std::string sheetLine, typeLine, radiusText;
+    {
+        testing::CommaDecimalLocale comma;
+        if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+        sheetLine = FormatSheetLine(lentSheet{1, "Thin", 60, 0.2117, 0.25, 1.57});
+        typeLine = FormatImageTypeLine(imgType{2, "Eight", 8, 24, 32.5, 600, 1});
+        radiusText = CalculateRadius("60", "0.46", "1.57").radiusText;
+    }
+    EXPECT_EQ(sheetLine, "1;Thin;60.0000;0.2117;0.2500;1.5700");
+    EXPECT_EQ(typeLine, "2;Eight;8;24;32.5000;600.0000;1");
+    EXPECT_EQ(radiusText, "0.2117");
+}
+
 TEST(DatabaseFiles, CommentsShortLinesAndGarbage) {
     WorkFolder folder;
     writeText(folder.userDataDir() / "Lenticular.dat",

@@ -49,6 +49,21 @@ TEST(DropFilter, ExactExtensionsOnly) {
         EXPECT_EQ(IsDroppableViewFile(c.path), c.accepted) << c.path;
 }
 
+TEST(ViewSize, EditsHoldTheSizeWithTwoDecimalsWhateverTheLocale) {
+    const struct {
+        double value;
+        const char* format;
+        double typed;
+    } cases[] = {
+        {10.583, "%.2f", 10.58}, {5.2917, "%.2f", 5.29}, {480.0000004, "%f", 480}, {0.125, "%.2f", 0.12}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(AsTypedInEdit(c.value, c.format), c.typed) << c.value;
+    testing::CommaDecimalLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(AsTypedInEdit(c.value, c.format), c.typed) << c.value;
+}
+
 class ViewQueueTest : public ::testing::Test {
 protected:
     std::string view(const std::string& name, int width = 30, int height = 20) {

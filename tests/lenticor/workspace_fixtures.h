@@ -12,6 +12,7 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,28 @@ inline void writePicture(const std::filesystem::path& path, int width, int heigh
     std::filesystem::create_directories(path.parent_path());
     ASSERT_TRUE(FreeImage_Save(FreeImage_GetFIFFromFilename(path.c_str()), bitmap.get(), path.c_str(), 0));
 }
+
+/// Switches the numbers of printf and scanf to a locale with a decimal comma (German)
+/// while it lives, as a desktop program running for a German user has them.
+/// active() is false where no such locale is installed.
+class CommaDecimalLocale {
+public:
+    CommaDecimalLocale() : previous_(std::setlocale(LC_NUMERIC, nullptr)) {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+            if (std::setlocale(LC_NUMERIC, name)) {
+                active_ = true;
+                break;
+            }
+    }
+    ~CommaDecimalLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
+    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
+    bool active() const { return active_; }
+
+private:
+    std::string previous_;
+    bool active_ = false;
+};
 
 /// The shipped-like databases of the tests, beside the "executable".
 inline void writeTestDatabases(const WorkFolder& folder) {
