@@ -81,6 +81,11 @@ TEST(ProcessCliTest, WritesTheFlipPrintOfAProject) {
          180, 108, 3, 60, 3},
         {"boost level 2 with separators (B = 6), in memory", "--strategy memory", true, false, true, false,
          360, 216, 2, 100, 6},
+        // margins 0.25 x B x R = 90 pixels left and top around 180 x 108
+        {"horizontal, streamed, separators (B = 3) and marks", "--strategy streaming", false, true, true,
+         false, 270, 198, 0, 16, 3},
+        {"horizontal, streamed, resampled to 300 ppi and saved again", "--strategy streaming", false, false,
+         false, true, 150, 90},
     };
     for (const Case& c : cases) {
         TempFolder folder;
