@@ -33,6 +33,10 @@ struct BoostSamples {
     std::int64_t across = 0;
     std::int64_t down = 0;
 };
+
+/// f and g: vertical strips f = floor(r x (M + 1) x L x W + 0.4999) and g = floor((M + 1) x
+/// N x r x L x H + 0.4999); horizontal f = floor(N x r x L x W + 0.4999) and g = floor(r x
+/// L x H + 0.4999), r = n with separators, else 1; at least 1 each.
 BoostSamples boostSamples(const BoostInputs& inputs);
 
 /// Highest boost level offered: max((m x 100 / f + 99) / 100, (l x 100 / g + 99) / 100).
