@@ -2,6 +2,7 @@
 #include "workspace/database_editor.h"
 
 #include "core/strings.h"
+#include "workspace/c_format.h"
 
 namespace lenticor {
 namespace {
@@ -41,6 +42,27 @@ std::vector<imgType>& arrayOf(TypeDatabases& databases, const imgType*) {
 }
 
 } // namespace
+
+std::vector<std::string> SheetColumnCaptions() {
+    return SplitFields(Str(127), ';');
+}
+std::vector<std::string> ImageTypeColumnCaptions() {
+    return SplitFields(Str(128), ';');
+}
+
+std::vector<std::string> SheetRowTexts(const lentSheet& sheet) {
+    return {sheet.name, FormatInCLocale("%.4f", sheet.lensesPerInch), FormatInCLocale("%.4f", sheet.radius),
+            FormatInCLocale("%.4f", sheet.thickness), FormatInCLocale("%.4f", sheet.refractiveIndex)};
+}
+
+std::vector<std::string> ImageTypeRowTexts(const imgType& type) {
+    return {type.name,
+            FormatInCLocale("%d", type.views),
+            FormatInCLocale("%.d", type.pixelsPerPeriod),
+            FormatInCLocale("%.4f", type.viewsDistance),
+            FormatInCLocale("%.4f", type.viewingDistance),
+            FormatInCLocale("%d", type.depth)};
+}
 
 template <typename Record> std::vector<Record>& DatabaseEditor<Record>::array() {
     return arrayOf(databases_, static_cast<const Record*>(nullptr));

@@ -6,9 +6,20 @@
 #include "core/ui_service.h"
 #include "workspace/databases.h"
 
+#include <string>
 #include <vector>
 
 namespace lenticor {
+
+/// Column captions of the sheet editor (string 127) and the image-type editor (string 128).
+std::vector<std::string> SheetColumnCaptions();
+std::vector<std::string> ImageTypeColumnCaptions();
+/// The cells of one sheet row: the name, then lenses per inch, radius, thickness and
+/// refractive index with "%.4f".
+std::vector<std::string> SheetRowTexts(const lentSheet& sheet);
+/// The cells of one image-type row: the name, views "%d", pixels per period "%.d" (0
+/// shows an empty cell), the two distances "%.4f" and the depth "%d".
+std::vector<std::string> ImageTypeRowTexts(const imgType& type);
 
 /// One editor over `Record` (lentSheet or imgType). The `modified` flag starts
 /// cleared at every opening, is set by every change and cleared by a successful save.

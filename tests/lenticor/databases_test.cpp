@@ -190,6 +190,20 @@ TEST(RadiusCalculator, LargerOfHalfPitchAndFocalRadius) {
     }
 }
 
+TEST(DatabaseEditor, RowTextsAndColumns) {
+    EXPECT_EQ(SheetRowTexts(lentSheet{1, "PET 60", 60, 0.21167, 0.46, 1.57}),
+              (std::vector<std::string>{"PET 60", "60.0000", "0.2117", "0.4600", "1.5700"}));
+    EXPECT_EQ(ImageTypeRowTexts(imgType{1, "Eight", 8, 24, 32.5, 600, 1}),
+              (std::vector<std::string>{"Eight", "8", "24", "32.5000", "600.0000", "1"}));
+    // No pixels per period shows an empty cell.
+    EXPECT_EQ(ImageTypeRowTexts(imgType{2, "No pixels", 2, 0, 65, 600, 0}),
+              (std::vector<std::string>{"No pixels", "2", "", "65.0000", "600.0000", "0"}));
+    EXPECT_EQ(SheetColumnCaptions(),
+              (std::vector<std::string>{"Name", "Lpi", "Curv. Radius", "Thickness", "Refr. Index"}));
+    EXPECT_EQ(ImageTypeColumnCaptions().size(), 6u);
+    EXPECT_EQ(ImageTypeColumnCaptions()[2], "# of Pixels");
+}
+
 TEST(DatabaseEditor, DuplicateNamesAndIds) {
     WorkFolder folder;
     ScriptedUi ui;
