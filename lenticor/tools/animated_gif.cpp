@@ -175,6 +175,16 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
     }
     if (viewCount == 0) return GifResult::nothing;
 
+    // The anaglyph frame is made once for the whole file; a frame size that cannot be
+    // allocated would otherwise end in an empty file without a word.
+    FreeImageBitmap anaglyphCanvas;
+    if (settings.anaglyph) {
+        anaglyphCanvas.reset(FreeImage_Allocate(settings.frameWidth, settings.frameHeight, 24));
+        if (!anaglyphCanvas) {
+            ui.message(Str(116));
+            return GifResult::failed;
+        }
+    }
     const std::filesystem::path output = GifOutputPath(chosen);
     const std::filesystem::path temporary = output.string() + ".part" + std::to_string(::getpid()) + ".gif";
     platform::FreeImageMultiBitmap gif(
@@ -185,19 +195,14 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
     }
     const auto frameTime = static_cast<std::uint32_t>(GifFrameTime(settings.framesPerSecond));
     const std::vector<GifFrame> frames = GifFrameOrder(viewCount, settings);
-    FreeImageBitmap anaglyphCanvas;
-    if (settings.anaglyph)
-        anaglyphCanvas.reset(FreeImage_Allocate(settings.frameWidth, settings.frameHeight, 24));
     int appended = 0;
     for (std::size_t position = 0; position < frames.size(); ++position) {
         const GifFrame pair = frames[position];
         const std::string& path = views.views[static_cast<std::size_t>(pair.first)].path;
         if (!path.empty()) {
-            FreeImageBitmap frame =
-                settings.anaglyph
-                    ? (anaglyphCanvas ? anaglyphFrame(anaglyphCanvas.get(), views, pair, settings, ui)
-                                      : nullptr)
-                    : plainFrame(path, settings, ui);
+            FreeImageBitmap frame = settings.anaglyph
+                                        ? anaglyphFrame(anaglyphCanvas.get(), views, pair, settings, ui)
+                                        : plainFrame(path, settings, ui);
             if (frame) {
                 attachFrameTime(frame.get(), frameTime);
                 FreeImage_AppendPage(gif.get(), frame.get());

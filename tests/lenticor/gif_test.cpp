@@ -178,6 +178,20 @@ TEST_F(GifWriteTest, AnaglyphFramesGreyAndColour) {
     expectColour(pages[0].centre, {200, 100, 150}, "colour anaglyph");
 }
 
+TEST_F(GifWriteTest, AnaglyphFrameTooLargeForMemoryIsReported) {
+    addView("left.png", 8, 10);
+    addView("right.png", 8, 200);
+    settings.anaglyph = true;
+    settings.frameShift = 1;
+    settings.frameWidth = 2000000000;
+    settings.frameHeight = 2000000000;
+    EXPECT_EQ(WriteAnimatedGif(views, settings, folder / "huge.gif", ui), GifResult::failed);
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>{"Couldn't create bitmap in memory. Bitmap is too large."});
+    for (const auto& entry : std::filesystem::directory_iterator(folder.root()))
+        EXPECT_EQ(entry.path().string().find("huge"), std::string::npos) << entry.path();
+}
+
 TEST_F(GifWriteTest, ColourViewsGiveColourFramesAndEmptyPathsAreSkipped) {
     addView("", 8, 0);
     addView("red.png", 24, 220, 20, 30);
