@@ -59,6 +59,11 @@ std::array<CropArea, 6> cropChoices(std::int64_t width, std::int64_t height, dou
     return {byHeight(0), byHeight(1), byHeight(2), byWidth(0), byWidth(1), byWidth(2)};
 }
 
+void cropToCommonSize(ImageEntry& picture, std::int64_t commonW, std::int64_t commonH) {
+    // Pictures are stored bottom row first: the rows below the common area are skipped.
+    applyCropWithCompanions(picture, CropArea{commonW, commonH, 0, picture.height - commonH, 0}, true);
+}
+
 bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFill, UiService& ui) {
     applyCropWithCompanions(picture, CropArea{picture.width, picture.height, 0, 0, 0}, false);
     if (!picture.fillSet) picture.fillColor = defaultFill;

@@ -24,6 +24,10 @@ bool needsCropChoice(std::int64_t width, std::int64_t height, double outputShape
 /// The six choices (index 0 .. 5 for choices 1 .. 6) for a picture and output shape a = widthPx / heightPx.
 std::array<CropArea, 6> cropChoices(std::int64_t width, std::int64_t height, double outputShape);
 
+/// "Crop Images to Same Size" for a picture sampled through its crop (3D layers): the
+/// top-left `commonW` x `commonH` of the picture and of its companions.
+void cropToCommonSize(ImageEntry& picture, std::int64_t commonW, std::int64_t commonH);
+
 /// Runs the chooser for one picture (and its companions): resets its crop, gives it
 /// the fill colour `defaultFill` unless it has its own, and when it is off the
 /// output shape asks dialog 199 through ui.choose. Returns false when the person cancels.

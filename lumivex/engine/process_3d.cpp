@@ -626,6 +626,13 @@ int runProcess3D(ProcessContext& context) {
                    Icon::Error);
         return 1;
     }
+    if (geometry.job.cropChoice == CropChoice::CropSame) {
+        // Layers of other shapes are sampled over the common size from their top left,
+        // as the flip variants sample their pictures.
+        forEachPicture(context.list, [&geometry](ImageEntry& picture) {
+            cropToCommonSize(picture, geometry.job.commonW, geometry.job.commonH);
+        });
+    }
     if (geometry.job.cropChoice == CropChoice::QuickCrop) {
         const double outputShape =
             static_cast<double>(geometry.job.widthPx) / static_cast<double>(geometry.job.heightPx);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -367,6 +369,40 @@ TEST(Process3dTest, ColourSeparationsAreWrittenByBothStrategies) {
                 }
             std::filesystem::remove(file);
         }
+    }
+}
+
+// "Crop Images to Same Size" (the default answer when shapes differ): a layer wider and
+// taller than the background is sampled over the common size from its top left, so the
+// print equals that of the same layer cut to the background's size beforehand.
+TEST(Process3dTest, CropToSameSizeSamplesTheTopLeftOfEveryLayer) {
+    using testing::Rgba;
+    const int w = testing::kSceneWidth, h = testing::kSceneHeight;
+    auto layer = [](int x, int y) { return x >= 12 && x < 24 ? Rgba{5 * x, 7 * y, 9, 0} : Rgba{}; };
+    testing::TempFolder folder;
+    testing::writePicture(testing::fileIn(folder, "bg.tif"), w, h, 24, testing::backgroundPixel);
+    testing::writePicture(testing::fileIn(folder, "cut.tif"), w, h, 24, layer);
+    // 10 more columns and 3 more rows (at the bottom) that the crop leaves out
+    testing::writePicture(testing::fileIn(folder, "large.tif"), w + 10, h + 3, 24, [&](int x, int y) {
+        return x < w && y < h ? layer(x, y) : Rgba{200, 200, 200, 0};
+    });
+    for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+        std::vector<testing::WrittenTiff> prints;
+        for (const char* name : {"cut.tif", "large.tif"}) {
+            std::vector<ImageEntry> list;
+            list.emplace_back(testing::fileIn(folder, "bg.tif"));
+            list.emplace_back(testing::fileIn(folder, name));
+            SettingsRecord settings = testing::tinyPrintSettings();
+            testing::ScriptedUi ui;
+            ui.choiceAnswers = {0}; // crop to the same size (or "No Boost" when not asked)
+            prints.push_back(processInto(list, settings, strategy, folder, ui));
+            const bool asked = std::any_of(ui.choices.begin(), ui.choices.end(), [](const auto& choice) {
+                return choice.title == "Files Have Different Aspect Ratios!";
+            });
+            EXPECT_EQ(asked, std::string(name) == "large.tif") << name;
+        }
+        ASSERT_EQ(prints[0].width, testing::kPrintWidth);
+        EXPECT_TRUE(prints[0] == prints[1]) << "strategy " << static_cast<int>(strategy);
     }
 }
 
