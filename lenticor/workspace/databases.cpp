@@ -226,4 +226,13 @@ int PositionAfterEdit(int notedPosition, std::size_t count) {
     return std::min(notedPosition, static_cast<int>(count) - 1);
 }
 
+void ReselectTypesAfterEdit(const TypeDatabases& databases, int notedSheet, int notedType, InterlaceJob& job,
+                            JobOptions& options) {
+    ApplyTypes(databases, 0, 0, job, options);
+    if (const int sheet = PositionAfterEdit(notedSheet, databases.sheets.size()); sheet >= 0)
+        SelectSheet(job, options, databases.sheets[static_cast<std::size_t>(sheet)]);
+    if (const int type = PositionAfterEdit(notedType, databases.imageTypes.size()); type >= 0)
+        SelectImageType(job, options, databases.imageTypes[static_cast<std::size_t>(type)]);
+}
+
 } // namespace lenticor

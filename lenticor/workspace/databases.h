@@ -101,4 +101,10 @@ int CheckNewImageType(const std::string& name, const std::string& viewsText, con
 /// exists, else the last entry (-1 for an empty list).
 int PositionAfterEdit(int notedPosition, std::size_t count);
 
+/// The main window after an editor closed: the first entries applied (ApplyTypes 0, 0),
+/// then the positions noted before the editor opened chosen again as a choice by the
+/// user is (PositionAfterEdit), which also makes their ids the current ids.
+void ReselectTypesAfterEdit(const TypeDatabases& databases, int notedSheet, int notedType, InterlaceJob& job,
+                            JobOptions& options);
+
 } // namespace lenticor

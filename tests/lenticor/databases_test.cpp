@@ -302,6 +302,17 @@ TEST(TypeSelection, FindByIdApplyTypesAndPositionAfterEdit) {
     EXPECT_EQ(PositionAfterEdit(1, 3), 1);
     EXPECT_EQ(PositionAfterEdit(3, 3), 2);
     EXPECT_EQ(PositionAfterEdit(0, 0), -1);
+
+    // The editor deleted the last sheet, which was current: the new last one is chosen,
+    // with its id; the image type stays at its position.
+    databases.imageTypes.push_back(imgType{9, "U", 4, 8, 30, 600, 0});
+    InterlaceJob edited;
+    JobOptions editedOptions;
+    ReselectTypesAfterEdit(databases, 2, 1, edited, editedOptions);
+    EXPECT_EQ(edited.sheetId, 7);
+    EXPECT_DOUBLE_EQ(edited.lensesPerInch, 40);
+    EXPECT_EQ(edited.imageTypeId, 9);
+    EXPECT_EQ(edited.views, 4);
 }
 
 } // namespace
