@@ -11,8 +11,8 @@ namespace lenticor {
 /// The command line (without the program path) split at commas; empty tokens are dropped.
 std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 
-/// Joins the program's arguments with spaces, the way one command-line string reaches the
-/// program on the original platform (a path with spaces arrives as one argument here).
+/// Joins the program's arguments with spaces into the one command-line string the tokens
+/// are cut from, so a path with spaces, split by the shell, comes back whole.
 std::string JoinArguments(int argc, const char* const* argv);
 
 /// What the tokens ask for.

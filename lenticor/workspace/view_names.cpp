@@ -29,7 +29,7 @@ std::string_view takeRun(std::string_view& rest) {
     return run;
 }
 
-// Digit runs compare as 32-bit values, so very long runs wrap as the original conversion did.
+// Digit runs compare as 32-bit values: a run too long for 32 bits wraps around instead of overflowing.
 std::uint32_t runValue(std::string_view run) {
     std::uint32_t value = 0;
     for (char c : run)

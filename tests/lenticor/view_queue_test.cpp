@@ -29,7 +29,7 @@ TEST(CompareViewNames, NaturalOrder) {
         {"1.tif", "a.tif", true, false},
         {"View1.tif", "view9.tif", true, false},
         {"/z/b.tif", "/a/c.tif", true, false},       // only the file names count
-        {"x99999999999.tif", "x1.tif", false, true}, // 32-bit values wrap like the original conversion
+        {"x99999999999.tif", "x1.tif", false, true}, // runs beyond 32 bits wrap around
         {"same", "same", false, false},
     };
     for (const auto& c : cases) {
