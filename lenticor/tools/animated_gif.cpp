@@ -4,6 +4,7 @@
 #include "core/strings.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -54,16 +55,21 @@ FreeImageBitmap quantise(FIBITMAP* frame) {
     return quantised;
 }
 
+struct FreeImageTagDeleter {
+    void operator()(FITAG* tag) const { FreeImage_DeleteTag(tag); }
+};
+using FreeImageTag = std::unique_ptr<FITAG, FreeImageTagDeleter>;
+
+// SetMetadata keeps a copy of the tag, so ours is released on return.
 void attachFrameTime(FIBITMAP* frame, std::uint32_t milliseconds) {
-    FITAG* tag = FreeImage_CreateTag();
+    const FreeImageTag tag(FreeImage_CreateTag());
     if (!tag) return;
-    FreeImage_SetTagKey(tag, "FrameTime");
-    FreeImage_SetTagType(tag, FIDT_LONG);
-    FreeImage_SetTagCount(tag, 1);
-    FreeImage_SetTagLength(tag, 4);
-    FreeImage_SetTagValue(tag, &milliseconds);
-    FreeImage_SetMetadata(FIMD_ANIMATION, frame, FreeImage_GetTagKey(tag), tag);
-    FreeImage_DeleteTag(tag);
+    FreeImage_SetTagKey(tag.get(), "FrameTime");
+    FreeImage_SetTagType(tag.get(), FIDT_LONG);
+    FreeImage_SetTagCount(tag.get(), 1);
+    FreeImage_SetTagLength(tag.get(), 4);
+    FreeImage_SetTagValue(tag.get(), &milliseconds);
+    FreeImage_SetMetadata(FIMD_ANIMATION, frame, FreeImage_GetTagKey(tag.get()), tag.get());
 }
 
 // Channel `offset` of pixel x of a row: the grey value of an 8-bit view, or one
