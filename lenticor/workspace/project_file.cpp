@@ -157,13 +157,13 @@ ProjectLoadResult LoadProject(const std::filesystem::path& path, LenticorSession
     SetMode(job, options, job.modeFlip != 0);
 
     // The width goes through its edit ("%.2f") and the height follows the views.
-    SetWidthCm(job, session.viewList, AsTypedInEdit(file.getDouble(kProjectSection, "Width", 0), "%.2f"));
+    SetWidthCm(job, session.viewList, AsShownInEdit(file.getDouble(kProjectSection, "Width", 0), "%.2f"));
     // Without the key the exposure computed from the sheet and type stays: reading a
     // default of 0 would blank every 3D print.
     if (file.find(kProjectSection, "Exposure"))
         options.exposure = file.getDouble(kProjectSection, "Exposure", 0);
     job.printResolution =
-        file.getDouble(kProjectSection, "Print resolution", AsTypedInEdit(job.interlacingResolution, "%f"));
+        file.getDouble(kProjectSection, "Print resolution", AsShownInEdit(job.interlacingResolution, "%f"));
     const int interpolation = file.getInt(kProjectSection, "Interpolation", 0);
     job.interpolation =
         static_cast<Interpolation>(interpolation >= 0 && interpolation <= 2 ? interpolation : 0);

@@ -3,21 +3,14 @@
 
 #include "workspace/view_names.h"
 
-#include "platform/ini_file.h"
-#include "workspace/c_format.h"
-
 #include <algorithm>
 
 namespace lenticor {
 
-double AsTypedInEdit(double value, const char* format) {
-    return platform::IniFile::parseDouble(FormatInCLocale(format, value));
-}
-
 void ShowPhysicalViewSize(InterlaceJob& job, const ViewList& list) {
     if (list.views.empty()) return;
-    job.widthCm = AsTypedInEdit(list.physicalWidthCm(), "%.2f");
-    job.heightCm = AsTypedInEdit(list.physicalHeightCm(), "%.2f");
+    job.widthCm = AsShownInEdit(list.physicalWidthCm(), "%.2f");
+    job.heightCm = AsShownInEdit(list.physicalHeightCm(), "%.2f");
 }
 
 void SortViews(ViewList& list) {

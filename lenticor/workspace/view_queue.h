@@ -13,10 +13,6 @@
 
 namespace lenticor {
 
-/// The number an edit holds after `value` was written into it with `format` ("%.2f",
-/// "%f") and read back: the job always takes its sizes from what the edits show.
-double AsTypedInEdit(double value, const char* format);
-
 /// Puts the physical size of the views (minimum view size at the views' resolution)
 /// into the width and height edits ("%.2f"), as adding views from the command line,
 /// a drop or the queue editor does. A list without views leaves the job as it is.

@@ -49,19 +49,24 @@ TEST(DropFilter, ExactExtensionsOnly) {
         EXPECT_EQ(IsDroppableViewFile(c.path), c.accepted) << c.path;
 }
 
-TEST(ViewSize, EditsHoldTheSizeWithTwoDecimalsWhateverTheLocale) {
-    const struct {
-        double value;
-        const char* format;
-        double typed;
-    } cases[] = {
-        {10.583, "%.2f", 10.58}, {5.2917, "%.2f", 5.29}, {480.0000004, "%f", 480}, {0.125, "%.2f", 0.12}};
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(AsTypedInEdit(c.value, c.format), c.typed) << c.value;
+TEST(ViewSize, EditsGetThePhysicalSizeWithTwoDecimalsWhateverTheLocale) {
+    ViewList list;
+    list.views.emplace_back();
+    list.minViewWidth = 300;  // 10.583 cm at 72 dpi
+    list.minViewHeight = 150; // 5.291 cm
+    InterlaceJob job;
+    ShowPhysicalViewSize(job, list);
+    EXPECT_DOUBLE_EQ(job.widthCm, 10.58);
+    EXPECT_DOUBLE_EQ(job.heightCm, 5.29);
+    ShowPhysicalViewSize(job, ViewList{}); // no views: the edits keep their values
+    EXPECT_DOUBLE_EQ(job.widthCm, 10.58);
+
     testing::CommaDecimalLocale comma;
     if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
-    for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(AsTypedInEdit(c.value, c.format), c.typed) << c.value;
+    InterlaceJob german;
+    ShowPhysicalViewSize(german, list);
+    EXPECT_DOUBLE_EQ(german.widthCm, 10.58);
+    EXPECT_DOUBLE_EQ(german.heightCm, 5.29);
 }
 
 class ViewQueueTest : public ::testing::Test {
