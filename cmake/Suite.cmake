@@ -4,16 +4,28 @@
 include(GoogleTest)
 find_package(GTest REQUIRED)
 
+# A locale with a decimal comma for the tests that check numbers are written and read
+# the C way whatever the user's locale; made once per build tree, found through LOCPATH.
+set(SUITE_TEST_LOCALES ${CMAKE_BINARY_DIR}/test-locales)
+find_program(LOCALEDEF localedef)
+if(LOCALEDEF AND NOT EXISTS ${SUITE_TEST_LOCALES}/de_DE.UTF-8)
+  file(MAKE_DIRECTORY ${SUITE_TEST_LOCALES})
+  execute_process(COMMAND ${LOCALEDEF} -i de_DE -f UTF-8 ${SUITE_TEST_LOCALES}/de_DE.UTF-8
+                  RESULT_VARIABLE localedef_result OUTPUT_QUIET ERROR_QUIET)
+endif()
+
 # suite_test(NAME SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
-# Tests run from the binary folder with no display (Qt uses its offscreen platform).
+# Tests run from the binary folder with no display (Qt uses its offscreen platform);
+# SUITE_SOURCE_DIR names the source tree for tests that compare with shipped files.
 function(suite_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-               ENVIRONMENT_MODIFICATION "SUITE_SOURCE_DIR=set:${CMAKE_SOURCE_DIR}"
+               ENVIRONMENT_MODIFICATION "LOCPATH=set:${SUITE_TEST_LOCALES}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -18,8 +18,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   # dialogs and printing
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev time
+  # tests and benchmarks (locales: a decimal-comma locale made for the number tests)
+  libgtest-dev libgmock-dev libbenchmark-dev time locales
   # looking at the programs without a screen
   xvfb xauth
 )

@@ -187,9 +187,11 @@ double IniFile::parseDouble(const std::string& text) {
 }
 
 std::string IniFile::formatDouble(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%f", value);
-    return buffer;
+    // "%f" without the locale: a Qt program runs with the user's LC_NUMERIC, where
+    // printf would write "0,250000" and every reader here would take it as 0.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0.000000");
 }
 
 bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes) {

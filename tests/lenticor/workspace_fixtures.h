@@ -54,14 +54,8 @@ private:
     std::filesystem::path root_;
 };
 
-/// The source tree: SUITE_SOURCE_DIR, else the first folder above the working folder
-/// that holds the shipped data; empty when neither is found.
-inline std::filesystem::path sourceDir() {
-    if (const char* given = std::getenv("SUITE_SOURCE_DIR"); given && *given) return given;
-    for (auto dir = std::filesystem::current_path(); dir.has_relative_path(); dir = dir.parent_path())
-        if (std::filesystem::exists(dir / "data/demo/demo.ini")) return dir;
-    return {};
-}
+/// The source tree the tests were built from.
+inline std::filesystem::path sourceDir() { return SUITE_SOURCE_DIR; }
 
 inline void writeText(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());

@@ -410,10 +410,8 @@ TEST(ShellAssociation, WritesTheMimeTypeAndDesktopEntryOnce) {
     const auto written = std::filesystem::last_write_time(dir / "applications/lumivex.desktop");
     ASSERT_TRUE(registerShellAssociation(executable, dir.path()));
     EXPECT_EQ(std::filesystem::last_write_time(dir / "applications/lumivex.desktop"), written);
-    if (const char* source = std::getenv("SUITE_SOURCE_DIR")) {
-        EXPECT_EQ(testing::readBytes(std::filesystem::path(source) / "data/lumivex/lumivex.xml"), mime)
-            << "the shipped MIME package matches the one the program installs";
-    }
+    EXPECT_EQ(testing::readBytes(std::filesystem::path(SUITE_SOURCE_DIR) / "data/lumivex/lumivex.xml"), mime)
+        << "the shipped MIME package matches the one the program installs";
     struct Quoting {
         const char* argument;
         const char* written; // as it stands in the file

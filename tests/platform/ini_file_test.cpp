@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ini_file.h"
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -48,6 +49,22 @@ TEST(IniFile, NumbersConvertLikeC) {
         EXPECT_DOUBLE_EQ(IniFile::parseDouble(c.text), c.asDouble) << c.text;
     }
     EXPECT_EQ(IniFile::formatDouble(1.5), "1.500000");
+    EXPECT_EQ(IniFile::formatDouble(-0.0000004), "-0.000000");
+    EXPECT_EQ(IniFile::formatDouble(2.675), "2.675000");
+}
+
+TEST(IniFile, NumbersIgnoreTheUsersLocale) {
+    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "ru_RU.utf8", "fr_FR.UTF-8"};
+    const char* chosen = nullptr;
+    for (const char* name : commaLocales)
+        if (std::setlocale(LC_NUMERIC, name)) {
+            chosen = name;
+            break;
+        }
+    if (!chosen) GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ(IniFile::formatDouble(0.25), "0.250000");
+    EXPECT_DOUBLE_EQ(IniFile::parseDouble("0.25"), 0.25);
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(IniFile, WritesInPlaceAndKeepsOrder) {
