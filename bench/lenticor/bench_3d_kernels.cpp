@@ -41,7 +41,7 @@ public:
 LenticorSession benchJob() {
     LenticorSession session;
     lentSheet sheet;
-    sheet.lensesPerInch = 60;
+    sheet.lpi = 60;
     sheet.radius = 0.25;
     sheet.thickness = 0.45;
     sheet.refractiveIndex = 1.57;

@@ -122,7 +122,7 @@ void RecomputeLensValues(InterlaceJob& job, JobOptions& options) {
 }
 
 void SelectSheet(InterlaceJob& job, JobOptions& options, const lentSheet& sheet) {
-    job.lensesPerInch = sheet.lensesPerInch;
+    job.lensesPerInch = sheet.lpi;
     job.lensRadius = sheet.radius;
     job.thickness = sheet.thickness;
     job.refractiveIndex = sheet.refractiveIndex;

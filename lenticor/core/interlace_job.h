@@ -31,7 +31,7 @@ struct bitmapdata {
 struct lentSheet {
     std::int32_t id = 0;
     std::string name;
-    double lensesPerInch = 0;
+    double lpi = 0;       ///< lenses per inch
     double radius = 0;    ///< curvature radius of a lens, mm
     double thickness = 0; ///< thickness of the sheet, mm
     double refractiveIndex = 0;

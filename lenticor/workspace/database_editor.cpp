@@ -51,7 +51,7 @@ std::vector<std::string> ImageTypeColumnCaptions() {
 }
 
 std::vector<std::string> SheetRowTexts(const lentSheet& sheet) {
-    return {sheet.name, FormatInCLocale("%.4f", sheet.lensesPerInch), FormatInCLocale("%.4f", sheet.radius),
+    return {sheet.name, FormatInCLocale("%.4f", sheet.lpi), FormatInCLocale("%.4f", sheet.radius),
             FormatInCLocale("%.4f", sheet.thickness), FormatInCLocale("%.4f", sheet.refractiveIndex)};
 }
 

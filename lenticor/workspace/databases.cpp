@@ -104,7 +104,7 @@ bool ParseSheetLine(const std::string& line, lentSheet& sheet) {
     if (fields.size() < kSheetFieldCount) return false;
     sheet.id = toInt(fields[0]);
     sheet.name = fields[1];
-    sheet.lensesPerInch = toDouble(fields[2]);
+    sheet.lpi = toDouble(fields[2]);
     sheet.radius = toDouble(fields[3]);
     sheet.thickness = toDouble(fields[4]);
     sheet.refractiveIndex = toDouble(fields[5]);
@@ -125,7 +125,7 @@ bool ParseImageTypeLine(const std::string& line, imgType& type) {
 }
 
 std::string FormatSheetLine(const lentSheet& sheet) {
-    return FormatInCLocale("%d;%s;%.4f;%.4f;%.4f;%.4f", sheet.id, sheet.name.c_str(), sheet.lensesPerInch,
+    return FormatInCLocale("%d;%s;%.4f;%.4f;%.4f;%.4f", sheet.id, sheet.name.c_str(), sheet.lpi,
                            sheet.radius, sheet.thickness, sheet.refractiveIndex);
 }
 

@@ -30,7 +30,7 @@ namespace {
 LenticorSession barrierJob(int views, int n, double widthCm, double heightCm) {
     LenticorSession session;
     lentSheet sheet;
-    sheet.lensesPerInch = 20;
+    sheet.lpi = 20;
     sheet.radius = 0.8;
     sheet.thickness = 1.5;
     sheet.refractiveIndex = 1.55;

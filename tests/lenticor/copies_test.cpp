@@ -119,7 +119,7 @@ struct Print3D {
 
     Print3D(int across, int down, bool marks) {
         lentSheet sheet;
-        sheet.lensesPerInch = 63.5;
+        sheet.lpi = 63.5;
         sheet.radius = 0.3;
         sheet.thickness = 0.5;
         sheet.refractiveIndex = 1.55;

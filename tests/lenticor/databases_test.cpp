@@ -94,9 +94,9 @@ TEST(DatabaseFiles, CommentsShortLinesAndGarbage) {
     ASSERT_EQ(sheets.size(), 2u);
     EXPECT_EQ(sheets[0].id, 0);
     EXPECT_EQ(sheets[0].name, "not a comment");
-    EXPECT_DOUBLE_EQ(sheets[0].lensesPerInch, 60);
+    EXPECT_DOUBLE_EQ(sheets[0].lpi, 60);
     EXPECT_EQ(sheets[1].id, 0);
-    EXPECT_EQ(sheets[1].lensesPerInch, 0);
+    EXPECT_EQ(sheets[1].lpi, 0);
     EXPECT_EQ(sheets[1].radius, 0);
     EXPECT_DOUBLE_EQ(sheets[1].thickness, 0.5);
     EXPECT_DOUBLE_EQ(sheets[1].refractiveIndex, 1.5);
@@ -136,7 +136,7 @@ TEST(ShippedDatabases, PassTheChecksAndTheLensModel) {
     for (const lentSheet& sheet : sheets) {
         EXPECT_EQ(CheckNewSheet(sheet.name), 0) << sheet.name;
         const auto radius =
-            CalculateRadius(std::to_string(sheet.lensesPerInch), std::to_string(sheet.thickness),
+            CalculateRadius(std::to_string(sheet.lpi), std::to_string(sheet.thickness),
                             std::to_string(sheet.refractiveIndex));
         EXPECT_NEAR(radius.radius, sheet.radius, 0.00005) << sheet.name;
         EXPECT_NE(NextSheetId(sheets), sheet.id);
@@ -214,7 +214,7 @@ TEST(DatabaseEditor, DuplicateNamesAndIds) {
     ASSERT_EQ(databases.sheets.size(), 3u);
     EXPECT_EQ(databases.sheets[1].name, "Copy of Sample");
     EXPECT_EQ(databases.sheets[1].id, 6);
-    EXPECT_DOUBLE_EQ(databases.sheets[1].lensesPerInch, 60);
+    EXPECT_DOUBLE_EQ(databases.sheets[1].lpi, 60);
     editor.duplicate(1);
     EXPECT_EQ(databases.sheets[2].name, "Copy of Copy of Sample");
     EXPECT_EQ(databases.sheets[2].id, 7);

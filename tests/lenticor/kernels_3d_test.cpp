@@ -26,7 +26,7 @@ lentSheet sheet(double lpi, double radius, double thickness, double index) {
     lentSheet s;
     s.id = 1;
     s.name = "test sheet";
-    s.lensesPerInch = lpi;
+    s.lpi = lpi;
     s.radius = radius;
     s.thickness = thickness;
     s.refractiveIndex = index;

@@ -59,7 +59,7 @@ protected:
         InterlaceJob& job = session.job;
         JobOptions& options = session.options;
         lentSheet sheet;
-        sheet.lensesPerInch = 254.0 / pixelsPerPeriod;
+        sheet.lpi = 254.0 / pixelsPerPeriod;
         sheet.radius = 0.3;
         sheet.thickness = 0.5;
         sheet.refractiveIndex = 1.5;
