@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -288,32 +289,45 @@ long tellTarget(fi_handle handle) {
     return std::ftell(static_cast<SaveTarget*>(handle)->file);
 }
 
-// Writes `image` through a temporary file renamed into place, nothing left behind on
-// failure; `beforeWrite` runs before each write FreeImage makes.
-bool writeTiffFile(FIBITMAP* image, const std::filesystem::path& path, bool cmyk,
-                   std::function<void()> beforeWrite) {
-    platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
+// Runs `write` on a temporary file that is renamed into place when it succeeds;
+// nothing is left behind on failure.
+bool writeThroughTemporary(const std::filesystem::path& path,
+                           const std::function<bool(const std::filesystem::path&)>& write) {
     std::error_code error;
     std::filesystem::path temporary = path;
     temporary += ".partial-" + std::to_string(::getpid());
-    bool saved = false;
-    if (image) {
-        OwnedFile file(std::fopen(temporary.c_str(), "w+b"));
-        if (file) {
-            SaveTarget target{file.get(), std::move(beforeWrite)};
-            FreeImageIO io{readTarget, writeTarget, seekTarget, tellTarget};
-            saved = FreeImage_SaveToHandle(FIF_TIFF, image, &io, &target, cmyk ? TIFF_CMYK : TIFF_DEFAULT);
-            saved = std::fclose(file.release()) == 0 && saved;
-        }
+    bool written = false;
+    try {
+        written = write(temporary);
+    } catch (...) { // out of memory while compressing, say
+        std::filesystem::remove(temporary, error);
+        throw;
     }
-    platform::takeFreeImageMessages();
-    if (saved) {
+    if (written) {
         std::filesystem::rename(temporary, path, error);
         if (!error) return true;
     }
     std::filesystem::remove(temporary, error);
     return false;
+}
+
+// Writes `image` with FreeImage; `beforeWrite` runs before each write FreeImage makes.
+bool writeTiffFile(FIBITMAP* image, const std::filesystem::path& path, bool cmyk,
+                   std::function<void()> beforeWrite) {
+    platform::installFreeImageMessageHandler();
+    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
+    const bool saved = writeThroughTemporary(path, [&](const std::filesystem::path& temporary) {
+        if (!image) return false;
+        OwnedFile file(std::fopen(temporary.c_str(), "w+b"));
+        if (!file) return false;
+        SaveTarget target{file.get(), std::move(beforeWrite)};
+        FreeImageIO io{readTarget, writeTarget, seekTarget, tellTarget};
+        const bool written =
+            FreeImage_SaveToHandle(FIF_TIFF, image, &io, &target, cmyk ? TIFF_CMYK : TIFF_DEFAULT);
+        return std::fclose(file.release()) == 0 && written;
+    });
+    platform::takeFreeImageMessages();
+    return saved;
 }
 
 // Rows per strip as FreeImage's TIFF writer chooses them (libtiff's default strip
@@ -322,6 +336,203 @@ long long rowsPerStripOf(FIBITMAP* image) {
     const long long rowBytes =
         (static_cast<long long>(FreeImage_GetWidth(image)) * FreeImage_GetBPP(image) + 7) / 8;
     return std::max(1LL, 8192 / std::max(1LL, rowBytes));
+}
+
+// ---- Strips compressed in parallel ----
+// FreeImage encodes the strips of its TIFF one after the other. LZW starts afresh in
+// every strip, so each strip can be compressed on its own by libtiff's encoder and
+// the file then assembled from the compressed strips: with the tags FreeImage sets
+// (observed in its files), the result is the same file byte for byte.
+
+// True when the parallel writer gives FreeImage's bytes for certain: 8-bit grey or
+// 24-bit colour, no CMYK, no metadata besides an ICC profile.
+bool stripsEncodeInParallel(FIBITMAP* image, bool cmyk) {
+    if (!image || cmyk || platform::parallelThreads() < 2 || !FreeImage_HasPixels(image) ||
+        FreeImage_GetImageType(image) != FIT_BITMAP || FreeImage_IsTransparent(image))
+        return false;
+    const unsigned bpp = FreeImage_GetBPP(image);
+    const FREE_IMAGE_COLOR_TYPE colour = FreeImage_GetColorType(image);
+    if (!((bpp == 8 && colour == FIC_MINISBLACK) || (bpp == 24 && colour == FIC_RGB))) return false;
+    for (const FREE_IMAGE_MDMODEL model :
+         {FIMD_COMMENTS, FIMD_EXIF_MAIN, FIMD_EXIF_EXIF, FIMD_EXIF_GPS, FIMD_EXIF_MAKERNOTE,
+          FIMD_EXIF_INTEROP, FIMD_IPTC, FIMD_XMP, FIMD_GEOTIFF, FIMD_ANIMATION, FIMD_CUSTOM, FIMD_EXIF_RAW})
+        if (FreeImage_GetMetadataCount(model, image) != 0) return false;
+    return true;
+}
+
+// The tags that shape the encoded strips, for the file and for each strip alone.
+void setLayoutTags(TIFF* tiff, FIBITMAP* image, std::uint32_t length, std::uint32_t rowsPerStrip) {
+    const bool grey = FreeImage_GetBPP(image) == 8;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(FreeImage_GetWidth(image)));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, length);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, grey ? 1 : 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+}
+
+// FreeImage's resolution in the file: whole dots per inch, rounded.
+float dotsPerInch(unsigned dotsPerMetre) {
+    return static_cast<float>(static_cast<unsigned>(0.5 + 0.0254 * dotsPerMetre));
+}
+
+// A TIFF in memory, for libtiff's encoder.
+struct MemoryFile {
+    std::vector<std::uint8_t> bytes;
+    toff_t position = 0;
+};
+
+tmsize_t readMemory(thandle_t handle, void* buffer, tmsize_t size) {
+    auto& file = *static_cast<MemoryFile*>(handle);
+    const toff_t available = file.position < file.bytes.size() ? file.bytes.size() - file.position : 0;
+    const auto count = static_cast<tmsize_t>(std::min<toff_t>(available, static_cast<toff_t>(size)));
+    std::copy_n(file.bytes.data() + file.position, count, static_cast<std::uint8_t*>(buffer));
+    file.position += static_cast<toff_t>(count);
+    return count;
+}
+tmsize_t writeMemory(thandle_t handle, void* buffer, tmsize_t size) {
+    auto& file = *static_cast<MemoryFile*>(handle);
+    const toff_t end = file.position + static_cast<toff_t>(size);
+    if (end > file.bytes.size()) file.bytes.resize(end);
+    std::copy_n(static_cast<const std::uint8_t*>(buffer), size, file.bytes.data() + file.position);
+    file.position = end;
+    return size;
+}
+toff_t seekMemory(thandle_t handle, toff_t offset, int origin) {
+    auto& file = *static_cast<MemoryFile*>(handle);
+    if (origin == SEEK_CUR)
+        offset += file.position;
+    else if (origin == SEEK_END)
+        offset += file.bytes.size();
+    file.position = offset;
+    return offset;
+}
+int closeMemory(thandle_t) {
+    return 0;
+}
+toff_t sizeOfMemory(thandle_t handle) {
+    return static_cast<MemoryFile*>(handle)->bytes.size();
+}
+int mapMemory(thandle_t, void**, toff_t*) {
+    return 0;
+}
+void unmapMemory(thandle_t, void*, toff_t) {}
+
+struct TiffCloser {
+    void operator()(TIFF* tiff) const {
+        if (tiff) TIFFClose(tiff);
+    }
+};
+
+// FreeImage's row `row` counted from the top, in the order the file holds its bytes.
+void fileRowOf(FIBITMAP* image, long long row, std::uint8_t* out) {
+    const unsigned width = FreeImage_GetWidth(image);
+    const BYTE* line = FreeImage_GetScanLine(image, static_cast<int>(FreeImage_GetHeight(image) - 1 - row));
+    if (FreeImage_GetBPP(image) == 8) {
+        std::copy_n(line, width, out);
+        return;
+    }
+    for (unsigned x = 0; x < width; ++x, line += 3, out += 3) {
+        out[0] = line[FI_RGBA_RED];
+        out[1] = line[FI_RGBA_GREEN];
+        out[2] = line[FI_RGBA_BLUE];
+    }
+}
+
+// Strips [first, end) of `image` compressed into `out` (one vector per strip), in one
+// TIFF in memory laid out in the file's strips: LZW restarts at each strip, so each
+// strip's bytes are the file's. False on failure.
+bool encodeStrips(FIBITMAP* image, long long first, long long end, long long rowsPerStrip,
+                  std::vector<std::uint8_t>* out) {
+    const long long height = FreeImage_GetHeight(image);
+    const long long firstRow = first * rowsPerStrip, endRow = std::min(height, end * rowsPerStrip);
+    MemoryFile memory;
+    memory.bytes.reserve(static_cast<std::size_t>((endRow - firstRow) * FreeImage_GetLine(image) + 4096));
+    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpen("strips", "w", &memory, readMemory, writeMemory,
+                                                          seekMemory, closeMemory, sizeOfMemory, mapMemory,
+                                                          unmapMemory));
+    if (!tiff) return false;
+    setLayoutTags(tiff.get(), image, static_cast<std::uint32_t>(endRow - firstRow),
+                  static_cast<std::uint32_t>(rowsPerStrip));
+    // The encoder's predictor rewrites the row it is given: each row goes through a copy.
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(FreeImage_GetLine(image)));
+    for (long long y = firstRow; y < endRow; ++y) {
+        fileRowOf(image, y, row.data());
+        if (TIFFWriteScanline(tiff.get(), row.data(), static_cast<std::uint32_t>(y - firstRow), 0) != 1)
+            return false;
+    }
+    std::uint64_t* offsets = nullptr;
+    std::uint64_t* counts = nullptr;
+    if (TIFFFlushData(tiff.get()) != 1 || TIFFGetField(tiff.get(), TIFFTAG_STRIPOFFSETS, &offsets) != 1 ||
+        TIFFGetField(tiff.get(), TIFFTAG_STRIPBYTECOUNTS, &counts) != 1 || !offsets || !counts ||
+        TIFFNumberOfStrips(tiff.get()) != static_cast<std::uint32_t>(end - first))
+        return false;
+    for (long long strip = 0; strip < end - first; ++strip) {
+        if (counts[strip] == 0 || offsets[strip] + counts[strip] > memory.bytes.size()) return false;
+        const auto begin = memory.bytes.begin() + static_cast<std::ptrdiff_t>(offsets[strip]);
+        out[strip].assign(begin, begin + static_cast<std::ptrdiff_t>(counts[strip]));
+    }
+    return true;
+}
+
+// Rows [first, end) counted from the top made ready before their strip is encoded.
+using RowFiller = std::function<void(long long first, long long end)>;
+
+// Strips compressed by one worker in one go, and strips compressed between two writes
+// to the file: groups large enough that setting up an encoder costs little, batches
+// holding enough groups to keep every worker busy while the compressed bytes waiting
+// for the file stay small.
+constexpr long long kStripsPerGroup = 16;
+constexpr long long kStripsPerBatch = 64 * kStripsPerGroup;
+
+// Writes `image` as FreeImage's TIFF_DEFAULT would, its strips compressed in parallel
+// (each after `fillRows`, when given, has made its rows).
+bool writeTiffInStrips(FIBITMAP* image, const std::filesystem::path& path, const RowFiller& fillRows) {
+    platform::silenceTiffGlobalHandlers();
+    const long long height = FreeImage_GetHeight(image);
+    const long long rowsPerStrip = rowsPerStripOf(image);
+    const long long strips = (height + rowsPerStrip - 1) / rowsPerStrip;
+    return writeThroughTemporary(path, [&](const std::filesystem::path& temporary) {
+        platform::TiffFile file = platform::TiffFile::open(temporary, "w");
+        if (!file) return false;
+        TIFF* const tiff = file.get();
+        TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, 0);
+        setLayoutTags(tiff, image, static_cast<std::uint32_t>(height),
+                      static_cast<std::uint32_t>(rowsPerStrip));
+        TIFFSetField(tiff, TIFFTAG_FILLORDER, FILLORDER_MSB2LSB);
+        TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+        TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_UINT);
+        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, dotsPerInch(FreeImage_GetDotsPerMeterX(image)));
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, dotsPerInch(FreeImage_GetDotsPerMeterY(image)));
+        const FIICCPROFILE* profile = FreeImage_GetICCProfile(image);
+        if (profile && profile->data && profile->size > 0)
+            TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile->size), profile->data);
+        std::vector<std::vector<std::uint8_t>> encoded(
+            static_cast<std::size_t>(std::min(strips, kStripsPerBatch)));
+        for (long long batch = 0; batch < strips; batch += kStripsPerBatch) {
+            const long long batchEnd = std::min(strips, batch + kStripsPerBatch);
+            std::atomic<bool> failed{false};
+            platform::ParallelFor(batch, batchEnd, kStripsPerGroup, [&](std::int64_t first) {
+                const long long end = std::min(batchEnd, first + kStripsPerGroup);
+                if (fillRows) fillRows(first * rowsPerStrip, std::min(height, end * rowsPerStrip));
+                if (!encodeStrips(image, first, end, rowsPerStrip,
+                                  &encoded[static_cast<std::size_t>(first - batch)]))
+                    failed = true;
+            });
+            if (failed) return false;
+            for (long long strip = batch; strip < batchEnd; ++strip) {
+                auto& bytes = encoded[static_cast<std::size_t>(strip - batch)];
+                if (TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(strip), bytes.data(),
+                                      static_cast<tmsize_t>(bytes.size())) < 0)
+                    return false;
+            }
+        }
+        return file.close();
+    });
 }
 
 // Resamples and saves at once: LZW encoding is serial inside FreeImage, so while it
@@ -383,7 +594,9 @@ platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvasBitmap, const ResampleS
 }
 
 bool SaveTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk, UiService& ui) {
-    if (writeTiffFile(image, path, cmyk, nullptr)) return true;
+    const bool saved = stripsEncodeInParallel(image, cmyk) ? writeTiffInStrips(image, path, nullptr)
+                                                           : writeTiffFile(image, path, cmyk, nullptr);
+    if (saved) return true;
     ui.message(StrFormat(901, path.string().c_str()));
     return false;
 }
@@ -396,7 +609,18 @@ bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas,
     // those are resampled whole first.
     const bool overlap = platform::parallelThreads() >= 2 && FreeImage_GetBPP(prepared.final.get()) != 32;
     bool saved = false;
-    if (overlap) {
+    if (overlap && stripsEncodeInParallel(prepared.final.get(), settings.cmyk)) {
+        // Each strip is resampled just before its worker compresses it.
+        saved = writeTiffInStrips(prepared.final.get(), path, [&](long long first, long long end) {
+            const long long height = FreeImage_GetHeight(prepared.final.get());
+            for (long long row = first; row < end; ++row)
+                prepared.fillRow(height - 1 - row);
+        });
+        // A failed save may have stopped before the last strips: the kept image is whole.
+        if (!saved) fillAllRows(prepared);
+        canvas.reset();
+        if (!saved) ui.message(StrFormat(901, path.string().c_str()));
+    } else if (overlap) {
         saved = resampleWhileSaving(prepared, path, settings.cmyk, ui);
         canvas.reset();
     } else {

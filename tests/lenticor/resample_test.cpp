@@ -202,12 +202,22 @@ TEST(Resample, ResamplingWhileSavingWritesTheSameFile) {
         double scale;
         double angle; // 0: no rotation
         bool icc;
+        double printResolution = 300;
     };
+    // Widths not a multiple of 4 leave padding at the end of FreeImage's rows; 63.5
+    // dpi is 2500 dots per metre, half-way between two whole numbers of dots per inch.
     const Case cases[] = {
         {"grey, one row per strip", 500, 60, 8, 9.0, 0, false},
-        {"grey, many rows per strip", 40, 300, 8, 2.5, 0, false},
+        {"grey, many rows per strip, last strip partial", 40, 300, 8, 2.5, 0, false},
         {"colour, rotated", 200, 120, 24, 3.0, 30, false},
         {"colour with a profile", 500, 100, 24, 4.0, 0, true},
+        {"grey with a profile, width 369, last strip partial", 123, 77, 8, 3.0, 0, true},
+        {"grey, width 1, one strip", 1, 40, 8, 1.0, 0, false},
+        {"colour, width 122, last strip partial", 61, 53, 24, 2.0, 0, false, 720},
+        {"colour, one row per strip", 1000, 20, 24, 3.0, 0, false, 63.5},
+        {"grey, one row per strip, odd width", 2731, 9, 8, 3.0, 0, true, 63.5},
+        // More strips than the parallel writer compresses between two writes to the file.
+        {"colour, 1100 strips", 2731, 1100, 24, 1.0, 0, false},
     };
     platform::installFreeImageMessageHandler();
     TempFolder folder;
@@ -230,6 +240,7 @@ TEST(Resample, ResamplingWhileSavingWritesTheSameFile) {
         settings.rotate = c.angle != 0;
         settings.angle = c.angle;
         settings.iccCarrier = c.icc ? iccCarrier.get() : nullptr;
+        settings.printResolution = c.printResolution;
         ScriptedUi ui;
         const platform::FreeImageBitmap reference = ResampleCanvas(canvas.get(), settings, ui);
         const fs::path referencePath = folder.path() / "reference.tif";
@@ -243,6 +254,9 @@ TEST(Resample, ResamplingWhileSavingWritesTheSameFile) {
             ASSERT_TRUE(ResampleAndSave(session, platform::FreeImageBitmap(FreeImage_Clone(canvas.get())),
                                         settings, path, ui));
             EXPECT_TRUE(bytesOf(path) == expected) << threads << " threads";
+            const fs::path saved = folder.path() / "saved.tif";
+            ASSERT_TRUE(SaveTiff(reference.get(), saved, false, ui));
+            EXPECT_TRUE(bytesOf(saved) == expected) << threads << " threads, SaveTiff";
             ASSERT_TRUE(session.finalImage);
             const PixelView kept = ViewOf(session.finalImage.get()), wanted = ViewOf(reference.get());
             for (int y = 0; y < wanted.height; ++y)
