@@ -40,19 +40,8 @@ public:
 
 LenticorSession benchJob() {
     LenticorSession session;
-    lentSheet sheet;
-    sheet.lpi = 60;
-    sheet.radius = 0.25;
-    sheet.thickness = 0.45;
-    sheet.refractiveIndex = 1.57;
-    imgType type;
-    type.views = kViews;
-    type.pixelsPerPeriod = 16;
-    type.viewsDistance = 65;
-    type.viewingDistance = 600;
-    type.depth = 0;
-    SelectSheet(session.job, session.options, sheet);
-    SelectImageType(session.job, session.options, type);
+    SelectSheet(session.job, session.options, lentSheet{1, "60 lpi", 60, 0.25, 0.45, 1.57});
+    SelectImageType(session.job, session.options, imgType{1, "3D", kViews, 16, 65, 600, 0});
     session.job.widthCm = 10;
     session.job.heightCm = 10.0 * kViewHeight / kViewWidth;
     session.job.printResolution = 720;

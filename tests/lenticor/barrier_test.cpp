@@ -29,18 +29,8 @@ namespace {
 // nearest-neighbour resampling so the TIFF holds the canvas pixels unchanged.
 LenticorSession barrierJob(int views, int n, double widthCm, double heightCm) {
     LenticorSession session;
-    lentSheet sheet;
-    sheet.lpi = 20;
-    sheet.radius = 0.8;
-    sheet.thickness = 1.5;
-    sheet.refractiveIndex = 1.55;
-    imgType type;
-    type.views = views;
-    type.pixelsPerPeriod = n;
-    type.viewsDistance = 65;
-    type.viewingDistance = 500;
-    SelectSheet(session.job, session.options, sheet);
-    SelectImageType(session.job, session.options, type);
+    SelectSheet(session.job, session.options, lentSheet{1, "20 lpi", 20, 0.8, 1.5, 1.55});
+    SelectImageType(session.job, session.options, imgType{1, "barrier", views, n, 65, 500, 0});
     session.job.alignmentMarks = 0;
     session.job.widthCm = widthCm;
     session.job.heightCm = heightCm;
