@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(
-  # toolchain
-  g++ cmake make pkg-config
+  # toolchain (clang-format pinned: ./run test checks the formatting with this release)
+  g++ cmake make pkg-config clang-format-14
   # imaging and file formats
   libfreeimage-dev libfreeimageplus-dev libtiff-dev libtiff-tools
   libgraphicsmagick++1-dev graphicsmagick

@@ -36,7 +36,8 @@ struct RunFigures {
 double cpuSecondsOfThisProcess() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec / 1e6;
 }
 
 // The timed part of a run: wall and CPU time between start() and stop(). The machine
@@ -115,7 +116,8 @@ std::vector<unsigned char> preparedBand() {
     if (!runProgramGeneration(one, "band.tif", untimed)) return {};
     auto tiff = platform::TiffFile::open("band.tif", "r");
     std::vector<unsigned char> band(tiff ? static_cast<std::size_t>(TIFFStripSize(tiff.get())) : 0);
-    if (tiff && TIFFReadEncodedStrip(tiff.get(), 0, band.data(), static_cast<tmsize_t>(band.size())) < 0) band.clear();
+    if (tiff && TIFFReadEncodedStrip(tiff.get(), 0, band.data(), static_cast<tmsize_t>(band.size())) < 0)
+        band.clear();
     std::filesystem::remove("band.tif");
     return band;
 }
@@ -141,7 +143,8 @@ bool runPlainLibtiff(int strips, const char* file, Timing& timing) {
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
     TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     for (int strip = 0; strip < strips; ++strip)
-        if (TIFFWriteEncodedStrip(t, strip, const_cast<unsigned char*>(band.data()), static_cast<tmsize_t>(band.size())) < 0)
+        if (TIFFWriteEncodedStrip(t, strip, const_cast<unsigned char*>(band.data()),
+                                  static_cast<tmsize_t>(band.size())) < 0)
             return false;
     const bool closed = tiff.close();
     timing.stop();
@@ -168,7 +171,8 @@ int main() {
     const auto g = ridgecal::ComputeGeometry(largeTest(40));
     std::printf("pitch test 50 cm x 2400 dpi: %d x %d pixels per band (grey, LZW)\n", g.width, g.bandHeight);
 
-    const RunFigures four = measured("r4.tif", [](Timing& t) { return runProgramGeneration(largeTest(4), "r4.tif", t); });
+    const RunFigures four =
+        measured("r4.tif", [](Timing& t) { return runProgramGeneration(largeTest(4), "r4.tif", t); });
     report("ridgecal, 4 strips", four);
     const RunFigures forty =
         measured("r40.tif", [](Timing& t) { return runProgramGeneration(largeTest(40), "r40.tif", t); });
@@ -178,7 +182,8 @@ int main() {
 
     const double memoryRatio = static_cast<double>(forty.peakRssKb) / four.peakRssKb;
     std::printf("peak memory 40 / 4 strips:     %.3f (target <= 1.10)\n", memoryRatio);
-    std::printf("cpu time ridgecal / libtiff:    %.2f (target <= 1.5)\n", forty.cpuSeconds / plain.cpuSeconds);
+    std::printf("cpu time ridgecal / libtiff:    %.2f (target <= 1.5)\n",
+                forty.cpuSeconds / plain.cpuSeconds);
     std::printf("wall time ridgecal / libtiff:   %.2f (shared machine: wall time varies with the load)\n",
                 forty.seconds / plain.seconds);
     return four.ok && forty.ok && plain.ok ? 0 : 1;

@@ -125,8 +125,8 @@ bool ParseImageTypeLine(const std::string& line, imgType& type) {
 }
 
 std::string FormatSheetLine(const lentSheet& sheet) {
-    return FormatInCLocale("%d;%s;%.4f;%.4f;%.4f;%.4f", sheet.id, sheet.name.c_str(), sheet.lpi,
-                           sheet.radius, sheet.thickness, sheet.refractiveIndex);
+    return FormatInCLocale("%d;%s;%.4f;%.4f;%.4f;%.4f", sheet.id, sheet.name.c_str(), sheet.lpi, sheet.radius,
+                           sheet.thickness, sheet.refractiveIndex);
 }
 
 std::string FormatImageTypeLine(const imgType& type) {

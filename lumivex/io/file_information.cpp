@@ -53,7 +53,8 @@ ThumbnailSize fitThumbnail(int width, int height, int boxWidth, int boxHeight) {
 }
 
 bool makeThumbnail(const ImageEntry& picture, ThumbnailSize size, ImageEntry& thumbnail) {
-    if (!picture.locked() || size.width < 2 || size.height < 2 || !thumbnail.create(size.width, size.height, 24))
+    if (!picture.locked() || size.width < 2 || size.height < 2 ||
+        !thumbnail.create(size.width, size.height, 24))
         return false;
     const std::int64_t lastX = picture.width - 1, lastY = picture.height - 1;
     for (int i = 0; i < size.height; ++i) {

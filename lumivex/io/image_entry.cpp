@@ -14,11 +14,13 @@ namespace {
 constexpr std::int64_t kMaxDibBytes = std::int64_t{1} << 32;
 
 // The 16-colour palette every 4-bit picture made by the program starts with.
-constexpr std::uint32_t kDefault4BitPalette[16] = {
-    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr std::uint32_t kDefault4BitPalette[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
+                                                   0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                                   0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::uint32_t averageBytes(std::uint32_t a, std::uint32_t b) {
     std::uint32_t result = 0;
@@ -36,9 +38,13 @@ int normaliseBitCount(int bits) {
     return (bits + 7) / 8 * 8;
 }
 
-std::int64_t dibStride(std::int64_t width, int bits) { return ((width * bits + 31) / 32) * 4; }
+std::int64_t dibStride(std::int64_t width, int bits) {
+    return ((width * bits + 31) / 32) * 4;
+}
 
-int paletteEntries(int bits) { return bits <= 8 ? 1 << bits : 0; }
+int paletteEntries(int bits) {
+    return bits <= 8 ? 1 << bits : 0;
+}
 
 ImageKind identifyKind(std::string_view name) {
     if (name.empty()) return kKindUnrecognised;
@@ -50,8 +56,8 @@ ImageKind identifyKind(std::string_view name) {
     const std::string_view tail = name.size() >= 4 ? name.substr(name.size() - 4) : name;
     for (std::size_t kind = 0; kind < std::size(kEndings); ++kind) {
         const auto ending = kEndings[kind];
-        if (tail.size() == ending.size() &&
-            std::equal(tail.begin(), tail.end(), ending.begin(), [](char a, char b) { return upper(a) == b; }))
+        if (tail.size() == ending.size() && std::equal(tail.begin(), tail.end(), ending.begin(),
+                                                       [](char a, char b) { return upper(a) == b; }))
             return static_cast<ImageKind>(kind);
     }
     return kKindUnrecognised;
@@ -125,7 +131,8 @@ bool ImageEntry::lock() {
     std::memcpy(&h, dib.data(), sizeof h);
     const std::int64_t size = packedDibSize(h);
     if (size < 0 || static_cast<std::uint64_t>(size) > dib.size()) return false;
-    paletteCount_ = h.bitCount <= 8 ? static_cast<int>(h.colorsUsed ? h.colorsUsed : paletteEntries(h.bitCount)) : 0;
+    paletteCount_ =
+        h.bitCount <= 8 ? static_cast<int>(h.colorsUsed ? h.colorsUsed : paletteEntries(h.bitCount)) : 0;
     pixelOffset_ = 40 + std::int64_t{paletteCount_} * 4;
     setFormat(h.width, h.height, h.bitCount);
     dibHeight_ = h.height;
@@ -133,7 +140,9 @@ bool ImageEntry::lock() {
     return true;
 }
 
-void ImageEntry::unlock() { locked_ = false; }
+void ImageEntry::unlock() {
+    locked_ = false;
+}
 
 void ImageEntry::setFormat(int newWidth, int newHeight, int newBits) {
     width = newWidth;
@@ -149,7 +158,8 @@ void ImageEntry::setColourModel(bool isCmyk) {
     extraChannel = bytesPerPixel > (cmyk ? 4 : 3) ? 1 : 0;
 }
 
-bool ImageEntry::create(int newWidth, int newHeight, int bitCount, const std::vector<std::uint32_t>& newPalette) {
+bool ImageEntry::create(int newWidth, int newHeight, int bitCount,
+                        const std::vector<std::uint32_t>& newPalette) {
     unlock();
     dib.clear();
     const int normalised = normaliseBitCount(bitCount);
@@ -206,9 +216,12 @@ std::uint32_t ImageEntry::readPixelAt(int x, int y) const {
         return entry[2] | (entry[1] << 8) | (std::uint32_t{entry[0]} << 16);
     };
     switch (bits) {
-    case 1: return paletteColour((row[x >> 3] >> (7 - (x & 7))) & 1);
-    case 4: return paletteColour((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F);
-    case 8: return paletteColour(row[x]);
+    case 1:
+        return paletteColour((row[x >> 3] >> (7 - (x & 7))) & 1);
+    case 4:
+        return paletteColour((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F);
+    case 8:
+        return paletteColour(row[x]);
     case 24: {
         const std::uint8_t* p = row + x * 3;
         return p[2] | (p[1] << 8) | (std::uint32_t{p[0]} << 16);
@@ -252,7 +265,9 @@ void ImageEntry::setPixel(int x, int y, std::uint32_t value) {
                        : static_cast<std::uint8_t>((byte & 0x0F) | ((value & 0x0F) << 4));
         break;
     }
-    case 8: row[x] = static_cast<std::uint8_t>(value); break;
+    case 8:
+        row[x] = static_cast<std::uint8_t>(value);
+        break;
     case 24: {
         std::uint8_t* p = row + x * 3;
         p[2] = static_cast<std::uint8_t>(value);
@@ -292,7 +307,8 @@ void ImageEntry::free() {
     if (mask) mask->free();
     if (depthMap) depthMap->free();
     for (auto* frames : {&layers, &layerMasks, &layerDepths})
-        for (auto& frame : *frames) frame.free();
+        for (auto& frame : *frames)
+            frame.free();
 }
 
 void ImageEntry::reset() {

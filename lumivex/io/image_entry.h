@@ -48,22 +48,22 @@ enum ImageKind : std::int32_t {
     kKindPng = 5,
     kKindJpg = 6,
     kKindUnrecognised = 7,
-    kKindSeparator = 8,  ///< name starts with '*': image-set separator of a 3D list
-    kKindAnimation = 9,  ///< name starts with "///": animation object (paths start with '/')
+    kKindSeparator = 8, ///< name starts with '*': image-set separator of a 3D list
+    kKindAnimation = 9, ///< name starts with "///": animation object (paths start with '/')
 };
 
 /// The BITMAPINFOHEADER at the start of every DIB, little-endian.
 struct BitmapInfoHeader {
-    std::uint32_t size;        ///< 40
+    std::uint32_t size; ///< 40
     std::int32_t width;
-    std::int32_t height;       ///< positive: bottom row first
-    std::uint16_t planes;      ///< 1
+    std::int32_t height;  ///< positive: bottom row first
+    std::uint16_t planes; ///< 1
     std::uint16_t bitCount;
-    std::uint32_t compression; ///< 0
-    std::uint32_t imageSize;   ///< 0
+    std::uint32_t compression;  ///< 0
+    std::uint32_t imageSize;    ///< 0
     std::int32_t xPelsPerMeter; ///< the kit's information block keeps its colour-model code here (5: CMYK)
     std::int32_t yPelsPerMeter;
-    std::uint32_t colorsUsed;  ///< 2^bits for up to 8 bits, else 0
+    std::uint32_t colorsUsed; ///< 2^bits for up to 8 bits, else 0
     std::uint32_t colorsImportant;
 };
 static_assert(sizeof(BitmapInfoHeader) == 40);
@@ -89,11 +89,11 @@ std::int64_t packedDibSize(const BitmapInfoHeader& header);
 
 /// Settings of a TIFF written row by row (or saved whole).
 struct TiffOutputOptions {
-    double xResolution = 0;     ///< pixels per inch
-    double yResolution = 0;     ///< pixels per inch
-    bool compress = true;       ///< LZW; false writes uncompressed
-    std::string software;       ///< Software tag ("Lumivex! 4.3")
-    std::string artist;         ///< Artist tag: the processing record
+    double xResolution = 0;             ///< pixels per inch
+    double yResolution = 0;             ///< pixels per inch
+    bool compress = true;               ///< LZW; false writes uncompressed
+    std::string software;               ///< Software tag ("Lumivex! 4.3")
+    std::string artist;                 ///< Artist tag: the processing record
     std::vector<std::uint32_t> palette; ///< colour map for 2-8 bits as 0x00RRGGBB, empty: ramp
 };
 
@@ -108,26 +108,26 @@ public:
     ImageEntry& operator=(const ImageEntry&) = delete;
 
     // --- identity and information -------------------------------------------------
-    std::string name;                ///< path, or display text of a separator ('*') or animation ("///")
+    std::string name; ///< path, or display text of a separator ('*') or animation ("///")
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::int32_t shape = 0;          ///< height x 1000 / width, 0 before the size is read
-    std::int32_t bits = 0;           ///< normalised bits per pixel
-    std::int32_t error = 0;          ///< 1 when identifying, reading or writing failed
+    std::int32_t shape = 0; ///< height x 1000 / width, 0 before the size is read
+    std::int32_t bits = 0;  ///< normalised bits per pixel
+    std::int32_t error = 0; ///< 1 when identifying, reading or writing failed
     std::int32_t kind = kKindUnrecognised;
     std::int32_t cmyk = 0;
-    std::int32_t bytesPerPixel = 0;  ///< bits / 8 rounded up
-    std::int32_t extraChannel = 0;   ///< 1 with an alpha channel (more than 3 bytes RGB, 4 CMYK)
+    std::int32_t bytesPerPixel = 0; ///< bits / 8 rounded up
+    std::int32_t extraChannel = 0;  ///< 1 with an alpha channel (more than 3 bytes RGB, 4 CMYK)
 
     // --- 3D layer settings (0 = not yet decided) ------------------------------------
-    std::int32_t transparencyMode = 0;   ///< 1 mask file, 2 alpha channel, 3 fixed colour
-    std::uint32_t keyColor = 0;          ///< colour of the fixed-colour mode
-    std::int32_t variation = 0;          ///< "2% Variation" of the key colour
+    std::int32_t transparencyMode = 0; ///< 1 mask file, 2 alpha channel, 3 fixed colour
+    std::uint32_t keyColor = 0;        ///< colour of the fixed-colour mode
+    std::int32_t variation = 0;        ///< "2% Variation" of the key colour
     std::int32_t variableTransparency = 0;
     std::int32_t invertTransparency = 0;
-    std::int32_t depthMode = 0;          ///< 1 fixed depth, 2 depth map
+    std::int32_t depthMode = 0; ///< 1 fixed depth, 2 depth map
     std::int32_t depthEdited = 0;
-    std::int32_t depth = 0;              ///< tenths of a percent, 0 .. 1000
+    std::int32_t depth = 0; ///< tenths of a percent, 0 .. 1000
     std::int32_t rangeLow = 0;
     std::int32_t rangeHigh = 1000;
     std::int32_t parallax = 0;
@@ -143,27 +143,27 @@ public:
 
     // --- animation object frames -------------------------------------------------
     std::int32_t layerCount = 0;
-    std::vector<ImageEntry> layers;       ///< frames
-    std::vector<ImageEntry> layerMasks;   ///< one mask record per frame
-    std::vector<ImageEntry> layerDepths;  ///< one depth record per frame
+    std::vector<ImageEntry> layers;      ///< frames
+    std::vector<ImageEntry> layerMasks;  ///< one mask record per frame
+    std::vector<ImageEntry> layerDepths; ///< one depth record per frame
 
     // --- pixels ---------------------------------------------------------------------
-    std::vector<std::uint8_t> dib;   ///< packed DIB, empty when none
-    std::vector<std::uint8_t> dib2;  ///< second block (unused by the picture code)
-    std::int32_t stride = 0;         ///< bytes per DIB row
+    std::vector<std::uint8_t> dib;  ///< packed DIB, empty when none
+    std::vector<std::uint8_t> dib2; ///< second block (unused by the picture code)
+    std::int32_t stride = 0;        ///< bytes per DIB row
 
     // --- crop ---------------------------------------------------------------------
     std::int32_t effectiveWidth = 0;
     std::int32_t effectiveHeight = 0;
-    std::int32_t xOffset = 0;        ///< from the left edge
-    std::int32_t lowerOffset = 0;    ///< from the bottom row
-    std::int32_t upperOffset = 0;    ///< from the top row
+    std::int32_t xOffset = 0;     ///< from the left edge
+    std::int32_t lowerOffset = 0; ///< from the bottom row
+    std::int32_t upperOffset = 0; ///< from the top row
     std::int32_t cropped = 0;
     std::uint32_t fillColor = kDefaultFillColor; ///< sample value outside the picture
     std::int32_t fillSet = 0;
 
     // --- row access ---------------------------------------------------------------
-    std::int32_t currentRow = -1;    ///< row held (counted from the top), -1 before the first
+    std::int32_t currentRow = -1; ///< row held (counted from the top), -1 before the first
 
     /// Sets `kind` from the name; kind 7 also sets the error flag.
     void identify();
@@ -178,7 +178,9 @@ public:
     void unlock();
     bool locked() const { return locked_ && !dib.empty(); }
     /// Header of the DIB while locked, else null.
-    BitmapInfoHeader* header() { return locked() ? reinterpret_cast<BitmapInfoHeader*>(dib.data()) : nullptr; }
+    BitmapInfoHeader* header() {
+        return locked() ? reinterpret_cast<BitmapInfoHeader*>(dib.data()) : nullptr;
+    }
     const BitmapInfoHeader* header() const {
         return locked() ? reinterpret_cast<const BitmapInfoHeader*>(dib.data()) : nullptr;
     }

@@ -20,7 +20,9 @@ struct BlockDeleter {
 using KitBlock = std::unique_ptr<void, BlockDeleter>;
 
 // A kit block is trusted only as far as the allocation really reaches.
-std::size_t blockCapacity(const KitBlock& block) { return block ? ::malloc_usable_size(block.get()) : 0; }
+std::size_t blockCapacity(const KitBlock& block) {
+    return block ? ::malloc_usable_size(block.get()) : 0;
+}
 
 platform::SharedLibrary openKitLibrary(const std::string& fileName, UiService& ui) {
     auto library = platform::SharedLibrary::open(fileName);
@@ -58,14 +60,16 @@ std::string kitLibraryName(int kind) {
 std::optional<KitInformation> kitGetFileInformation(int kind, const std::string& path, UiService& ui) {
     const KitBlock block = callKit(kind, path, kKitInformationEntry, ui);
     const auto header = blockHeader(block);
-    if (!header || header->width <= 0 || header->height <= 0 || header->bitCount == 0 || header->bitCount > 64)
+    if (!header || header->width <= 0 || header->height <= 0 || header->bitCount == 0 ||
+        header->bitCount > 64)
         return std::nullopt;
     std::uint16_t colourModel = 0;
     std::memcpy(&colourModel, static_cast<const std::uint8_t*>(block.get()) + 24, sizeof colourModel);
     return KitInformation{header->width, header->height, header->bitCount, colourModel == kColorModelCmyk};
 }
 
-std::optional<std::vector<std::uint8_t>> kitReadGraphicFile(int kind, const std::string& path, UiService& ui) {
+std::optional<std::vector<std::uint8_t>> kitReadGraphicFile(int kind, const std::string& path,
+                                                            UiService& ui) {
     const KitBlock block = callKit(kind, path, kKitReadEntry, ui);
     const auto header = blockHeader(block);
     if (!header) return std::nullopt;
@@ -82,8 +86,8 @@ bool kitWriteTiffFile(const std::filesystem::path& path, const std::vector<std::
     if (!library) return false;
     const auto write = library.function<KitWriteTiffFunction>(kKitWriteTiffEntry);
     if (!write || packedDib.size() < sizeof(BitmapInfoHeader)) return false;
-    return write(path.c_str(), packedDib.data(), xResolution, yResolution, noCompression ? 1 : 0, software.c_str(),
-                 artist.c_str()) != 0;
+    return write(path.c_str(), packedDib.data(), xResolution, yResolution, noCompression ? 1 : 0,
+                 software.c_str(), artist.c_str()) != 0;
 }
 
 } // namespace lumivex

@@ -35,7 +35,9 @@ template <typename Number> Number numberAfter(const std::string& text, const std
 
 } // namespace
 
-double recordValue(const std::string& text, const std::string& key) { return numberAfter<double>(text, key); }
+double recordValue(const std::string& text, const std::string& key) {
+    return numberAfter<double>(text, key);
+}
 
 std::optional<ProcessingData> readProcessingData(const std::filesystem::path& path, bool requireRecord,
                                                  bool centimetres) {

@@ -15,16 +15,16 @@ std::string readProcessingRecord(const std::filesystem::path& path);
 
 /// The numbers Print File, Adjust File and Resample File take from a finished TIFF.
 struct ProcessingData {
-    int imageWidth = 0;        ///< pixels
+    int imageWidth = 0; ///< pixels
     int imageHeight = 0;
-    double xResolution = 0;    ///< as stored
+    double xResolution = 0; ///< as stored
     double yResolution = 0;
     std::string software;
-    std::string record;        ///< the Artist text
-    int images = 0;            ///< first "IMAGES="
-    int boost = 0;             ///< first "BOOST="
-    double lpi = 0;            ///< first "LPI=", per unit after conversion
-    double width = 0;          ///< in the unit
+    std::string record; ///< the Artist text
+    int images = 0;     ///< first "IMAGES="
+    int boost = 0;      ///< first "BOOST="
+    double lpi = 0;     ///< first "LPI=", per unit after conversion
+    double width = 0;   ///< in the unit
     double height = 0;
 };
 

@@ -15,8 +15,8 @@ namespace {
 
 // Colour-map components are 16-bit by the standard, but older writers store 8-bit
 // values; a map whose entries all stay below 256 is taken as 8-bit.
-std::vector<std::uint32_t> colourMapPalette(const std::uint16_t* r, const std::uint16_t* g, const std::uint16_t* b,
-                                            int entries) {
+std::vector<std::uint32_t> colourMapPalette(const std::uint16_t* r, const std::uint16_t* g,
+                                            const std::uint16_t* b, int entries) {
     bool sixteenBit = false;
     for (int i = 0; i < entries; ++i)
         if (r[i] >= 256 || g[i] >= 256 || b[i] >= 256) sixteenBit = true;
@@ -24,7 +24,8 @@ std::vector<std::uint32_t> colourMapPalette(const std::uint16_t* r, const std::u
         return sixteenBit ? static_cast<std::uint32_t>(v) * 255 / 65535 : v;
     };
     std::vector<std::uint32_t> palette(static_cast<std::size_t>(entries));
-    for (int i = 0; i < entries; ++i) palette[i] = scale(r[i]) << 16 | scale(g[i]) << 8 | scale(b[i]);
+    for (int i = 0; i < entries; ++i)
+        palette[i] = scale(r[i]) << 16 | scale(g[i]) << 8 | scale(b[i]);
     return palette;
 }
 
@@ -32,17 +33,21 @@ std::vector<std::uint32_t> greyRamp(int bitsPerSample, bool minIsWhite) {
     const int levels = 1 << bitsPerSample;
     std::vector<std::uint32_t> palette(static_cast<std::size_t>(levels));
     for (int i = 0; i < levels; ++i) {
-        const std::uint32_t v = static_cast<std::uint32_t>((minIsWhite ? levels - 1 - i : i) * 255 / (levels - 1));
+        const std::uint32_t v =
+            static_cast<std::uint32_t>((minIsWhite ? levels - 1 - i : i) * 255 / (levels - 1));
         palette[i] = v << 16 | v << 8 | v;
     }
     return palette;
 }
 
-std::int64_t rowBytes(std::int64_t width, int bits) { return (width * bits + 7) / 8; }
+std::int64_t rowBytes(std::int64_t width, int bits) {
+    return (width * bits + 7) / 8;
+}
 
 // The samples of a pixel lie R, G, B (or C, M, Y) in a file and B, G, R in a DIB.
 void swapFirstAndThird(std::uint8_t* row, std::int64_t width, int bytesPerPixel) {
-    for (std::int64_t x = 0; x < width; ++x) std::swap(row[x * bytesPerPixel], row[x * bytesPerPixel + 2]);
+    for (std::int64_t x = 0; x < width; ++x)
+        std::swap(row[x * bytesPerPixel], row[x * bytesPerPixel + 2]);
 }
 
 } // namespace
@@ -55,9 +60,13 @@ ImageEntry::RowState::~RowState() {
     }
 }
 
-void ImageEntry::releaseRowAccess() { rows_.reset(); }
+void ImageEntry::releaseRowAccess() {
+    rows_.reset();
+}
 
-bool ImageEntry::rowInputOpen() const { return rows_ && !rows_->output; }
+bool ImageEntry::rowInputOpen() const {
+    return rows_ && !rows_->output;
+}
 
 bool ImageEntry::openForRows(UiService& ui) {
     releaseRowAccess();
@@ -88,10 +97,12 @@ bool ImageEntry::openForRows(UiService& ui) {
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
-    const bool sampleBitsOk = bitsPerSample == 8 || (samples == 1 && (bitsPerSample == 1 || bitsPerSample == 2 ||
-                                                                      bitsPerSample == 4));
+    const bool sampleBitsOk =
+        bitsPerSample == 8 ||
+        (samples == 1 && (bitsPerSample == 1 || bitsPerSample == 2 || bitsPerSample == 4));
     if (fileWidth == 0 || fileHeight == 0 || fileWidth > kMaxPictureSide || fileHeight > kMaxPictureSide ||
-        samples == 0 || samples > 8 || !sampleBitsOk || (samples > 1 && planar != PLANARCONFIG_CONTIG) || TIFFIsTiled(tif))
+        samples == 0 || samples > 8 || !sampleBitsOk || (samples > 1 && planar != PLANARCONFIG_CONTIG) ||
+        TIFFIsTiled(tif))
         return fail();
     const int fileBits = samples * bitsPerSample;
     if (static_cast<std::int64_t>(TIFFScanlineSize64(tif)) != rowBytes(fileWidth, fileBits)) return fail();
@@ -174,8 +185,8 @@ std::uint32_t ImageEntry::rowPixel(int x) const {
     return readPixelAt(x, 0);
 }
 
-bool ImageEntry::createForRowOutput(const std::filesystem::path& path, int outWidth, int outHeight, int bitCount,
-                                    const TiffOutputOptions& options) {
+bool ImageEntry::createForRowOutput(const std::filesystem::path& path, int outWidth, int outHeight,
+                                    int bitCount, const TiffOutputOptions& options) {
     releaseRowAccess();
     auto fail = [this] {
         rows_.reset();
@@ -184,7 +195,8 @@ bool ImageEntry::createForRowOutput(const std::filesystem::path& path, int outWi
         return false;
     };
     const bool bitsOk = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
-    if (!bitsOk || outWidth <= 0 || outHeight <= 0 || outWidth > kMaxPictureSide || outHeight > kMaxPictureSide)
+    if (!bitsOk || outWidth <= 0 || outHeight <= 0 || outWidth > kMaxPictureSide ||
+        outHeight > kMaxPictureSide)
         return fail();
     if (!create(outWidth, 1, bitCount, options.palette)) return fail();
     if (bitCount == 4 && !options.palette.empty()) setPalette(options.palette);
@@ -209,7 +221,7 @@ bool ImageEntry::createForRowOutput(const std::filesystem::path& path, int outWi
     }
     const std::uint16_t samples = bitCount == 24 ? 3 : bitCount == 32 ? 4 : 1;
     const std::uint16_t photometric = bitCount == 1    ? PHOTOMETRIC_MINISBLACK
-                                      : bitCount <= 8 ? PHOTOMETRIC_PALETTE
+                                      : bitCount <= 8  ? PHOTOMETRIC_PALETTE
                                       : bitCount == 24 ? PHOTOMETRIC_RGB
                                                        : PHOTOMETRIC_SEPARATED;
     // Strips of about 8 KB: rows per strip from the row size rounded up to an even
@@ -221,8 +233,8 @@ bool ImageEntry::createForRowOutput(const std::filesystem::path& path, int outWi
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(outHeight));
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(bitCount <= 8 ? bitCount : 8));
     TIFFSetField(tif, TIFFTAG_ORIENTATION, static_cast<std::uint16_t>(ORIENTATION_TOPLEFT));
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, static_cast<std::uint16_t>(options.compress ? COMPRESSION_LZW
-                                                                                        : COMPRESSION_NONE));
+    TIFFSetField(tif, TIFFTAG_COMPRESSION,
+                 static_cast<std::uint16_t>(options.compress ? COMPRESSION_LZW : COMPRESSION_NONE));
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(rowsPerStrip));
@@ -261,8 +273,8 @@ bool ImageEntry::writeRow() {
     RowState& state = *rows_;
     std::memcpy(state.scanline.data(), dibRow(0), state.scanline.size());
     if (bits > 8) swapFirstAndThird(state.scanline.data(), width, bytesPerPixel);
-    if (TIFFWriteScanline(state.tiff.get(), state.scanline.data(), static_cast<std::uint32_t>(state.rowsWritten), 0) <
-        0) {
+    if (TIFFWriteScanline(state.tiff.get(), state.scanline.data(),
+                          static_cast<std::uint32_t>(state.rowsWritten), 0) < 0) {
         state.failed = true;
         error = 1;
         return false;

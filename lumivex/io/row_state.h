@@ -16,13 +16,13 @@ struct ImageEntry::RowState {
     bool whole = false;                 ///< a non-TIFF input, loaded whole
     int samples = 0;
     int bitsPerSample = 0;
-    int scanlineRead = -1;              ///< last scanline read from the file
+    int scanlineRead = -1; ///< last scanline read from the file
     bool output = false;
     bool failed = false;
     int rowsWritten = 0;
     int outputHeight = 0;
-    std::filesystem::path target;       ///< where a finished output goes
-    std::filesystem::path temporary;    ///< where it is written until then
+    std::filesystem::path target;    ///< where a finished output goes
+    std::filesystem::path temporary; ///< where it is written until then
 
     /// Removes an output that was never finished.
     ~RowState();

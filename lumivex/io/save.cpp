@@ -12,18 +12,24 @@ namespace lumivex {
 std::string programTitle(int modeFlags) {
     switch (modeFlags) {
     case 2:
-    case 18: return "Grillex!";
-    case 16: return "Stratix!";
-    default: return "Lumivex!";
+    case 18:
+        return "Grillex!";
+    case 16:
+        return "Stratix!";
+    default:
+        return "Lumivex!";
     }
 }
 
 std::string captionTitle(int modeFlags) {
     switch (modeFlags) {
     case 2:
-    case 18: return "Lumivex!";
-    case 16: return "xx";
-    default: return "Grillex!";
+    case 18:
+        return "Lumivex!";
+    case 16:
+        return "xx";
+    default:
+        return "Grillex!";
     }
 }
 
@@ -39,11 +45,15 @@ std::vector<std::filesystem::path> separationFileNames(const std::filesystem::pa
     std::size_t dot = text.rfind('.');
     if (dot == std::string::npos || (folderEnd != std::string::npos && dot < folderEnd)) dot = text.size();
     std::vector<std::filesystem::path> names;
-    const auto add = [&](const char* suffix) { names.emplace_back(text.substr(0, dot) + suffix + text.substr(dot)); };
+    const auto add = [&](const char* suffix) {
+        names.emplace_back(text.substr(0, dot) + suffix + text.substr(dot));
+    };
     if (cmyk)
-        for (const char* suffix : kCmyk) add(suffix);
+        for (const char* suffix : kCmyk)
+            add(suffix);
     else
-        for (const char* suffix : kRgb) add(suffix);
+        for (const char* suffix : kRgb)
+            add(suffix);
     return names;
 }
 
@@ -83,7 +93,8 @@ bool SeparationWriter::writeRow() {
 
 bool SeparationWriter::close() {
     bool ok = !channels_.empty();
-    for (auto& channel : channels_) ok = channel.closeRows() && ok;
+    for (auto& channel : channels_)
+        ok = channel.closeRows() && ok;
     channels_.clear();
     return ok;
 }
@@ -102,7 +113,8 @@ bool writeSeparationFiles(const ImageEntry& picture, const std::filesystem::path
     return writer.close() && ok;
 }
 
-std::optional<std::filesystem::path> savePicture(ImageEntry& picture, const SaveRequest& request, UiService& ui) {
+std::optional<std::filesystem::path> savePicture(ImageEntry& picture, const SaveRequest& request,
+                                                 UiService& ui) {
     if (!picture.lock()) {
         picture.error = 1;
         return std::nullopt;

@@ -37,16 +37,17 @@ struct SaveRequest {
     double resolutionPerInch = 0;              ///< x and y
     bool noCompression = false;
     bool colorSeparations = false;
-    bool invertSeparations = false;            ///< "Invert CMYK Separations"
+    bool invertSeparations = false; ///< "Invert CMYK Separations"
     int modeFlags = 17;
-    std::string record;                         ///< processing record for the Artist tag
+    std::string record; ///< processing record for the Artist tag
 };
 
 /// Saves `picture` (an in-memory DIB) as TIFF or as separation files, showing
 /// "Saving file %s." while it works. With separations the existing-file question 212
 /// is asked and No opens the save dialog again. Returns the path written, nullopt on
 /// Cancel or failure (the picture's error flag tells which).
-std::optional<std::filesystem::path> savePicture(ImageEntry& picture, const SaveRequest& request, UiService& ui);
+std::optional<std::filesystem::path> savePicture(ImageEntry& picture, const SaveRequest& request,
+                                                 UiService& ui);
 
 /// Writes the separation files of a whole picture (no questions). False on failure.
 bool writeSeparationFiles(const ImageEntry& picture, const std::filesystem::path& path,

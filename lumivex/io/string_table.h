@@ -19,7 +19,9 @@ struct LangTableEntry {
 /// Every numbered string, sorted by number.
 inline constexpr LangTableEntry kLangTable[] = {
     {1, "4.3", nullptr},
-    {2, "Language file does not match this program or version!\nUsing English language default.\n\n%s", "Die Sprachdatei passt nicht zu diesem Programm oder dieser Version!\nEs wird Englisch verwendet.\n\n%s"},
+    {2, "Language file does not match this program or version!\nUsing English language default.\n\n%s",
+     "Die Sprachdatei passt nicht zu diesem Programm oder dieser Version!\nEs wird Englisch "
+     "verwendet.\n\n%s"},
     {3, "Language file error!", "Fehler in der Sprachdatei!"},
     {7, "Fatal Error!", "Schwerer Fehler!"},
     {8, "ERROR! Unable to intialize window classes!", nullptr},
@@ -36,11 +38,15 @@ inline constexpr LangTableEntry kLangTable[] = {
     {42, "Printer Test", nullptr},
     {54, "Print Error!", nullptr},
     {61, "Change of units", "Einheiten wechseln"},
-    {62, "Changing units from inches to cm.  Adjust parameters?", "Einheiten von Zoll auf cm umstellen.  Parameter anpassen?"},
+    {62, "Changing units from inches to cm.  Adjust parameters?",
+     "Einheiten von Zoll auf cm umstellen.  Parameter anpassen?"},
     {67, "Changing barrier spacing from cm to inches.  Adjust parameters?", nullptr},
     {68, "Changing line spacing from cm to inches.  Adjust parameters?", nullptr},
     {100, "Warning!", nullptr},
-    {101, "This procedure will modify the file on your disk to change the line screen.\n\nAre you sure you want to do this?", nullptr},
+    {101,
+     "This procedure will modify the file on your disk to change the line screen.\n\nAre you sure you want "
+     "to do this?",
+     nullptr},
     {102, "Open Error!", nullptr},
     {103, "Unable to open file file %s!", nullptr},
     {104, "Error!", nullptr},
@@ -50,7 +56,9 @@ inline constexpr LangTableEntry kLangTable[] = {
     {145, "Negative separation values do not make sense!", nullptr},
     {146, "Views Error!", nullptr},
     {147, "It does not make sense to generate less than two views!", nullptr},
-    {148, "Both separtation values are zero, this will not be a 3D image!\nAre you sure you want to continue?", nullptr},
+    {148,
+     "Both separtation values are zero, this will not be a 3D image!\nAre you sure you want to continue?",
+     nullptr},
     {149, "Are you sure?", nullptr},
     {151, "Could not allocate memory for the output image!", nullptr},
     {152, "ERROR!", "FEHLER!"},
@@ -65,16 +73,24 @@ inline constexpr LangTableEntry kLangTable[] = {
     {161, "Writing separators...", nullptr},
     {165, "File Error!", nullptr},
     {166, "Cannot have two file seperators without an image between them!", nullptr},
-    {188, "2D Files   (*.fpf)%*.fpf%3D Projects  (*.f3d)%*.f3d%Project Files  (*.fpf,*.f3d)%*.fpf;*.f3d%%%%%%", nullptr},
+    {188,
+     "2D Files   (*.fpf)%*.fpf%3D Projects  (*.f3d)%*.f3d%Project Files  (*.fpf,*.f3d)%*.fpf;*.f3d%%%%%%",
+     nullptr},
     {189, "Error opening project", "Fehler beim Öffnen des Projekts"},
-    {190, "Unable to open project file %s!\nError opening file!", "Projektdatei %s kann nicht geöffnet werden!\nDatei kann nicht geöffnet werden!"},
-    {191, "Unable to open project file %s!\nError reading file!", "Projektdatei %s kann nicht geöffnet werden!\nDatei kann nicht gelesen werden!"},
-    {192, "Unable to open project file %s!\nThis is not a project file for this program or version!", "Projektdatei %s kann nicht geöffnet werden!\nDies ist keine Projektdatei für dieses Programm oder diese Version!"},
+    {190, "Unable to open project file %s!\nError opening file!",
+     "Projektdatei %s kann nicht geöffnet werden!\nDatei kann nicht geöffnet werden!"},
+    {191, "Unable to open project file %s!\nError reading file!",
+     "Projektdatei %s kann nicht geöffnet werden!\nDatei kann nicht gelesen werden!"},
+    {192, "Unable to open project file %s!\nThis is not a project file for this program or version!",
+     "Projektdatei %s kann nicht geöffnet werden!\nDies ist keine Projektdatei für dieses Programm oder "
+     "diese Version!"},
     {193, "Project Files  (*.f3d)%*.f3d%%%%", nullptr},
     {194, "Project Files  (*.fpf)%*.fpf%%%%", nullptr},
     {195, "Error saving project", "Fehler beim Speichern des Projekts"},
-    {196, "Unable to save project file %s!\nError opening file!", "Projektdatei %s kann nicht gespeichert werden!\nDatei kann nicht geöffnet werden!"},
-    {197, "Unable to save project file %s!\nError writing file!", "Projektdatei %s kann nicht gespeichert werden!\nDatei kann nicht geschrieben werden!"},
+    {196, "Unable to save project file %s!\nError opening file!",
+     "Projektdatei %s kann nicht gespeichert werden!\nDatei kann nicht geöffnet werden!"},
+    {197, "Unable to save project file %s!\nError writing file!",
+     "Projektdatei %s kann nicht gespeichert werden!\nDatei kann nicht geschrieben werden!"},
     {200, "Adjust Error!", nullptr},
     {201, "All Files%*.*%TIFF Files  (*.tif)%*.tif%%%%", nullptr},
     {202, "This file cannot be processed.\nEmbedded processing data could not be found!", nullptr},
@@ -83,7 +99,11 @@ inline constexpr LangTableEntry kLangTable[] = {
     {205, "/// 3D Animation Object (double click to expand) ///", nullptr},
     {208, "3D objects cannot be processed in this type of image!\n\n%s", nullptr},
     {209, "Resample Warning!", nullptr},
-    {210, "Are you sure you want to continue?\n\nWarrning!  The resample DPI is too low to guarantee good results.   The resample DPI should be raised, remove separators, or reduce the number of images for best results.\n\nMinimum recommended resample DPI is %g.", nullptr},
+    {210,
+     "Are you sure you want to continue?\n\nWarrning!  The resample DPI is too low to guarantee good "
+     "results.   The resample DPI should be raised, remove separators, or reduce the number of images for "
+     "best results.\n\nMinimum recommended resample DPI is %g.",
+     nullptr},
     {211, "File Exists", "Datei existiert"},
     {212, "%s\nDo you want to replace it?", "%s\nSoll die Datei ersetzt werden?"},
     {220, "Cannot open library %s", "Bibliothek %s kann nicht geöffnet werden"},
@@ -112,8 +132,9 @@ inline constexpr LangTableEntry kLangTable[] = {
 /// The entry of number `id`, or null.
 inline const LangTableEntry* findLangEntry(int id) {
     const auto* end = std::end(kLangTable);
-    const auto* found = std::lower_bound(std::begin(kLangTable), end, id,
-                                         [](const LangTableEntry& entry, int value) { return entry.id < value; });
+    const auto* found =
+        std::lower_bound(std::begin(kLangTable), end, id,
+                         [](const LangTableEntry& entry, int value) { return entry.id < value; });
     return found != end && found->id == id ? found : nullptr;
 }
 

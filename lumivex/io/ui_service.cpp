@@ -8,11 +8,16 @@ namespace {
 
 const char* iconWord(Icon icon) {
     switch (icon) {
-    case Icon::Information: return "information";
-    case Icon::Warning: return "warning";
-    case Icon::Error: return "error";
-    case Icon::Question: return "question";
-    case Icon::None: break;
+    case Icon::Information:
+        return "information";
+    case Icon::Warning:
+        return "warning";
+    case Icon::Error:
+        return "error";
+    case Icon::Question:
+        return "question";
+    case Icon::None:
+        break;
     }
     return "message";
 }

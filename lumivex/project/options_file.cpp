@@ -19,7 +19,8 @@ constexpr const char* kProgram = "Lumivex";
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -36,7 +37,8 @@ std::filesystem::path historyFilePath(bool forReading) {
 bool readOptionsFile(const std::filesystem::path& path, SettingsRecord& record) {
     std::ifstream file(path, std::ios::binary);
     SettingsRecord read = SettingsRecord::zeroed();
-    if (file && file.read(reinterpret_cast<char*>(&read), sizeof read) && read.signature == kSettingsSignature) {
+    if (file && file.read(reinterpret_cast<char*>(&read), sizeof read) &&
+        read.signature == kSettingsSignature) {
         read.workingFolder[sizeof read.workingFolder - 1] = 0; // a folder without its zero ends at the field
         record = read;
         return true;
@@ -82,7 +84,8 @@ void RecentProjects::read(const std::filesystem::path& path) {
     paths_.clear();
     std::ifstream file(path);
     std::vector<std::string> lines;
-    for (std::string line; lines.size() < static_cast<std::size_t>(kMaxRecentProjects) && std::getline(file, line);) {
+    for (std::string line;
+         lines.size() < static_cast<std::size_t>(kMaxRecentProjects) && std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line.substr(0, 511));
     }

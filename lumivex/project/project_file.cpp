@@ -15,11 +15,13 @@
 namespace lumivex {
 namespace {
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char lower(char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) { return lower(a) == lower(b); });
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(),
+                                                      [](char a, char b) { return lower(a) == lower(b); });
 }
 
 // The project's folder with its trailing separator ("" for a bare file name).
@@ -30,7 +32,8 @@ std::string folderPrefix(const std::filesystem::path& projectFile) {
     return folder;
 }
 
-ProjectEntryRecord entryRecord(const ImageEntry& entry, const std::filesystem::path& projectFile, int frames) {
+ProjectEntryRecord entryRecord(const ImageEntry& entry, const std::filesystem::path& projectFile,
+                               int frames) {
     ProjectEntryRecord record;
     std::memset(&record, 0, sizeof record);
     const std::string stored = storedEntryName(entry.name, projectFile);
@@ -99,10 +102,11 @@ private:
 enum class MissingChoice { Specify, LoadAnyway, StopChecking, Cancel };
 
 MissingChoice askMissingFile(const std::string& name, UiService& ui) {
-    ChoiceSpec choice{"Cannot Find File!", name,
-                      {"&Specify file loaction.", "&Load file anyway!", "Load &project without checking files!",
-                       "&Cancel"},
-                      1};
+    ChoiceSpec choice{
+        "Cannot Find File!",
+        name,
+        {"&Specify file loaction.", "&Load file anyway!", "Load &project without checking files!", "&Cancel"},
+        1};
     const auto answer = ui.choose(choice);
     if (!answer || *answer < 0 || *answer > 2) return MissingChoice::Cancel;
     return static_cast<MissingChoice>(*answer);
@@ -130,9 +134,14 @@ bool entryFromRecord(const ProjectEntryRecord& record, LoadState& state, ImageEn
             if (const auto chosen = state.ui.openFile(dialog)) entry.name = chosen->string();
             break;
         }
-        case MissingChoice::LoadAnyway: break;
-        case MissingChoice::StopChecking: state.checking = false; break;
-        case MissingChoice::Cancel: state.cancelled = true; return false;
+        case MissingChoice::LoadAnyway:
+            break;
+        case MissingChoice::StopChecking:
+            state.checking = false;
+            break;
+        case MissingChoice::Cancel:
+            state.cancelled = true;
+            return false;
         }
     }
     entry.identify();
@@ -196,15 +205,17 @@ bool saveProject(const std::filesystem::path& projectFile, SettingsRecord& worki
     working.selectedEntry = count == 0 ? 0 : std::clamp(selected, 0, count - 1);
     if (platform::writeFileAtomically(projectFile, projectBytes(working, entries, selected, projectFile)))
         return true;
-    const auto folder = projectFile.parent_path().empty() ? std::filesystem::path(".") : projectFile.parent_path();
+    const auto folder =
+        projectFile.parent_path().empty() ? std::filesystem::path(".") : projectFile.parent_path();
     const int message = platform::isWritableDir(folder) ? 197 : 196;
     ui.message(LangFormat(message, {projectFile.string()}), LangString(195), Icon::Error);
     return false;
 }
 
 std::optional<std::filesystem::path> saveProjectAs(const std::filesystem::path& currentProject,
-                                                   SettingsRecord& working, const std::vector<ImageEntry>& entries,
-                                                   int selected, RecentProjects& recent, UiService& ui) {
+                                                   SettingsRecord& working,
+                                                   const std::vector<ImageEntry>& entries, int selected,
+                                                   RecentProjects& recent, UiService& ui) {
     const bool threeD = working.is3d();
     std::filesystem::path proposed = currentProject;
     proposed.replace_extension();

@@ -21,7 +21,7 @@ class UiService;
 inline constexpr const char* kProjectRelativeMark = ":*:";
 
 struct ProjectEntryRecord {
-    char name[512];                  ///< ":*:" replaces the project's folder
+    char name[512]; ///< ":*:" replaces the project's folder
     std::int32_t variableTransparency;
     std::int32_t variation;
     std::int32_t transparencyMode;
@@ -87,7 +87,8 @@ std::optional<LoadedProject> loadProject(const std::filesystem::path& projectFil
 
 /// Save dialog and save: filter 193/194 by mode; the path goes first in `recent`.
 std::optional<std::filesystem::path> saveProjectAs(const std::filesystem::path& currentProject,
-                                                   SettingsRecord& working, const std::vector<ImageEntry>& entries,
-                                                   int selected, class RecentProjects& recent, UiService& ui);
+                                                   SettingsRecord& working,
+                                                   const std::vector<ImageEntry>& entries, int selected,
+                                                   class RecentProjects& recent, UiService& ui);
 
 } // namespace lumivex

@@ -27,8 +27,8 @@ bool endSession(Session& session, UiService& ui) {
     return options && history;
 }
 
-bool openProject(Session& session, const std::filesystem::path& path, std::vector<ImageEntry>& list, int& selected,
-                 UiService& ui) {
+bool openProject(Session& session, const std::filesystem::path& path, std::vector<ImageEntry>& list,
+                 int& selected, UiService& ui) {
     session.recent.add(path.string());
     auto project = loadProject(path, ui);
     if (!project) return false;

@@ -34,8 +34,8 @@ bool endSession(Session& session, UiService& ui);
 /// Opens a project into `list`: the path goes first in the recent projects; on
 /// success its settings become both copies, the stored entry is selected and the
 /// path becomes the current project. False when nothing was loaded.
-bool openProject(Session& session, const std::filesystem::path& path, std::vector<ImageEntry>& list, int& selected,
-                 UiService& ui);
+bool openProject(Session& session, const std::filesystem::path& path, std::vector<ImageEntry>& list,
+                 int& selected, UiService& ui);
 
 /// "&Open...": the open dialog with filter 188 (2D, 3D and all project files), then
 /// openProject with the chosen path. False on Cancel (nothing changes) or failure.

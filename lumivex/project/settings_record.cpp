@@ -71,7 +71,8 @@ double lineScreenPerInch(const SettingsRecord& settings) {
 }
 
 double displayedLineScreen(const SettingsRecord& settings) {
-    return settings.unit == kUnitCm && settings.alwaysLpi ? settings.lineScreen * kCmPerInch : settings.lineScreen;
+    return settings.unit == kUnitCm && settings.alwaysLpi ? settings.lineScreen * kCmPerInch
+                                                          : settings.lineScreen;
 }
 
 void storeLineScreen(SettingsRecord& settings, double typed) {

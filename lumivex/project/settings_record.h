@@ -31,53 +31,53 @@ inline constexpr double kMarkSizes[8] = {0.25, 0.5, 0.75, 1, 1.5, 2, 3, 4};
 inline constexpr std::uint8_t kMarkSizeNone = 8;
 
 struct SettingsRecord {
-    std::uint32_t signature;          ///< 0xAC34DE09
+    std::uint32_t signature; ///< 0xAC34DE09
     std::int32_t reserved4;
-    double outputWidth;               ///< W, in the unit
-    double outputHeight;              ///< H
-    double lineScreen;                ///< L, lines per unit
-    double lineScreenRows;            ///< kept equal to L
-    double parallaxForward;           ///< 3D, a length
+    double outputWidth;     ///< W, in the unit
+    double outputHeight;    ///< H
+    double lineScreen;      ///< L, lines per unit
+    double lineScreenRows;  ///< kept equal to L
+    double parallaxForward; ///< 3D, a length
     double parallaxRear;
-    std::int16_t modeFlags;           ///< 1 flip, 2 barrier, +16 for 3D
+    std::int16_t modeFlags; ///< 1 flip, 2 barrier, +16 for 3D
     std::uint8_t pad58[2];
-    std::int32_t viewCount;           ///< V
-    std::uint8_t unit;                ///< 0 inch, 1 cm
+    std::int32_t viewCount; ///< V
+    std::uint8_t unit;      ///< 0 inch, 1 cm
     std::uint8_t pad65;
     char workingFolder[512];
     std::uint8_t autoSave;
     std::uint8_t autoPrint;
     std::uint8_t reserved580;
     std::uint8_t autoBarrier;
-    std::uint8_t noCompression;       ///< 1: TIFF output uncompressed
+    std::uint8_t noCompression; ///< 1: TIFF output uncompressed
     std::uint8_t barrierOffsetDefault;
     std::uint8_t barrierTransparencyDefault;
     std::uint8_t printBlackAsWhite;
-    std::uint8_t directionVertical;   ///< 1: strips are columns
+    std::uint8_t directionVertical; ///< 1: strips are columns
     std::uint8_t generateViewFiles;
     std::uint8_t alignmentMarks;
     std::uint8_t pad589[3];
     double barrierOffsetPercent;
-    double barrierTransparency;       ///< strip widths
+    double barrierTransparency; ///< strip widths
     std::uint32_t customColors[16];
     std::int32_t lastBoost;
     std::int32_t selectedEntry;
-    std::uint8_t markSizes[4];        ///< left, right, top, bottom: index into kMarkSizes, 8 none
-    std::uint8_t alwaysLpi;           ///< show the line screen per inch in cm units
+    std::uint8_t markSizes[4]; ///< left, right, top, bottom: index into kMarkSizes, 8 none
+    std::uint8_t alwaysLpi;    ///< show the line screen per inch in cm units
     std::uint8_t useSeparators;
-    std::uint8_t separatorType;       ///< 1 average adjacent images, 0 fixed colour
+    std::uint8_t separatorType; ///< 1 average adjacent images, 0 fixed colour
     std::uint8_t resampleOutput;
-    double resampleResolution;        ///< P, pixels per unit
-    std::uint32_t separatorColorRgb;  ///< also the default crop fill colour
+    double resampleResolution;       ///< P, pixels per unit
+    std::uint32_t separatorColorRgb; ///< also the default crop fill colour
     std::uint32_t separatorColorCmyk;
-    std::int32_t separatorRatio;      ///< n
+    std::int32_t separatorRatio; ///< n
     std::uint8_t preserveAspectOff;
     std::uint8_t layersMoveAnywhere;
     std::uint8_t pad710[2];
     std::uint32_t backgroundColor;
-    std::int32_t markBlackness;       ///< percent
+    std::int32_t markBlackness; ///< percent
     std::uint8_t colorSeparations;
-    std::uint8_t invertSeparations;   ///< "Invert CMYK Separations"
+    std::uint8_t invertSeparations; ///< "Invert CMYK Separations"
     std::uint8_t pad722[2];
     std::uint8_t reserved724[460];
 

@@ -26,7 +26,9 @@ bool ensureFile(const std::filesystem::path& path, const std::string& text) {
 std::string projectMimeXml() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-           "  <mime-type type=\"" + std::string(kProjectMimeType) + "\">\n"
+           "  <mime-type type=\"" +
+           std::string(kProjectMimeType) +
+           "\">\n"
            "    <comment>Lumivex! program object</comment>\n"
            "    <magic priority=\"60\">\n"
            "      <match type=\"little32\" value=\"0xAC34DE09\" offset=\"0\"/>\n"
@@ -64,14 +66,21 @@ std::string desktopEntry(const std::filesystem::path& executable) {
            "Type=Application\n"
            "Name=Lumivex!\n"
            "Comment=Lumivex! program object\n"
-           "Exec=" + quoteExecArgument(executable.string()) + " %f\n"
-           "Path=" + escapeStringValue(executable.parent_path().string()) + "\n"
-           "MimeType=" + std::string(kProjectMimeType) + ";\n"
+           "Exec=" +
+           quoteExecArgument(executable.string()) +
+           " %f\n"
+           "Path=" +
+           escapeStringValue(executable.parent_path().string()) +
+           "\n"
+           "MimeType=" +
+           std::string(kProjectMimeType) +
+           ";\n"
            "Categories=Graphics;\n"
            "Terminal=false\n";
 }
 
-bool registerShellAssociation(const std::filesystem::path& executable, const std::filesystem::path& dataHome) {
+bool registerShellAssociation(const std::filesystem::path& executable,
+                              const std::filesystem::path& dataHome) {
     const bool mime = ensureFile(dataHome / "mime" / "packages" / kMimeFileName, projectMimeXml());
     const bool desktop = ensureFile(dataHome / "applications" / kDesktopFileName, desktopEntry(executable));
     return mime && desktop;

@@ -15,7 +15,9 @@ void collectMessage(FREE_IMAGE_FORMAT, const char* message) {
 
 } // namespace
 
-void installFreeImageMessageHandler() { FreeImage_SetOutputMessage(collectMessage); }
+void installFreeImageMessageHandler() {
+    FreeImage_SetOutputMessage(collectMessage);
+}
 
 std::string takeFreeImageMessages() {
     std::string messages;

@@ -72,7 +72,8 @@ std::optional<std::size_t> IniFile::findSectionLine(const std::string& section) 
 
 std::size_t IniFile::sectionEnd(std::size_t headerLine) const {
     std::size_t i = headerLine + 1;
-    while (i < lines_.size() && lines_[i].section.empty()) ++i;
+    while (i < lines_.size() && lines_[i].section.empty())
+        ++i;
     return i;
 }
 
@@ -108,7 +109,9 @@ std::vector<std::string> IniFile::keys(const std::string& section) const {
     return result;
 }
 
-bool IniFile::hasSection(const std::string& section) const { return findSectionLine(section).has_value(); }
+bool IniFile::hasSection(const std::string& section) const {
+    return findSectionLine(section).has_value();
+}
 
 void IniFile::setString(const std::string& section, const std::string& key, const std::string& value) {
     const std::string text = key + "=" + value;
@@ -126,7 +129,8 @@ void IniFile::setString(const std::string& section, const std::string& key, cons
     }
     // A new key goes after the last non-blank line of its section.
     std::size_t insertAt = end;
-    while (insertAt > *header + 1 && trim(lines_[insertAt - 1].text).empty()) --insertAt;
+    while (insertAt > *header + 1 && trim(lines_[insertAt - 1].text).empty())
+        --insertAt;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), Line{text, {}, key, value});
 }
 
@@ -156,11 +160,14 @@ void IniFile::removeSection(const std::string& section) {
                  lines_.begin() + static_cast<std::ptrdiff_t>(sectionEnd(*header)));
 }
 
-bool IniFile::save() const { return saveAs(path_); }
+bool IniFile::save() const {
+    return saveAs(path_);
+}
 
 bool IniFile::saveAs(const std::filesystem::path& other) const {
     std::string bytes;
-    for (const auto& line : lines_) bytes.append(line.text).append(crlf_ ? "\r\n" : "\n");
+    for (const auto& line : lines_)
+        bytes.append(line.text).append(crlf_ ? "\r\n" : "\n");
     return writeFileAtomically(other, bytes);
 }
 

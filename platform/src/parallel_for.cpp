@@ -15,14 +15,17 @@ void ParallelFor(std::int64_t first, std::int64_t last, std::int64_t step,
     if (step <= 0) throw std::invalid_argument("ParallelFor: step must be positive");
     if (first >= last) return;
     const std::int64_t count = (last - first + step - 1) / step;
-    tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, count), [&](const tbb::blocked_range<std::int64_t>& r) {
-        for (std::int64_t k = r.begin(); k != r.end(); ++k) body(first + k * step);
-    });
+    tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, count),
+                      [&](const tbb::blocked_range<std::int64_t>& r) {
+                          for (std::int64_t k = r.begin(); k != r.end(); ++k)
+                              body(first + k * step);
+                      });
 }
 
 struct ParallelThreadLimit::Impl {
     explicit Impl(int threads)
-        : control(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads < 1 ? 1 : threads)) {}
+        : control(tbb::global_control::max_allowed_parallelism,
+                  static_cast<std::size_t>(threads < 1 ? 1 : threads)) {}
     tbb::global_control control;
 };
 

@@ -45,11 +45,17 @@ std::filesystem::path userConfigDir(const std::string& program) {
     return dir;
 }
 
-std::filesystem::path userDataHome() { return fromEnv("XDG_DATA_HOME", homeDir() / ".local" / "share"); }
+std::filesystem::path userDataHome() {
+    return fromEnv("XDG_DATA_HOME", homeDir() / ".local" / "share");
+}
 
-std::filesystem::path documentsDir() { return fromEnv("XDG_DOCUMENTS_DIR", homeDir() / "Documents"); }
+std::filesystem::path documentsDir() {
+    return fromEnv("XDG_DOCUMENTS_DIR", homeDir() / "Documents");
+}
 
-bool isWritableDir(const std::filesystem::path& dir) { return ::access(dir.c_str(), W_OK | X_OK) == 0; }
+bool isWritableDir(const std::filesystem::path& dir) {
+    return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
 
 std::filesystem::path programFile(const std::string& program, const std::string& fileName, bool forReading) {
     const auto besideExe = programDir() / fileName;

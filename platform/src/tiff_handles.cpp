@@ -22,7 +22,9 @@ int collectError(TIFF*, void* userData, const char* module, const char* format, 
     return 1; // handled: the process-wide handler stays quiet
 }
 
-int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
 
 } // namespace
 
@@ -33,7 +35,8 @@ TiffFile TiffFile::open(const std::filesystem::path& path, const char* mode) {
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), collectError, &file.messages_->errors);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
     file.tiff_.reset(TIFFOpenExt(path.c_str(), mode, options.get()));
-    if (!file.tiff_ && file.messages_->errors.empty()) file.messages_->errors = "cannot open " + path.string();
+    if (!file.tiff_ && file.messages_->errors.empty())
+        file.messages_->errors = "cannot open " + path.string();
     return file;
 }
 

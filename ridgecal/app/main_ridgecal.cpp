@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "program_main.h"
 
-int main(int argc, char** argv) { return ridgecal::RidgecalMain(argc, argv, ridgecal::ProgramForm::Current); }
+int main(int argc, char** argv) {
+    return ridgecal::RidgecalMain(argc, argv, ridgecal::ProgramForm::Current);
+}

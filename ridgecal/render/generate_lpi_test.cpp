@@ -20,14 +20,16 @@ constexpr int kEdgeMarkerColumns = 3;
 constexpr int kLabelLeft = 2 * kEdgeMarkerColumns;
 
 std::int32_t truncatedResolution(double dpi) {
-    return static_cast<std::int32_t>(std::clamp(std::trunc(dpi), 0.0, double{std::numeric_limits<std::int32_t>::max()}));
+    return static_cast<std::int32_t>(
+        std::clamp(std::trunc(dpi), 0.0, double{std::numeric_limits<std::int32_t>::max()}));
 }
 
 // Columns 0-2 red (black in grey and bilevel pictures), 3-5 white, over every row of the band.
 void drawEdgeMarker(CTiffStripWriter& band, std::int32_t firstRow, std::int32_t rows) {
     const std::int32_t columns = std::min<std::int32_t>(kLabelLeft, band.width());
     for (std::int32_t row = firstRow; row < firstRow + rows; ++row)
-        for (std::int32_t x = 0; x < columns; ++x) band.SetPixel(x, row, x < kEdgeMarkerColumns ? kMarkerRed : kWhite);
+        for (std::int32_t x = 0; x < columns; ++x)
+            band.SetPixel(x, row, x < kEdgeMarkerColumns ? kMarkerRed : kWhite);
 }
 
 // The label goes in only when it is lower than the strip; what passes the right edge is cut.
@@ -42,7 +44,8 @@ void drawLabel(CTiffStripWriter& band, std::int32_t firstRow, std::int32_t strip
     for (std::int32_t y = 0; y < height; ++y) {
         for (std::int32_t x = 0; x < columns; ++x) {
             RGBQUAD pixel{};
-            FreeImage_GetPixelColor(label.get(), static_cast<unsigned>(x), static_cast<unsigned>(height - 1 - y), &pixel);
+            FreeImage_GetPixelColor(label.get(), static_cast<unsigned>(x),
+                                    static_cast<unsigned>(height - 1 - y), &pixel);
             band.SetPixel(x + kLabelLeft, firstRow + y, pixel.rgbRed, pixel.rgbGreen, pixel.rgbBlue);
         }
     }
@@ -80,8 +83,8 @@ bool GenerateLpiTest(const LpiTestParams& params, const std::filesystem::path& o
         return false;
     }
     bool created = false;
-    CTiffStripWriter file(g.width, g.height, truncatedResolution(dpi), g.bandHeight, g.kind, output.temporaryPath(),
-                          created, params.compression, message);
+    CTiffStripWriter file(g.width, g.height, truncatedResolution(dpi), g.bandHeight, g.kind,
+                          output.temporaryPath(), created, params.compression, message);
     if (!created) {
         message("Cannot create TIFF image!");
         file.Close();
@@ -102,7 +105,8 @@ bool GenerateLpiTest(const LpiTestParams& params, const std::filesystem::path& o
         // Every row of a strip has the same colours, so the first row is computed and copied down.
         const std::int32_t firstRow = strip * g.bandHeight;
         StretchPatternRow(pattern, 0, file, firstRow, g.width, stretch, params, callbacks);
-        for (std::int32_t row = firstRow + 1; row < firstRow + g.stripHeight; ++row) file.CopyRow(firstRow, row);
+        for (std::int32_t row = firstRow + 1; row < firstRow + g.stripHeight; ++row)
+            file.CopyRow(firstRow, row);
         for (std::int32_t row = firstRow + g.stripHeight; row < firstRow + g.bandHeight; ++row)
             file.FillRow(row, kWhite);
         drawEdgeMarker(file, firstRow, g.bandHeight);

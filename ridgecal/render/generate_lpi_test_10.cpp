@@ -52,9 +52,12 @@ private:
 
 int bitsPerPixel(ImageKind kind) {
     switch (kind) {
-    case ImageKind::Bilevel: return 1;
-    case ImageKind::Grey: return 8;
-    case ImageKind::Rgb: return 24;
+    case ImageKind::Bilevel:
+        return 1;
+    case ImageKind::Grey:
+        return 8;
+    case ImageKind::Rgb:
+        return 24;
     }
     return 24;
 }
@@ -74,10 +77,13 @@ void drawLabel(FreeImagePixels& picture, std::int32_t width, std::int32_t height
         if (scanline >= height) break;
         for (std::int32_t x = 0; x < labelWidth && x < width; ++x) {
             RGBQUAD pixel{};
-            FreeImage_GetPixelColor(label.get(), static_cast<unsigned>(x), static_cast<unsigned>(labelScanline), &pixel);
+            FreeImage_GetPixelColor(label.get(), static_cast<unsigned>(x),
+                                    static_cast<unsigned>(labelScanline), &pixel);
             const bool text = pixel.rgbRed == 0; // the label bitmap is black text on white
-            if (background == Background::White) picture.SetPixel(x, scanline, text ? kBlack : kWhite);
-            else if (text) picture.SetPixel(x, scanline, kWhite);
+            if (background == Background::White)
+                picture.SetPixel(x, scanline, text ? kBlack : kWhite);
+            else if (text)
+                picture.SetPixel(x, scanline, kWhite);
         }
     }
 }
@@ -123,16 +129,18 @@ bool GenerateLpiTest10(const LpiTestParams& params, const std::filesystem::path&
         StretchPatternRow(pattern, 0, pixels, bottom, g.width, stretch, params, callbacks);
         for (std::int32_t scanline = bottom + 1; scanline < bottom + g.stripHeight; ++scanline)
             pixels.CopyScanline(bottom, scanline);
-        drawLabel(pixels, g.width, g.height, bottom, g.stripHeight, StripLpi(params, strip), params.background, callbacks.displayDpiY());
+        drawLabel(pixels, g.width, g.height, bottom, g.stripHeight, StripLpi(params, strip),
+                  params.background, callbacks.displayDpiY());
         callbacks.progressStep();
     }
     patternBitmap.reset();
 
     setPalette(picture.get());
     OutputFile output(outputPath);
-    const bool saved = output.targetReplaceable() &&
-                       FreeImage_Save(FIF_TIFF, picture.get(), output.temporaryPath().c_str(), TIFF_DEFAULT) &&
-                       output.commit();
+    const bool saved =
+        output.targetReplaceable() &&
+        FreeImage_Save(FIF_TIFF, picture.get(), output.temporaryPath().c_str(), TIFF_DEFAULT) &&
+        output.commit();
     picture.reset();
     if (!saved) callbacks.message("Couldn't save the image.");
     callbacks.setProgressPosition(0);

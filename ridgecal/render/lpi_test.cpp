@@ -12,7 +12,9 @@ namespace {
 constexpr double kCmPerInch = 2.54;
 constexpr double kLargestSize = std::numeric_limits<std::int32_t>::max();
 
-double pixelsFromCm(double dpi, double cm) { return dpi * cm / kCmPerInch; }
+double pixelsFromCm(double dpi, double cm) {
+    return dpi * cm / kCmPerInch;
+}
 
 std::string stripMessage(int strip, double lpi) {
     char text[160];
@@ -25,7 +27,9 @@ std::string stripMessage(int strip, double lpi) {
 
 } // namespace
 
-long long RoundHalfAway(double value) { return static_cast<long long>(std::round(value)); }
+long long RoundHalfAway(double value) {
+    return static_cast<long long>(std::round(value));
+}
 
 ImageKind ImageKindFor(Background background, Scaling scaling) {
     if (background != Background::White) return ImageKind::Rgb;
@@ -44,7 +48,9 @@ LpiTestGeometry ComputeGeometry(const LpiTestParams& params, bool withGap) {
     return g;
 }
 
-double StripLpi(const LpiTestParams& params, int strip) { return strip * params.stepLpi + params.startingLpi; }
+double StripLpi(const LpiTestParams& params, int strip) {
+    return strip * params.stepLpi + params.startingLpi;
+}
 
 int IntegerPeriod(double dpi, double lpi) {
     // A period longer than any picture row draws the same single line, so a huge
@@ -52,7 +58,9 @@ int IntegerPeriod(double dpi, double lpi) {
     return static_cast<int>(std::min(std::floor(dpi / lpi), double{1 << 30}));
 }
 
-double StretchFactor(double dpi, int period, double lpi) { return dpi / (period * lpi); }
+double StretchFactor(double dpi, int period, double lpi) {
+    return dpi / (period * lpi);
+}
 
 std::optional<std::string> CheckLpiTest(const LpiTestParams& params, bool withGap) {
     const double dpi = params.printResolution;

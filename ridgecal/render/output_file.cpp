@@ -10,7 +10,8 @@ namespace ridgecal {
 
 OutputFile::OutputFile(std::filesystem::path target) : target_(std::move(target)) {
     static std::atomic<unsigned> counter{0};
-    // Hidden and unique per process and run, in the target's own folder so the rename stays on one file system.
+    // Hidden and unique per process and run, in the target's own folder so the rename stays on one file
+    // system.
     std::string name(1, '.');
     name.append(target_.filename().string()).append(".part").append(std::to_string(::getpid()));
     name.append(1, '-').append(std::to_string(counter++));

@@ -39,7 +39,8 @@ FontFile findLabelFont() {
 // has them (the cell a metric-compatible face was made to match), else FreeType's.
 std::pair<int, int> cellMetrics(FT_Face face, int characterHeight) {
     const double scale = static_cast<double>(characterHeight) / face->units_per_EM;
-    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)); os2 && os2->usWinAscent)
+    if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 && os2->usWinAscent)
         return {static_cast<int>(std::lround(os2->usWinAscent * scale)),
                 static_cast<int>(std::lround(os2->usWinDescent * scale))};
     return {static_cast<int>(face->size->metrics.ascender >> 6),

@@ -8,8 +8,9 @@
 namespace ridgecal {
 
 CTiffStripWriter::CTiffStripWriter(std::int32_t width, std::int32_t height, std::int32_t resolution,
-                                   std::int32_t rowsPerStrip, ImageKind kind, const std::filesystem::path& fileName,
-                                   bool& success, std::uint32_t compression, MessageFn message)
+                                   std::int32_t rowsPerStrip, ImageKind kind,
+                                   const std::filesystem::path& fileName, bool& success,
+                                   std::uint32_t compression, MessageFn message)
     : width_(width), height_(height), compression_(compression), resolution_(resolution),
       samplesPerPixel_(kind == ImageKind::Rgb ? 3 : 1), bitsPerSample_(kind == ImageKind::Bilevel ? 1 : 8),
       rowsPerStrip_(rowsPerStrip), fileName_(fileName), kind_(kind),
@@ -37,7 +38,8 @@ bool CTiffStripWriter::openFile(std::uint32_t compression) {
     TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(resolution_));
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(resolution_));
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, kind_ == ImageKind::Rgb ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC,
+                 kind_ == ImageKind::Rgb ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, static_cast<std::uint16_t>(compression));
     return true;
 }
@@ -61,7 +63,8 @@ void CTiffStripWriter::CopyRow(std::int32_t from, std::int32_t to) {
 
 void CTiffStripWriter::FillRow(std::int32_t row, Rgb colour) {
     if (kind_ == ImageKind::Rgb) {
-        for (std::int32_t x = 0; x < width_; ++x) SetPixel(x, row, colour);
+        for (std::int32_t x = 0; x < width_; ++x)
+            SetPixel(x, row, colour);
         return;
     }
     // Grey keeps c3; bilevel is all ones or all zeros (the padding bits do not matter).
@@ -76,7 +79,8 @@ void CTiffStripWriter::WriteStrip() {
         if (written != stripByteCount_) {
             shortWrite_ = true;
             char text[96];
-            std::snprintf(text, sizeof text, "Could not write %d bytes on strip %d", stripByteCount_, stripIndex_);
+            std::snprintf(text, sizeof text, "Could not write %d bytes on strip %d", stripByteCount_,
+                          stripIndex_);
             message_(text);
         }
     }

@@ -36,9 +36,9 @@ public:
     /// whether the file and the strip buffer exist. Without one only the buffer is made.
     /// Failures are reported through `message` ("Couldn't create image",
     /// "Could not allocate memory for strip bitmap.").
-    CTiffStripWriter(std::int32_t width, std::int32_t height, std::int32_t resolution, std::int32_t rowsPerStrip,
-                     ImageKind kind, const std::filesystem::path& fileName, bool& success,
-                     std::uint32_t compression, MessageFn message);
+    CTiffStripWriter(std::int32_t width, std::int32_t height, std::int32_t resolution,
+                     std::int32_t rowsPerStrip, ImageKind kind, const std::filesystem::path& fileName,
+                     bool& success, std::uint32_t compression, MessageFn message);
     CTiffStripWriter(const CTiffStripWriter&) = delete;
     CTiffStripWriter& operator=(const CTiffStripWriter&) = delete;
 
@@ -47,17 +47,23 @@ public:
         unsigned char* p = rowData(row);
         switch (kind_) {
         case ImageKind::Bilevel:
-            if (c3 != 0) p[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
-            else p[x >> 3] &= static_cast<unsigned char>(~(0x80u >> (x & 7)));
+            if (c3 != 0)
+                p[x >> 3] |= static_cast<unsigned char>(0x80u >> (x & 7));
+            else
+                p[x >> 3] &= static_cast<unsigned char>(~(0x80u >> (x & 7)));
             break;
-        case ImageKind::Grey: p[x] = c3; break;
+        case ImageKind::Grey:
+            p[x] = c3;
+            break;
         case ImageKind::Rgb:
             p += 3 * static_cast<std::ptrdiff_t>(x);
             p[0] = c1, p[1] = c2, p[2] = c3;
             break;
         }
     }
-    void SetPixel(std::int32_t x, std::int32_t row, Rgb colour) { SetPixel(x, row, colour.r, colour.g, colour.b); }
+    void SetPixel(std::int32_t x, std::int32_t row, Rgb colour) {
+        SetPixel(x, row, colour.r, colour.g, colour.b);
+    }
 
     /// (v, v, v) for grey, (R, G, B) for RGB, (1, 1, 1) or (0, 0, 0) for a bilevel bit.
     Rgb GetPixel(std::int32_t x, std::int32_t row) const {
@@ -67,8 +73,11 @@ public:
             const std::uint8_t bit = (p[x >> 3] >> (7 - (x & 7))) & 1u;
             return {bit, bit, bit};
         }
-        case ImageKind::Grey: return {p[x], p[x], p[x]};
-        case ImageKind::Rgb: p += 3 * static_cast<std::ptrdiff_t>(x); return {p[0], p[1], p[2]};
+        case ImageKind::Grey:
+            return {p[x], p[x], p[x]};
+        case ImageKind::Rgb:
+            p += 3 * static_cast<std::ptrdiff_t>(x);
+            return {p[0], p[1], p[2]};
         }
         return {};
     }

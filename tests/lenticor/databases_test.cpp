@@ -135,9 +135,8 @@ TEST(ShippedDatabases, PassTheChecksAndTheLensModel) {
     ASSERT_GE(types.size(), 4u);
     for (const lentSheet& sheet : sheets) {
         EXPECT_EQ(CheckNewSheet(sheet.name), 0) << sheet.name;
-        const auto radius =
-            CalculateRadius(std::to_string(sheet.lpi), std::to_string(sheet.thickness),
-                            std::to_string(sheet.refractiveIndex));
+        const auto radius = CalculateRadius(std::to_string(sheet.lpi), std::to_string(sheet.thickness),
+                                            std::to_string(sheet.refractiveIndex));
         EXPECT_NEAR(radius.radius, sheet.radius, 0.00005) << sheet.name;
         EXPECT_NE(NextSheetId(sheets), sheet.id);
     }

@@ -55,7 +55,9 @@ private:
 };
 
 /// The source tree the tests were built from.
-inline std::filesystem::path sourceDir() { return SUITE_SOURCE_DIR; }
+inline std::filesystem::path sourceDir() {
+    return SUITE_SOURCE_DIR;
+}
 
 inline void writeText(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());

@@ -27,11 +27,12 @@ TEST(FileInformationWindow, DescribesEveryKindOfEntry) {
     const Case cases[] = {
         {"*** New 3D Image ***", 0, 0, 0, "-NA- -NA- -NA- -NA- ", ThumbnailMode::Text,
          "Separates images in a multi-image 3D project.", false},
-        {"missing.png", 0, 0, 0, "ERROR! ERROR! ERROR! ERROR! ", ThumbnailMode::Text, "This Image Cannot Be Loaded!",
-         false},
+        {"missing.png", 0, 0, 0, "ERROR! ERROR! ERROR! ERROR! ", ThumbnailMode::Text,
+         "This Image Cannot Be Loaded!", false},
         {"small.png", 40, 30, 24, "40 30 24 RGB ", ThumbnailMode::Direct, "", false},
         {"alpha.png", 40, 30, 32, "40 30 32 RGB alpha", ThumbnailMode::Thumbnail, "", false},
-        {"wide.png", 500, 4, 24, "500 4 24 RGB ", ThumbnailMode::Text, "Large Image! Click view to Load.", true},
+        {"wide.png", 500, 4, 24, "500 4 24 RGB ", ThumbnailMode::Text, "Large Image! Click view to Load.",
+         true},
     };
     for (const auto& c : cases) {
         std::string name = c.name;
@@ -44,7 +45,9 @@ TEST(FileInformationWindow, DescribesEveryKindOfEntry) {
         ImageEntry entry(name);
         const FileInformation info = describeEntry(entry, ui);
         EXPECT_EQ(info.fileName, name);
-        EXPECT_EQ(info.width + " " + info.height + " " + info.depth + " " + info.colourMode + " " + info.alpha, c.fields)
+        EXPECT_EQ(info.width + " " + info.height + " " + info.depth + " " + info.colourMode + " " +
+                      info.alpha,
+                  c.fields)
             << c.name;
         EXPECT_EQ(info.mode, c.mode) << c.name;
         EXPECT_EQ(info.thumbnailText, c.text) << c.name;
@@ -67,9 +70,10 @@ TEST(FileInformationWindow, DescribesEveryKindOfEntry) {
 }
 
 TEST(FileInformationWindow, ThumbnailsKeepTheShapeAndSampleNearest) {
-    const std::tuple<int, int, int, int, int, int> fits[] = {
-        {1000, 500, 200, 200, 200, 100}, {500, 1000, 200, 200, 100, 200}, {4000, 10, 200, 150, 200, 3},
-        {10, 10, 300, 100, 100, 100}};
+    const std::tuple<int, int, int, int, int, int> fits[] = {{1000, 500, 200, 200, 200, 100},
+                                                             {500, 1000, 200, 200, 100, 200},
+                                                             {4000, 10, 200, 150, 200, 3},
+                                                             {10, 10, 300, 100, 100, 100}};
     for (const auto& [w, h, boxW, boxH, tw, th] : fits) {
         const ThumbnailSize size = fitThumbnail(w, h, boxW, boxH);
         EXPECT_EQ(size.width, tw) << w << "x" << h;

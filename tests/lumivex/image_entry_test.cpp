@@ -18,11 +18,22 @@ TEST(ImageEntryKind, FollowsTheLastFourCharacters) {
         int kind;
     };
     const Case cases[] = {
-        {"/pictures/a.tif", kKindTif}, {"A.TIF", kKindTif},  {".tif", kKindTif},       {"a.gif", kKindGif},
-        {"a.Pcx", kKindPcx},           {"a.bmp", kKindBmp},  {"a.tga", kKindTga},      {"a.png", kKindPng},
-        {"a.JPG", kKindJpg},           {"a.jpg", kKindJpg},  {"a.jpeg", kKindUnrecognised},
-        {"a.tiff", kKindUnrecognised}, {"TIF", kKindUnrecognised}, {"f", kKindUnrecognised},
-        {"", kKindUnrecognised},       {"*** New 3D Image ***", kKindSeparator},
+        {"/pictures/a.tif", kKindTif},
+        {"A.TIF", kKindTif},
+        {".tif", kKindTif},
+        {"a.gif", kKindGif},
+        {"a.Pcx", kKindPcx},
+        {"a.bmp", kKindBmp},
+        {"a.tga", kKindTga},
+        {"a.png", kKindPng},
+        {"a.JPG", kKindJpg},
+        {"a.jpg", kKindJpg},
+        {"a.jpeg", kKindUnrecognised},
+        {"a.tiff", kKindUnrecognised},
+        {"TIF", kKindUnrecognised},
+        {"f", kKindUnrecognised},
+        {"", kKindUnrecognised},
+        {"*** New 3D Image ***", kKindSeparator},
         {"/// 3D Animation Object (double click to expand) ///", kKindAnimation},
     };
     for (const auto& c : cases) {
@@ -34,9 +45,10 @@ TEST(ImageEntryKind, FollowsTheLastFourCharacters) {
 }
 
 TEST(ImageEntryDib, BitCountsAreNormalised) {
-    const std::pair<int, int> cases[] = {{1, 1}, {2, 4}, {3, 4}, {4, 4},   {5, 8},   {8, 8},
+    const std::pair<int, int> cases[] = {{1, 1},  {2, 4},   {3, 4},   {4, 4},   {5, 8},   {8, 8},
                                          {9, 16}, {16, 16}, {17, 24}, {24, 24}, {30, 32}, {32, 32}};
-    for (const auto& [bits, normalised] : cases) EXPECT_EQ(normaliseBitCount(bits), normalised) << bits;
+    for (const auto& [bits, normalised] : cases)
+        EXPECT_EQ(normaliseBitCount(bits), normalised) << bits;
 }
 
 TEST(ImageEntryDib, CreateLaysOutHeaderPaletteAndPaddedRows) {
@@ -69,7 +81,8 @@ TEST(ImageEntryDib, CreateLaysOutHeaderPaletteAndPaddedRows) {
         std::memcpy(&u32, &entry.dib[36], 4);
         EXPECT_EQ(u32, static_cast<std::uint32_t>(c.colours));
         EXPECT_EQ(entry.stride, c.stride);
-        for (std::size_t i = 40 + c.colours * 4u; i < entry.dib.size(); ++i) ASSERT_EQ(entry.dib[i], 0) << "zeroed";
+        for (std::size_t i = 40 + c.colours * 4u; i < entry.dib.size(); ++i)
+            ASSERT_EQ(entry.dib[i], 0) << "zeroed";
     }
     ImageEntry oneBit;
     ASSERT_TRUE(oneBit.create(2, 1, 1));
@@ -85,7 +98,8 @@ TEST(ImageEntryPixels, SetAndGetAtEveryDepth) {
     // Palette pictures store indices and return the palette colour.
     ImageEntry eight;
     std::vector<std::uint32_t> palette(256);
-    for (int i = 0; i < 256; ++i) palette[i] = static_cast<std::uint32_t>(i) * 0x010203u & 0xFFFFFFu;
+    for (int i = 0; i < 256; ++i)
+        palette[i] = static_cast<std::uint32_t>(i) * 0x010203u & 0xFFFFFFu;
     ASSERT_TRUE(eight.create(4, 2, 8, palette));
     eight.setPixel(3, 1, 77);
     const std::uint32_t c77 = palette[77];
@@ -122,7 +136,8 @@ TEST(ImageEntryPixels, CropOffsetsShiftSamplesAndFillOutside) {
     entry.cropped = 1;
     entry.xOffset = -10;
     entry.fillColor = 0x123456;
-    for (int x = 0; x < 10; ++x) EXPECT_EQ(entry.getPixel(x, 2), 0x123456u) << x;
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(entry.getPixel(x, 2), 0x123456u) << x;
     EXPECT_EQ(entry.getPixel(10, 2), entry.getPixelClamped(0, 2));
     EXPECT_EQ(entry.getPixel(29, 2), entry.getPixelClamped(19, 2));
     EXPECT_EQ(entry.getPixel(30, 2), 0x123456u);
@@ -152,7 +167,8 @@ TEST(ImageEntryPixels, AveragesTakeEachByteSeparatelyAndClampAtTheEdges) {
 TEST(ImageEntryPixels, CopyRowFreeAndReset) {
     ImageEntry entry = testing::gradientPicture(4, 3);
     entry.copyRow(0, 2);
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(entry.getPixel(x, 0), entry.getPixel(x, 2));
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(entry.getPixel(x, 0), entry.getPixel(x, 2));
     entry.name = "kept.tif";
     entry.free();
     EXPECT_TRUE(entry.dib.empty());

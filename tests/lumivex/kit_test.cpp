@@ -26,7 +26,8 @@ constexpr int kHeight = 7;
 std::uint32_t rgbaValue(int x, int y) {
     // 32-bit pixels come back as their bytes in memory order: blue, green, red, alpha.
     const std::uint32_t c = testing::patternColour(x, y);
-    return ((c >> 16) & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16 | static_cast<std::uint32_t>((x + y) * 20 & 0xFF) << 24;
+    return ((c >> 16) & 0xFF) | (c & 0xFF00) | (c & 0xFF) << 16 |
+           static_cast<std::uint32_t>((x + y) * 20 & 0xFF) << 24;
 }
 
 struct RoundTrip {
@@ -46,7 +47,9 @@ void saveWithFreeImage(const platform::FreeImageBitmap& bitmap, FREE_IMAGE_FORMA
 }
 
 // Blocks of 8 x 8 pixels of one colour survive JPEG compression almost unchanged.
-std::uint32_t blockColour(int x, int y) { return testing::patternColour(x / 8 * 3, y / 8 * 2); }
+std::uint32_t blockColour(int x, int y) {
+    return testing::patternColour(x / 8 * 3, y / 8 * 2);
+}
 
 void writeBlockJpeg(const std::filesystem::path& path) {
     platform::FreeImageBitmap bitmap(FreeImage_Allocate(16, 16, 24));
@@ -124,7 +127,8 @@ std::vector<RoundTrip> roundTrips() {
     return {
         {"tiff_rgb", "a.tif", 24, rgb(FIF_TIFF, 24, TIFF_LZW), testing::patternColour, 0},
         {"tiff_cmyk", "cmyk.TIF", 32, [](const auto& path) { writeCmykTiff(path, false); }, cmykValue, 0},
-        {"tiff_cmyk_alpha", "cmyka.tif", 40, [](const auto& path) { writeCmykTiff(path, true); }, cmykValue, 0},
+        {"tiff_cmyk_alpha", "cmyka.tif", 40, [](const auto& path) { writeCmykTiff(path, true); }, cmykValue,
+         0},
         {"tiff_rgb16", "deep.tif", 24, writeRgb16Tiff, testing::patternColour, 0},
         {"gif_palette", "a.gif", 8, paletted(FIF_GIF), paletteColour, 0},
         {"pcx_rgb", "a.pcx", 24, [](const auto& path) { testing::writePcx24(path, kWidth, kHeight); },
@@ -142,7 +146,8 @@ std::vector<RoundTrip> roundTrips() {
 int byteDistance(std::uint32_t a, std::uint32_t b) {
     int worst = 0;
     for (int shift = 0; shift < 32; shift += 8)
-        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        worst = std::max(
+            worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
     return worst;
 }
 
@@ -175,7 +180,8 @@ TEST_F(KitTest, EveryLibraryReadsWhatAnotherLibraryWrote) {
         EXPECT_EQ(entry.header()->height, height) << "rows stored bottom first";
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                ASSERT_LE(byteDistance(entry.getPixel(x, height - 1 - y), trip.expected(x, y)), trip.tolerance)
+                ASSERT_LE(byteDistance(entry.getPixel(x, height - 1 - y), trip.expected(x, y)),
+                          trip.tolerance)
                     << "pixel " << x << "," << y;
     }
     EXPECT_TRUE(ui.messages.empty());
@@ -268,7 +274,8 @@ TEST_F(KitTest, HostileBmpHeaderPromisingAHugePictureIsRefused) {
     // A 54-byte BMP header announcing 60000 x 60000 pixels at 24 bits and no pixel data.
     std::string header(54, '\0');
     auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) header[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
     };
     header[0] = 'B';
     header[1] = 'M';
@@ -291,7 +298,8 @@ TEST_F(KitTest, WriteTiffFileWritesAnUprightTiffWithItsTextsAndResolution) {
     ImageEntry picture;
     ASSERT_TRUE(picture.create(5, 3, 24));
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) picture.setPixel(x, 2 - y, testing::patternColour(x, y));
+        for (int x = 0; x < 5; ++x)
+            picture.setPixel(x, 2 - y, testing::patternColour(x, y));
     struct Case {
         bool noCompression;
         std::uint16_t compression;

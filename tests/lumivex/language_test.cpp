@@ -37,7 +37,8 @@ TEST_F(LanguageTest, BuiltInStringsAnswerWithoutALibrary) {
     EXPECT_EQ(LangFormat(220, {"tiflib32.so"}), "Cannot open library tiflib32.so");
     EXPECT_EQ(LangString(106), "TIFF Files  (*.tif)%*.tif%%%%");
     EXPECT_EQ(LangString(99999), "");
-    for (std::size_t i = 1; i < std::size(kLangTable); ++i) ASSERT_LT(kLangTable[i - 1].id, kLangTable[i].id);
+    for (std::size_t i = 1; i < std::size(kLangTable); ++i)
+        ASSERT_LT(kLangTable[i - 1].id, kLangTable[i].id);
 }
 
 TEST_F(LanguageTest, ShippedLibrariesSupplyTheirStrings) {
@@ -97,9 +98,15 @@ TEST_F(LanguageTest, ArgumentsReplaceConversionsInOrderAndNothingElse) {
     for (const auto& c : cases) {
         std::string result;
         switch (c.args.size()) {
-        case 1: result = substituteArguments(c.format, {c.args[0]}); break;
-        case 2: result = substituteArguments(c.format, {c.args[0], c.args[1]}); break;
-        default: result = substituteArguments(c.format, {c.args[0], c.args[1], c.args[2]}); break;
+        case 1:
+            result = substituteArguments(c.format, {c.args[0]});
+            break;
+        case 2:
+            result = substituteArguments(c.format, {c.args[0], c.args[1]});
+            break;
+        default:
+            result = substituteArguments(c.format, {c.args[0], c.args[1], c.args[2]});
+            break;
         }
         EXPECT_EQ(result, c.result) << c.format;
     }

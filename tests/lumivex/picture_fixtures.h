@@ -45,7 +45,8 @@ private:
 
 /// Colour of pixel (x, y), y counted from the top, as red + green x 256 + blue x 65536.
 inline std::uint32_t patternColour(int x, int y) {
-    const std::uint32_t red = (x * 40 + 10) & 0xFF, green = (y * 60 + 5) & 0xFF, blue = (x * 13 + y * 29) & 0xFF;
+    const std::uint32_t red = (x * 40 + 10) & 0xFF, green = (y * 60 + 5) & 0xFF,
+                        blue = (x * 13 + y * 29) & 0xFF;
     return red | green << 8 | blue << 16;
 }
 
@@ -54,7 +55,8 @@ inline ImageEntry gradientPicture(int width, int height) {
     ImageEntry entry;
     entry.create(width, height, 24);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) entry.setPixel(x, y, static_cast<std::uint32_t>(x | y << 8 | (x + y) << 16));
+        for (int x = 0; x < width; ++x)
+            entry.setPixel(x, y, static_cast<std::uint32_t>(x | y << 8 | (x + y) << 16));
     return entry;
 }
 
@@ -86,7 +88,8 @@ inline platform::FreeImageBitmap palettedBitmap(int width, int height) {
     }
     for (int y = 0; y < height; ++y) {
         BYTE* row = FreeImage_GetScanLine(bitmap.get(), height - 1 - y);
-        for (int x = 0; x < width; ++x) row[x] = static_cast<BYTE>((x + y * width) % 16);
+        for (int x = 0; x < width; ++x)
+            row[x] = static_cast<BYTE>((x + y * width) % 16);
     }
     return bitmap;
 }
@@ -94,7 +97,8 @@ inline platform::FreeImageBitmap palettedBitmap(int width, int height) {
 /// Colour of the paletted picture at (x, y from the top).
 inline std::uint32_t palettedColour(int x, int y, int width) {
     const int i = (x + y * width) % 16;
-    return static_cast<std::uint32_t>((i * 16) & 0xFF) | static_cast<std::uint32_t>((255 - i * 8) & 0xFF) << 8 |
+    return static_cast<std::uint32_t>((i * 16) & 0xFF) |
+           static_cast<std::uint32_t>((255 - i * 8) & 0xFF) << 8 |
            static_cast<std::uint32_t>((i * 5) & 0xFF) << 16;
 }
 
@@ -126,8 +130,8 @@ inline void writePcx24(const std::filesystem::path& path, int width, int height)
                 if (v >= 0xC0) bytes.push_back(0xC1); // a run of one, since the byte looks like a count
                 bytes.push_back(v);
             }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 /// Writes a strip TIFF with libtiff: `rows` holds the scanlines top first.
@@ -154,7 +158,8 @@ inline bool writeTiff(const std::filesystem::path& path, const TiffSpec& spec,
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, static_cast<std::uint16_t>(spec.photometric));
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, static_cast<std::uint16_t>(PLANARCONFIG_CONTIG));
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, static_cast<std::uint32_t>(4));
-    if (spec.photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(tif, TIFFTAG_INKSET, static_cast<std::uint16_t>(INKSET_CMYK));
+    if (spec.photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(tif, TIFFTAG_INKSET, static_cast<std::uint16_t>(INKSET_CMYK));
     if (spec.extraSamples > 0) {
         std::vector<std::uint16_t> kinds(static_cast<std::size_t>(spec.extraSamples), EXTRASAMPLE_UNASSALPHA);
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(spec.extraSamples), kinds.data());

@@ -23,8 +23,8 @@ std::filesystem::path writeRecorded(const TempDir& dir, const std::string& name,
     spec.xResolution = xResolution;
     spec.yResolution = yResolution;
     const auto path = dir / name;
-    EXPECT_TRUE(testing::writeTiff(path, spec, std::vector<std::vector<std::uint8_t>>(height,
-                                                                                      std::vector<std::uint8_t>(width))));
+    EXPECT_TRUE(testing::writeTiff(
+        path, spec, std::vector<std::vector<std::uint8_t>>(height, std::vector<std::uint8_t>(width))));
     return path;
 }
 
@@ -36,8 +36,7 @@ protected:
 
 TEST_F(ProcessingRecordTest, FinalRecordInCentimetresReadsThePerInchLineScreen) {
     // 3 pictures, boost 2, 40 lpi written in cm units: LPCM first, the per-inch LPI later.
-    const std::string record =
-        "FINAL: IMAGES=3 BOOST=2 LPCM=15.748 X=20.32cm Y=12.7cm LPI=40 VERT SEP=2";
+    const std::string record = "FINAL: IMAGES=3 BOOST=2 LPCM=15.748 X=20.32cm Y=12.7cm LPI=40 VERT SEP=2";
     const auto path = writeRecorded(dir, "final.tif", record, 240, 240);
     EXPECT_EQ(readProcessingRecord(path), record);
 

@@ -58,7 +58,8 @@ TEST(ProjectNames, RelativeNamesResolveInsideTheProjectFolderOnly) {
         {":*:", ""},
         {"/elsewhere/a.tif", "/elsewhere/a.tif"},
     };
-    for (const auto& c : cases) EXPECT_EQ(resolvedEntryName(c.stored, "/p/job.fpf"), c.resolved) << c.stored;
+    for (const auto& c : cases)
+        EXPECT_EQ(resolvedEntryName(c.stored, "/p/job.fpf"), c.resolved) << c.stored;
 }
 
 class ProjectFileTest : public ::testing::Test {
@@ -129,7 +130,8 @@ TEST_F(ProjectFileTest, BytesFollowTheRecordLayout) {
     EXPECT_STREQ(frame2.name, ":*:img/f2.png") << "frames follow their object";
     EXPECT_EQ(frame2.depth, 300);
     EXPECT_STREQ(last.name, "/outside/b.png");
-    for (std::size_t i = 560; i < 792; ++i) ASSERT_EQ(bytes[1188 + i], 0);
+    for (std::size_t i = 560; i < 792; ++i)
+        ASSERT_EQ(bytes[1188 + i], 0);
 }
 
 TEST_F(ProjectFileTest, SavedProjectReadsBackAndSavesByteIdentical) {
@@ -172,10 +174,13 @@ TEST_F(ProjectFileTest, BrokenFilesGiveTheirMessages) {
     };
     const Case cases[] = {
         {"short.fpf", good.substr(0, 100), "Unable to open project file %s!\nError reading file!", false, 0},
-        {"nocount.fpf", good.substr(0, 1186), "Unable to open project file %s!\nError reading file!", false, 0},
+        {"nocount.fpf", good.substr(0, 1186), "Unable to open project file %s!\nError reading file!", false,
+         0},
         {"signature.fpf", wrongSignature,
-         "Unable to open project file %s!\nThis is not a project file for this program or version!", false, 0},
-        {"cut.fpf", good.substr(0, 1188 + 792 + 100), "Unable to open project file %s!\nError reading file!", true, 1},
+         "Unable to open project file %s!\nThis is not a project file for this program or version!", false,
+         0},
+        {"cut.fpf", good.substr(0, 1188 + 792 + 100), "Unable to open project file %s!\nError reading file!",
+         true, 1},
     };
     for (const auto& c : cases) {
         ScriptedUi caseUi;
@@ -217,7 +222,8 @@ std::string projectWith(std::int32_t count, const std::string& records) {
 
 TEST_F(ProjectFileTest, LoadingStopsWhenTheListIsFullAndSurvivesHostileCounts) {
     std::string many;
-    for (int i = 0; i < 400; ++i) many += recordBytes("*** New 3D Image ***");
+    for (int i = 0; i < 400; ++i)
+        many += recordBytes("*** New 3D Image ***");
     const auto full = dir / "full.f3d";
     std::ofstream(full, std::ios::binary) << projectWith(400, many);
     const auto loaded = loadProject(full, ui);
@@ -246,7 +252,8 @@ TEST_F(ProjectFileTest, LoadingStopsWhenTheListIsFullAndSurvivesHostileCounts) {
 }
 
 TEST_F(ProjectFileTest, MissingFileChoices) {
-    const std::string records = recordBytes("/gone/1.png") + recordBytes("/gone/2.png") + recordBytes("/gone/3.png");
+    const std::string records =
+        recordBytes("/gone/1.png") + recordBytes("/gone/2.png") + recordBytes("/gone/3.png");
     const auto path = dir / "missing.fpf";
     std::ofstream(path, std::ios::binary) << projectWith(3, records);
     struct Case {
@@ -270,7 +277,8 @@ TEST_F(ProjectFileTest, MissingFileChoices) {
         ASSERT_TRUE(loaded);
         EXPECT_EQ(caseUi.choices.size(), c.questions);
         std::vector<std::string> names;
-        for (const auto& entry : loaded->entries) names.push_back(entry.name);
+        for (const auto& entry : loaded->entries)
+            names.push_back(entry.name);
         EXPECT_EQ(names, c.names);
         EXPECT_EQ(loaded->cancelled, c.cancelled);
     }
@@ -298,8 +306,8 @@ TEST_F(ProjectFileTest, SaveFailuresAndTheSaveDialog) {
     const auto list = sampleList();
     EXPECT_FALSE(saveProject(dir / "no/such/folder/job.fpf", working, list, 0, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text,
-              "Unable to save project file " + (dir / "no/such/folder/job.fpf").string() + "!\nError opening file!");
+    EXPECT_EQ(ui.messages[0].text, "Unable to save project file " +
+                                       (dir / "no/such/folder/job.fpf").string() + "!\nError opening file!");
     EXPECT_EQ(ui.messages[0].title, "Error saving project");
     std::filesystem::create_directory(dir / "taken.fpf");
     EXPECT_FALSE(saveProject(dir / "taken.fpf", working, list, 0, ui));
@@ -372,7 +380,8 @@ TEST(RecentProjectsList, DeduplicatesWithoutCaseAndKeepsNine) {
     ASSERT_EQ(recent.paths().size(), 2u);
     EXPECT_EQ(recent.paths()[0], "/P/job.FPF") << "opening the same project again keeps one item, at the top";
     EXPECT_EQ(recent.menuTexts()[1], "&2 /p/other.fpf");
-    for (int i = 1; i <= 10; ++i) recent.add("/p/" + std::to_string(i) + ".fpf");
+    for (int i = 1; i <= 10; ++i)
+        recent.add("/p/" + std::to_string(i) + ".fpf");
     ASSERT_EQ(recent.paths().size(), 9u);
     EXPECT_EQ(recent.paths().front(), "/p/10.fpf");
     EXPECT_EQ(recent.paths().back(), "/p/2.fpf") << "the tenth project pushes the oldest out";
@@ -423,7 +432,8 @@ TEST(ShellAssociation, WritesTheMimeTypeAndDesktopEntryOnce) {
         {"back\\slash", R"("back\\\\slash")"},
         {"100%", R"("100%%")"},
     };
-    for (const auto& q : quotings) EXPECT_EQ(quoteExecArgument(q.argument), q.written) << q.argument;
+    for (const auto& q : quotings)
+        EXPECT_EQ(quoteExecArgument(q.argument), q.written) << q.argument;
 
     const char* one[] = {"lumivex", "/p/job.fpf"};
     const char* two[] = {"lumivex", "/p/job.fpf", "more"};

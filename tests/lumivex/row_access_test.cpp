@@ -56,8 +56,9 @@ TEST_F(RowAccessTest, ColourMapsBelow256AreEightBitAndOneLargeEntrySwitchesToSix
         std::uint32_t expectedIndex100;
     };
     // Index 100 has red 100, green 155, blue 50 in the map.
-    const Case cases[] = {{"eight", 255, 100u | 155u << 8 | 50u << 16},
-                          {"sixteen", 300, (100u * 255 / 65535) | (155u * 255 / 65535) << 8 | (50u * 255 / 65535) << 16}};
+    const Case cases[] = {
+        {"eight", 255, 100u | 155u << 8 | 50u << 16},
+        {"sixteen", 300, (100u * 255 / 65535) | (155u * 255 / 65535) << 8 | (50u * 255 / 65535) << 16}};
     for (const auto& c : cases) {
         TiffSpec s = spec(1, 8, PHOTOMETRIC_PALETTE);
         for (int i = 0; i < 256; ++i) {
@@ -93,9 +94,11 @@ TEST_F(RowAccessTest, GreyRampsWithoutColourMap) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bits);
-        const auto path = dir / ("grey" + std::to_string(c.bits) + "_" + std::to_string(c.photometric) + ".tif");
+        const auto path =
+            dir / ("grey" + std::to_string(c.bits) + "_" + std::to_string(c.photometric) + ".tif");
         std::vector<std::vector<std::uint8_t>> rows(kHeight, std::vector<std::uint8_t>(kWidth, 0));
-        for (auto& row : rows) row[0] = c.sampleByte;
+        for (auto& row : rows)
+            row[0] = c.sampleByte;
         ASSERT_TRUE(testing::writeTiff(path, spec(1, c.bits, c.photometric), rows));
         ImageEntry entry(path.string());
         ASSERT_TRUE(entry.openForRows(ui));
@@ -115,7 +118,8 @@ TEST_F(RowAccessTest, RgbAndCmykRowsAreReorderedAndReadForwardOnly) {
     EXPECT_EQ(entry.height, kHeight);
     for (const int row : {0, 1, 3, 3, 4}) {
         ASSERT_TRUE(entry.fetchRow(row));
-        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(entry.rowPixel(x), testing::patternColour(x, row)) << row;
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(entry.rowPixel(x), testing::patternColour(x, row)) << row;
     }
     EXPECT_FALSE(entry.fetchRow(2)) << "a row already passed cannot be fetched again";
     EXPECT_TRUE(entry.closeRows());
@@ -123,7 +127,8 @@ TEST_F(RowAccessTest, RgbAndCmykRowsAreReorderedAndReadForwardOnly) {
     const auto cmykPath = dir / "cmyk.tif";
     std::vector<std::vector<std::uint8_t>> rows(kHeight, std::vector<std::uint8_t>{});
     for (auto& row : rows)
-        for (int x = 0; x < kWidth; ++x) row.insert(row.end(), {10, 20, 30, static_cast<std::uint8_t>(x)});
+        for (int x = 0; x < kWidth; ++x)
+            row.insert(row.end(), {10, 20, 30, static_cast<std::uint8_t>(x)});
     ASSERT_TRUE(testing::writeTiff(cmykPath, spec(4, 8, PHOTOMETRIC_SEPARATED), rows));
     ImageEntry cmyk(cmykPath.string());
     ASSERT_TRUE(cmyk.openForRows(ui));
@@ -136,7 +141,8 @@ TEST_F(RowAccessTest, CroppedTiffAndWholePictureGiveTheSameRows) {
     const auto tiffPath = dir / "crop.tif";
     const auto pngPath = dir / "crop.png";
     ASSERT_TRUE(testing::writeTiff(tiffPath, spec(3, 8, PHOTOMETRIC_RGB), patternRows()));
-    ASSERT_TRUE(FreeImage_Save(FIF_PNG, testing::patternBitmap(kWidth, kHeight, 24).get(), pngPath.c_str(), 0));
+    ASSERT_TRUE(
+        FreeImage_Save(FIF_PNG, testing::patternBitmap(kWidth, kHeight, 24).get(), pngPath.c_str(), 0));
     for (const auto& path : {tiffPath, pngPath}) {
         SCOPED_TRACE(path.string());
         ImageEntry entry(path.string());
@@ -161,7 +167,8 @@ TEST_F(RowAccessTest, CroppedTiffAndWholePictureGiveTheSameRows) {
     ASSERT_TRUE(beyond.openForRows(ui));
     ASSERT_TRUE(beyond.fetchRow(2)) << "a row past the picture only sets the current row";
     EXPECT_EQ(beyond.currentRow, 5);
-    for (int x = 0; x < kWidth; ++x) EXPECT_EQ(beyond.rowPixel(x), 0x010203u);
+    for (int x = 0; x < kWidth; ++x)
+        EXPECT_EQ(beyond.rowPixel(x), 0x010203u);
 }
 
 TEST_F(RowAccessTest, CompanionsFetchTheSameRow) {
@@ -169,7 +176,8 @@ TEST_F(RowAccessTest, CompanionsFetchTheSameRow) {
     const auto maskPath = dir / "layer-mask.tif";
     ASSERT_TRUE(testing::writeTiff(path, spec(3, 8, PHOTOMETRIC_RGB), patternRows()));
     std::vector<std::vector<std::uint8_t>> maskRows;
-    for (int y = 0; y < kHeight; ++y) maskRows.emplace_back(kWidth, static_cast<std::uint8_t>(y * 50));
+    for (int y = 0; y < kHeight; ++y)
+        maskRows.emplace_back(kWidth, static_cast<std::uint8_t>(y * 50));
     ASSERT_TRUE(testing::writeTiff(maskPath, spec(1, 8, PHOTOMETRIC_MINISBLACK), maskRows));
     ImageEntry entry(path.string());
     entry.mask = std::make_unique<ImageEntry>(maskPath.string());
@@ -209,7 +217,8 @@ TEST_F(RowAccessTest, UnsupportedOrBrokenTiffsSetTheErrorFlag) {
 }
 
 struct OutputTags {
-    std::uint16_t photometric = 0, samples = 0, bitsPerSample = 0, compression = 0, orientation = 0, planar = 0;
+    std::uint16_t photometric = 0, samples = 0, bitsPerSample = 0, compression = 0, orientation = 0,
+                  planar = 0;
     std::uint32_t rowsPerStrip = 0;
     bool hasResolutionUnit = true;
     std::string software, artist;
@@ -249,13 +258,13 @@ TEST_F(RowAccessTest, RowOutputWritesTheTagTable) {
         std::uint16_t red5; // colour map red of index 5 (0 when none)
     };
     const Case cases[] = {
-        {10, 24, true, {}, PHOTOMETRIC_RGB, 3, 8, 280, 0},             // 30 bytes: 8192 / 30 = 273 -> 280
-        {5000, 24, false, {}, PHOTOMETRIC_RGB, 3, 8, 8, 0},            // 15000 bytes: 0 -> 8
-        {3, 8, true, {}, PHOTOMETRIC_PALETTE, 1, 8, 2048, 5},          // 3 -> 4 bytes; identity ramp
-        {7, 4, true, {}, PHOTOMETRIC_PALETTE, 1, 4, 2048, 80},         // 4 bytes; ramp i x 16
+        {10, 24, true, {}, PHOTOMETRIC_RGB, 3, 8, 280, 0},     // 30 bytes: 8192 / 30 = 273 -> 280
+        {5000, 24, false, {}, PHOTOMETRIC_RGB, 3, 8, 8, 0},    // 15000 bytes: 0 -> 8
+        {3, 8, true, {}, PHOTOMETRIC_PALETTE, 1, 8, 2048, 5},  // 3 -> 4 bytes; identity ramp
+        {7, 4, true, {}, PHOTOMETRIC_PALETTE, 1, 4, 2048, 80}, // 4 bytes; ramp i x 16
         {4, 8, true, {0x112233, 0, 0, 0, 0, 0xAB0000}, PHOTOMETRIC_PALETTE, 1, 8, 2048, 0xAB00},
-        {9, 1, false, {}, PHOTOMETRIC_MINISBLACK, 1, 1, 4096, 0},      // 2 bytes
-        {2, 32, true, {}, PHOTOMETRIC_SEPARATED, 4, 8, 1024, 0},       // 8 bytes
+        {9, 1, false, {}, PHOTOMETRIC_MINISBLACK, 1, 1, 4096, 0}, // 2 bytes
+        {2, 32, true, {}, PHOTOMETRIC_SEPARATED, 4, 8, 1024, 0},  // 8 bytes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.bits));
@@ -270,11 +279,13 @@ TEST_F(RowAccessTest, RowOutputWritesTheTagTable) {
         ImageEntry output;
         ASSERT_TRUE(output.createForRowOutput(path, c.width, 3, c.bits, options));
         EXPECT_FALSE(std::filesystem::exists(path)) << "written under a temporary name";
-        for (int y = 0; y < 3; ++y) ASSERT_TRUE(output.writeRow());
+        for (int y = 0; y < 3; ++y)
+            ASSERT_TRUE(output.writeRow());
         EXPECT_FALSE(output.writeRow()) << "past the last row";
         EXPECT_FALSE(output.closeRows()) << "a failed row write spoils the output";
         ASSERT_TRUE(output.createForRowOutput(path, c.width, 3, c.bits, options));
-        for (int y = 0; y < 3; ++y) ASSERT_TRUE(output.writeRow());
+        for (int y = 0; y < 3; ++y)
+            ASSERT_TRUE(output.writeRow());
         ASSERT_TRUE(output.closeRows());
         auto file = platform::TiffFile::open(path, "rc"); // "c": strips as written, not chopped on reading
         ASSERT_TRUE(file);
@@ -307,7 +318,8 @@ TEST_F(RowAccessTest, RowOutputPixelsComeOutInFileOrder) {
     ImageEntry rgb;
     ASSERT_TRUE(rgb.createForRowOutput(path, kWidth, kHeight, 24, options));
     for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) rgb.putPixel(x, testing::patternColour(x, y));
+        for (int x = 0; x < kWidth; ++x)
+            rgb.putPixel(x, testing::patternColour(x, y));
         ASSERT_TRUE(rgb.writeRow());
     }
     ASSERT_TRUE(rgb.closeRows());
@@ -315,7 +327,8 @@ TEST_F(RowAccessTest, RowOutputPixelsComeOutInFileOrder) {
     ASSERT_TRUE(back.openForRows(ui));
     for (int y = 0; y < kHeight; ++y) {
         ASSERT_TRUE(back.fetchRow(y));
-        for (int x = 0; x < kWidth; ++x) ASSERT_EQ(back.rowPixel(x), testing::patternColour(x, y));
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(back.rowPixel(x), testing::patternColour(x, y));
     }
 
     const auto cmykPath = dir / "cmyk.tif";

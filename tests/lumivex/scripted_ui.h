@@ -22,18 +22,18 @@ public:
         Icon icon = Icon::None;
     };
 
-    std::vector<Shown> messages;                 ///< message() calls
-    std::vector<Shown> questions;                ///< ask() calls
-    std::vector<ChoiceSpec> choices;             ///< choose() calls
-    std::vector<FileDialogSpec> saveDialogs;     ///< saveFile() calls
-    std::vector<FileDialogSpec> openDialogs;     ///< openFile() calls
-    std::vector<std::string> statuses;           ///< status() texts
+    std::vector<Shown> messages;             ///< message() calls
+    std::vector<Shown> questions;            ///< ask() calls
+    std::vector<ChoiceSpec> choices;         ///< choose() calls
+    std::vector<FileDialogSpec> saveDialogs; ///< saveFile() calls
+    std::vector<FileDialogSpec> openDialogs; ///< openFile() calls
+    std::vector<std::string> statuses;       ///< status() texts
 
-    std::deque<Answer> answers;                  ///< next answers of ask()
-    std::deque<std::optional<int>> choiceAnswers; ///< next answers of choose()
+    std::deque<Answer> answers;                                 ///< next answers of ask()
+    std::deque<std::optional<int>> choiceAnswers;               ///< next answers of choose()
     std::deque<std::optional<std::filesystem::path>> savePaths; ///< next results of saveFile()
     std::deque<std::optional<std::filesystem::path>> openPaths; ///< next results of openFile()
-    int abortAfterPumps = -1;                    ///< pump() returns true once this many pumps passed
+    int abortAfterPumps = -1; ///< pump() returns true once this many pumps passed
     int pumps = 0;
 
     void message(const std::string& text, const std::string& title, Icon icon) override {

@@ -23,22 +23,27 @@ TEST(SeparationNames, SuffixGoesBeforeTheExtension) {
     };
     const Case cases[] = {
         {"/prints/out.tif", false, {"/prints/out-r.tif", "/prints/out-g.tif", "/prints/out-b.tif"}},
-        {"/prints/out.tif", true, {"/prints/out-y.tif", "/prints/out-m.tif", "/prints/out-c.tif", "/prints/out-k.tif"}},
+        {"/prints/out.tif",
+         true,
+         {"/prints/out-y.tif", "/prints/out-m.tif", "/prints/out-c.tif", "/prints/out-k.tif"}},
         {"/prints/out", false, {"/prints/out-r", "/prints/out-g", "/prints/out-b"}},
         {"/v1.2/out", false, {"/v1.2/out-r", "/v1.2/out-g", "/v1.2/out-b"}},
         {"a.b.tif", false, {"a.b-r.tif", "a.b-g.tif", "a.b-b.tif"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> names;
-        for (const auto& name : separationFileNames(c.path, c.cmyk)) names.push_back(name.string());
+        for (const auto& name : separationFileNames(c.path, c.cmyk))
+            names.push_back(name.string());
         EXPECT_EQ(names, c.names) << c.path;
     }
 }
 
 TEST(ProgramTitles, FollowTheMode) {
-    const std::tuple<int, const char*, const char*> cases[] = {
-        {1, "Lumivex!", "Grillex!"}, {17, "Lumivex!", "Grillex!"}, {2, "Grillex!", "Lumivex!"},
-        {18, "Grillex!", "Lumivex!"}, {16, "Stratix!", "xx"}};
+    const std::tuple<int, const char*, const char*> cases[] = {{1, "Lumivex!", "Grillex!"},
+                                                               {17, "Lumivex!", "Grillex!"},
+                                                               {2, "Grillex!", "Lumivex!"},
+                                                               {18, "Grillex!", "Lumivex!"},
+                                                               {16, "Stratix!", "xx"}};
     for (const auto& [mode, title, caption] : cases) {
         EXPECT_EQ(programTitle(mode), title) << mode;
         EXPECT_EQ(captionTitle(mode), caption) << mode;
@@ -51,7 +56,8 @@ std::vector<std::uint8_t> channelRow(const std::filesystem::path& path, int row,
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width));
     EXPECT_TRUE(file) << path;
     if (file) {
-        for (int y = 0; y <= row; ++y) EXPECT_EQ(TIFFReadScanline(file.get(), bytes.data(), static_cast<std::uint32_t>(y), 0), 1);
+        for (int y = 0; y <= row; ++y)
+            EXPECT_EQ(TIFFReadScanline(file.get(), bytes.data(), static_cast<std::uint32_t>(y), 0), 1);
     }
     return bytes;
 }

@@ -29,29 +29,48 @@ TEST(SettingsRecordLayout, DefaultsSitAtTheirOffsets) {
     EXPECT_EQ(bytes[3], 0xAC);
     using Value = std::variant<double, std::int16_t, std::int32_t, std::uint32_t, std::uint8_t>;
     const std::pair<std::size_t, Value> cases[] = {
-        {4, std::int32_t{0}},     {8, 8.0},
-        {16, 10.0},               {24, 40.0},
-        {32, 40.0},               {40, 1.0},
-        {48, 1.0},                {56, std::int16_t{17}},
-        {60, std::int32_t{5}},    {64, std::uint8_t{0}},
-        {578, std::uint8_t{1}},   {579, std::uint8_t{0}},
-        {580, std::uint8_t{1}},   {581, std::uint8_t{0}},
-        {583, std::uint8_t{1}},   {584, std::uint8_t{1}},
-        {585, std::uint8_t{0}},   {586, std::uint8_t{1}},
-        {587, std::uint8_t{0}},   {592, 50.0},
-        {600, 1.0},               {680, std::uint32_t{0}},
-        {684, std::uint32_t{0}},  {688, 300.0},
-        {696, std::uint32_t{0x7F7F7F}}, {700, std::uint32_t{0}},
-        {704, std::int32_t{2}},   {708, std::uint8_t{0}},
-        {709, std::uint8_t{0}},   {712, std::uint32_t{0x7F7F7F}},
-        {716, std::int32_t{50}},  {720, std::uint8_t{0}},
+        {4, std::int32_t{0}},
+        {8, 8.0},
+        {16, 10.0},
+        {24, 40.0},
+        {32, 40.0},
+        {40, 1.0},
+        {48, 1.0},
+        {56, std::int16_t{17}},
+        {60, std::int32_t{5}},
+        {64, std::uint8_t{0}},
+        {578, std::uint8_t{1}},
+        {579, std::uint8_t{0}},
+        {580, std::uint8_t{1}},
+        {581, std::uint8_t{0}},
+        {583, std::uint8_t{1}},
+        {584, std::uint8_t{1}},
+        {585, std::uint8_t{0}},
+        {586, std::uint8_t{1}},
+        {587, std::uint8_t{0}},
+        {592, 50.0},
+        {600, 1.0},
+        {680, std::uint32_t{0}},
+        {684, std::uint32_t{0}},
+        {688, 300.0},
+        {696, std::uint32_t{0x7F7F7F}},
+        {700, std::uint32_t{0}},
+        {704, std::int32_t{2}},
+        {708, std::uint8_t{0}},
+        {709, std::uint8_t{0}},
+        {712, std::uint32_t{0x7F7F7F}},
+        {716, std::int32_t{50}},
+        {720, std::uint8_t{0}},
     };
     for (const auto& [offset, expected] : cases) {
-        std::visit([&, offset = offset](auto value) {
-            EXPECT_EQ(at<decltype(value)>(record, offset), value) << "offset " << offset;
-        }, expected);
+        std::visit(
+            [&, offset = offset](auto value) {
+                EXPECT_EQ(at<decltype(value)>(record, offset), value) << "offset " << offset;
+            },
+            expected);
     }
-    for (std::size_t offset = 724; offset < 1184; ++offset) ASSERT_EQ(bytes[offset], 0) << offset;
+    for (std::size_t offset = 724; offset < 1184; ++offset)
+        ASSERT_EQ(bytes[offset], 0) << offset;
 }
 
 TEST(SettingsRecordDefaults, FieldsWithoutDefaultKeepTheirValue) {
@@ -137,8 +156,8 @@ TEST(SettingsRecordUnits, SwitchingAsksWhetherTheValuesFollow) {
         {17, kUnitInch, kUnitCm, Answer::No, "Changing units from inches to cm.  Adjust parameters?", 8.0},
         {1, kUnitCm, kUnitInch, Answer::Yes, "Changing line spacing from cm to inches.  Adjust parameters?",
          8.0 * kInchPerCm},
-        {2, kUnitCm, kUnitInch, Answer::Yes, "Changing barrier spacing from cm to inches.  Adjust parameters?",
-         8.0 * kInchPerCm},
+        {2, kUnitCm, kUnitInch, Answer::Yes,
+         "Changing barrier spacing from cm to inches.  Adjust parameters?", 8.0 * kInchPerCm},
     };
     for (const auto& c : cases) {
         testing::ScriptedUi ui;

@@ -27,7 +27,8 @@ std::string readAll(const fs::path& path) {
 TEST(IniFile, ReadsLikeTheProfileFunctions) {
     const auto path = writeTemp("read.ini", "[Project file]\r\n Width = 12.5 \r\nNAME=\"quoted\"\r\n"
                                             "Count=7abc\r\nBad=abc\r\n[project FILE]\r\nWidth=99\r\n"
-                                            "[Long]\r\nValue=" + std::string(300, 'x') + "\r\n");
+                                            "[Long]\r\nValue=" +
+                                                std::string(300, 'x') + "\r\n");
     const IniFile ini(path);
     EXPECT_DOUBLE_EQ(ini.getDouble("project file", "width", 0), 12.5); // case-insensitive, first section wins
     EXPECT_EQ(ini.getString("Project file", "name"), "quoted");
@@ -43,7 +44,8 @@ TEST(IniFile, NumbersConvertLikeC) {
         const char* text;
         int asInt;
         double asDouble;
-    } cases[] = {{"-12", -12, -12}, {"+3", 3, 3}, {" 2.75x", 2, 2.75}, {"", 0, 0}, {"1e3", 1, 1000}, {"x1", 0, 0}};
+    } cases[] = {{"-12", -12, -12}, {"+3", 3, 3},     {" 2.75x", 2, 2.75},
+                 {"", 0, 0},        {"1e3", 1, 1000}, {"x1", 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(IniFile::parseInt(c.text), c.asInt) << c.text;
         EXPECT_DOUBLE_EQ(IniFile::parseDouble(c.text), c.asDouble) << c.text;
@@ -70,7 +72,7 @@ TEST(IniFile, NumbersIgnoreTheUsersLocale) {
 TEST(IniFile, WritesInPlaceAndKeepsOrder) {
     const auto path = writeTemp("write.ini", "; comment\n[A]\nx=1\ny=2\n\n[B]\nz=3\n");
     IniFile ini(path);
-    ini.setInt("a", "X", 5);      // replaced in place, key spelling kept
+    ini.setInt("a", "X", 5);        // replaced in place, key spelling kept
     ini.setString("A", "w", "new"); // appended at the end of its section, before the blank line
     ini.setDouble("C", "v", 0.25);  // new section at the end
     ASSERT_TRUE(ini.save());

@@ -46,7 +46,8 @@ public:
     std::optional<ColourValue> chooseColour() override { return next(colourAnswers); }
     void pump() override {
         ++pumps;
-        generateEnabledDuringRun = generateEnabledDuringRun || control<QPushButton>(ids::kGenerate)->isEnabled();
+        generateEnabledDuringRun =
+            generateEnabledDuringRun || control<QPushButton>(ids::kGenerate)->isEnabled();
         QtRidgecalUi::pump();
     }
 
@@ -70,20 +71,24 @@ template <class Dialog> struct Opened {
         dialog->show();
         QApplication::processEvents();
     }
-    template <class Widget> Widget* control(int id) const { return dialog->template findChild<Widget*>(ControlName(id)); }
+    template <class Widget> Widget* control(int id) const {
+        return dialog->template findChild<Widget*>(ControlName(id));
+    }
     std::unique_ptr<Dialog> dialog;
     ScriptedQtUi* ui = nullptr;
 };
 
 QStringList labelTexts(const QWidget* dialog) {
     QStringList texts;
-    for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+    for (const QLabel* label : dialog->findChildren<QLabel*>())
+        texts << label->text();
     return texts;
 }
 
 QStringList items(const QComboBox* list) {
     QStringList texts;
-    for (int i = 0; list && i < list->count(); ++i) texts << list->itemText(i);
+    for (int i = 0; list && i < list->count(); ++i)
+        texts << list->itemText(i);
     return texts;
 }
 
@@ -98,15 +103,17 @@ TEST(RidgecalDialogs, CurrentFormHasEveryControlWithItsNumberAndCaption) {
     Opened<CRidgecalDlg> opened(folder);
     EXPECT_EQ(opened.dialog->windowTitle(), "Ridgecal 2.3");
     EXPECT_EQ(opened.dialog->objectName(), "dlg102");
-    for (const int id : {ids::kStartLpi, ids::kStepLpi, ids::kStripWidth, ids::kStripHeight, ids::kStripNumber,
-                         ids::kPrintResolution})
+    for (const int id : {ids::kStartLpi, ids::kStepLpi, ids::kStripWidth, ids::kStripHeight,
+                         ids::kStripNumber, ids::kPrintResolution})
         EXPECT_NE(opened.control<CMiEdit>(id), nullptr) << id;
     ASSERT_NE(opened.control<QLineEdit>(ids::kGaps), nullptr);
     EXPECT_EQ(opened.control<CMiEdit>(ids::kGaps), nullptr);
-    EXPECT_EQ(items(opened.control<QComboBox>(ids::kBackgroundList)), QStringList({"White", "Green", "Custom"}));
+    EXPECT_EQ(items(opened.control<QComboBox>(ids::kBackgroundList)),
+              QStringList({"White", "Green", "Custom"}));
     EXPECT_EQ(items(opened.control<QComboBox>(ids::kStripsList)), QStringList({"Thin", "Thick"}));
     EXPECT_EQ(items(opened.control<QComboBox>(ids::kScalingList)), QStringList({"Bilinear", "By neighbor"}));
-    EXPECT_EQ(items(opened.control<QComboBox>(ids::kCompressionList)), QStringList({"None", "LZW", "Gzip", "Packbits"}));
+    EXPECT_EQ(items(opened.control<QComboBox>(ids::kCompressionList)),
+              QStringList({"None", "LZW", "Gzip", "Packbits"}));
     EXPECT_NE(opened.control<CColorButton>(ids::kColourButton), nullptr);
     ASSERT_NE(opened.control<QLabel>(ids::kStripsPicture), nullptr);
     EXPECT_FALSE(opened.control<QLabel>(ids::kStripsPicture)->pixmap().isNull());
@@ -114,9 +121,10 @@ TEST(RidgecalDialogs, CurrentFormHasEveryControlWithItsNumberAndCaption) {
     EXPECT_NE(opened.control<QProgressBar>(ids::kProgress), nullptr);
     EXPECT_EQ(opened.control<QLabel>(ids::kStatus)->text(), ""); // "Ready" is replaced when the dialog opens
     const QStringList labels = labelTexts(opened.dialog.get());
-    for (const char* caption : {"Starting lenses per inch, lpi:", "Step of lenses per inch, lpi:", "Width of strips, cm:",
-                                "Height of strip, cm:", "Gaps between strips, cm:", "Number of strips:",
-                                "Print resolution, dpi:", "Background:", "Strips:", "Scaling:", "TIFF compression:"})
+    for (const char* caption :
+         {"Starting lenses per inch, lpi:", "Step of lenses per inch, lpi:", "Width of strips, cm:",
+          "Height of strip, cm:", "Gaps between strips, cm:", "Number of strips:", "Print resolution, dpi:",
+          "Background:", "Strips:", "Scaling:", "TIFF compression:"})
         EXPECT_TRUE(labels.contains(caption)) << caption;
     ASSERT_EQ(opened.dialog->findChildren<QGroupBox*>().size(), 1);
     EXPECT_EQ(opened.dialog->findChildren<QGroupBox*>()[0]->title(), "Settings");
@@ -130,8 +138,8 @@ TEST(RidgecalDialogs, OlderFormAndAboutBoxHaveTheirControls) {
     TempFolder folder;
     Opened<CRidgecal10Dlg> opened(folder);
     EXPECT_EQ(opened.dialog->windowTitle(), "Ridgecal");
-    for (const int id : {ids::kStartLpi, ids::kStepLpi, ids::kStripWidth, ids::kStripHeight, ids::kStripNumber,
-                         ids::kPrintResolution}) {
+    for (const int id : {ids::kStartLpi, ids::kStepLpi, ids::kStripWidth, ids::kStripHeight,
+                         ids::kStripNumber, ids::kPrintResolution}) {
         ASSERT_NE(opened.control<QLineEdit>(id), nullptr) << id;
         EXPECT_EQ(opened.control<CMiEdit>(id), nullptr) << id;
     }
@@ -146,8 +154,9 @@ TEST(RidgecalDialogs, OlderFormAndAboutBoxHaveTheirControls) {
     EXPECT_EQ(opened.control<QPushButton>(ids::kGenerate)->text(), "Save");
     EXPECT_EQ(opened.control<QPushButton>(ids::kCloseButton)->text(), "Close");
     const QStringList labels = labelTexts(opened.dialog.get());
-    for (const char* caption : {"Starting Lenses per Inch, lpi:", "Step of Lenses per Inch, lpi:", "Width of Strips, cm:",
-                                "Height of Strip, cm:", "Number of Strips:", "Print Resolution, dpi:"})
+    for (const char* caption :
+         {"Starting Lenses per Inch, lpi:", "Step of Lenses per Inch, lpi:", "Width of Strips, cm:",
+          "Height of Strip, cm:", "Number of Strips:", "Print Resolution, dpi:"})
         EXPECT_TRUE(labels.contains(caption)) << caption;
     savePicture(opened.dialog.get(), folder, "ridgecal-1.0.png");
 
@@ -167,7 +176,11 @@ TEST(RidgecalDialogs, NumericEditsDropOtherCharactersAndMoveOnWithEnter) {
     TempFolder folder;
     Opened<CRidgecalDlg> opened(folder);
     QApplication::setActiveWindow(opened.dialog.get());
-    struct Case { int id; const char* typed; const char* result; };
+    struct Case {
+        int id;
+        const char* typed;
+        const char* result;
+    };
     for (const Case c : {Case{ids::kStartLpi, "6a0.5x", "60.5"}, Case{ids::kStepLpi, "-0,1e", "01"},
                          Case{ids::kPrintResolution, "+3 0,0", "300"}, Case{ids::kGaps, "-abc", "-abc"}}) {
         auto* edit = opened.control<QLineEdit>(c.id);
@@ -235,8 +248,8 @@ TEST(RidgecalDialogs, ColourCompressionAndClosingReachTheSettings) {
     }
     const platform::IniFile saved(storage.settingsWrite);
     EXPECT_EQ(saved.keys("Project file"),
-              (std::vector<std::string>{"BgColor", "Scaling", "Stripes", "BgColorValue", "Width", "Height", "StepLpi",
-                                        "Gaps", "StartLpi", "PrintResolution", "StripNumber"}));
+              (std::vector<std::string>{"BgColor", "Scaling", "Stripes", "BgColorValue", "Width", "Height",
+                                        "StepLpi", "Gaps", "StartLpi", "PrintResolution", "StripNumber"}));
     EXPECT_EQ(saved.getString("Project file", "StripNumber"), "12");
     EXPECT_EQ(saved.getInt("Project file", "Stripes", -1), 1);
     EXPECT_EQ(saved.getInt("Project file", "BgColor", -1), 2);

@@ -15,7 +15,9 @@ using fixtures::TempFolder;
 TEST(GenerateCommand, DefaultSettingsWriteTheGivenPathAsItStands) {
     TempFolder folder;
     std::ostringstream errors;
-    EXPECT_EQ(RunGenerateCommand(ProgramForm::Current, RidgecalStorage::inFolder(folder.path()), folder / "x", errors), 0);
+    EXPECT_EQ(RunGenerateCommand(ProgramForm::Current, RidgecalStorage::inFolder(folder.path()), folder / "x",
+                                 errors),
+              0);
     EXPECT_EQ(errors.str(), "");
     const auto t = fixtures::ReadTiff(folder / "x"); // no ".tif" appended in this form
     ASSERT_TRUE(t.ok);
@@ -25,8 +27,8 @@ TEST(GenerateCommand, DefaultSettingsWriteTheGivenPathAsItStands) {
     EXPECT_FALSE(std::filesystem::exists(folder / "Ridgecal.ini")); // the settings are only read
 
     std::ostringstream errors10;
-    EXPECT_EQ(RunGenerateCommand(ProgramForm::Version10, RidgecalStorage::inFolder(folder.path()), folder / "y.png",
-                                 errors10),
+    EXPECT_EQ(RunGenerateCommand(ProgramForm::Version10, RidgecalStorage::inFolder(folder.path()),
+                                 folder / "y.png", errors10),
               0);
     EXPECT_EQ(fixtures::ReadTiff(folder / "y.png").height, 1180u);
 }
@@ -35,7 +37,9 @@ TEST(GenerateCommand, SettingsAndRegistryValueAreUsedAsTheDialogLoadsThem) {
     TempFolder folder;
     const auto storage = RidgecalStorage::inFolder(folder.path());
     ASSERT_TRUE(platform::writeFileAtomically(
-        storage.settingsWrite, "[Project file]\r\nBgColor=2\r\nScaling=1\r\nBgColorValue=255\r\nWidth=2\r\nStripNumber=3\r\nGaps=0\r\n"));
+        storage.settingsWrite,
+        "[Project "
+        "file]\r\nBgColor=2\r\nScaling=1\r\nBgColorValue=255\r\nWidth=2\r\nStripNumber=3\r\nGaps=0\r\n"));
     StoreCompression(storage, 32773);
     std::ostringstream errors;
     EXPECT_EQ(RunGenerateCommand(ProgramForm::Current, storage, folder / "c.tif", errors), 0);
@@ -48,12 +52,16 @@ TEST(GenerateCommand, SettingsAndRegistryValueAreUsedAsTheDialogLoadsThem) {
 }
 
 TEST(GenerateCommand, AnyMessageGoesToTheErrorStreamAndFails) {
-    struct Case { const char* settings; const char* message; };
+    struct Case {
+        const char* settings;
+        const char* message;
+    };
     for (const Case c : {Case{"PrintResolution=100", "Print Resolution is too small\n"},
                          Case{"StripNumber=0", "Number of strips must be at least 1.\n"}}) {
         TempFolder folder;
         const auto storage = RidgecalStorage::inFolder(folder.path());
-        ASSERT_TRUE(platform::writeFileAtomically(storage.settingsWrite, std::string("[Project file]\r\n") + c.settings + "\r\n"));
+        ASSERT_TRUE(platform::writeFileAtomically(storage.settingsWrite,
+                                                  std::string("[Project file]\r\n") + c.settings + "\r\n"));
         std::ostringstream errors;
         EXPECT_EQ(RunGenerateCommand(ProgramForm::Current, storage, folder / "x.tif", errors), 1);
         EXPECT_EQ(errors.str(), c.message);

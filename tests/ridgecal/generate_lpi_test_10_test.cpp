@@ -24,8 +24,13 @@ LpiTestParams params10(Background background, Scaling scaling) {
 }
 
 TEST(GenerateLpiTest10, StripsRunFromTheBottomWithoutGapOrMarker) {
-    struct Case { Background background; Scaling scaling; int bits, samples; };
-    for (const Case c : {Case{Background::White, Scaling::Bilinear, 8, 1}, Case{Background::White, Scaling::ByNeighbor, 1, 1},
+    struct Case {
+        Background background;
+        Scaling scaling;
+        int bits, samples;
+    };
+    for (const Case c : {Case{Background::White, Scaling::Bilinear, 8, 1},
+                         Case{Background::White, Scaling::ByNeighbor, 1, 1},
                          Case{Background::Green, Scaling::Bilinear, 8, 3}}) {
         TempFolder folder;
         ScriptedUi ui;
@@ -42,14 +47,16 @@ TEST(GenerateLpiTest10, StripsRunFromTheBottomWithoutGapOrMarker) {
         EXPECT_NEAR(t.xResolution, 300, 0.1);
         // The bottom strip is strip 0 (60 lpi, P = 5, S = 1); its top rows lie above the label.
         const std::uint32_t bottomStripTop = t.height - 118;
-        for (std::uint32_t x = 0; x < t.width; ++x) ASSERT_EQ(t.black(x, bottomStripTop), x % 5 == 0) << x;
+        for (std::uint32_t x = 0; x < t.width; ++x)
+            ASSERT_EQ(t.black(x, bottomStripTop), x % 5 == 0) << x;
         if (c.samples == 3) {
             EXPECT_EQ(t.at(1, bottomStripTop), (std::array<std::uint8_t, 3>{0, 230, 150}));
         }
         // No gap: the rows on both sides of each strip boundary have lines (right of the labels).
         for (const std::uint32_t row : {117u, 118u, 235u, 236u}) {
             int dark = 0;
-            for (std::uint32_t x = 360; x < t.width; ++x) dark += t.at(x, row)[1] < 128;
+            for (std::uint32_t x = 360; x < t.width; ++x)
+                dark += t.at(x, row)[1] < 128;
             EXPECT_GT(dark, 15) << row;
         }
     }
@@ -105,7 +112,8 @@ TEST(GenerateLpiTest10, PalettesAreGreyAndBlackWhite) {
 TEST(GenerateLpiTest10, FailedSaveIsReportedAndRefusedInputsCreateNothing) {
     TempFolder folder;
     ScriptedUi ui;
-    EXPECT_FALSE(GenerateLpiTest10(params10(Background::White, Scaling::Bilinear), folder / "missing" / "x.tif", ui));
+    EXPECT_FALSE(
+        GenerateLpiTest10(params10(Background::White, Scaling::Bilinear), folder / "missing" / "x.tif", ui));
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Couldn't save the image."});
     EXPECT_EQ(ui.statuses.back(), "Ready");
 

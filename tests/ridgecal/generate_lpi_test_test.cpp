@@ -22,7 +22,8 @@ LpiTestParams smallParams() {
     return p;
 }
 
-TiffPicture generate(const LpiTestParams& p, ScriptedUi& ui, const TempFolder& folder, bool expectWritten = true) {
+TiffPicture generate(const LpiTestParams& p, ScriptedUi& ui, const TempFolder& folder,
+                     bool expectWritten = true) {
     const auto path = folder / "pitch.tif";
     EXPECT_EQ(GenerateLpiTest(p, path, ui), expectWritten);
     return ReadTiff(path);
@@ -56,7 +57,8 @@ TEST(GenerateLpiTest, DefaultInputsWriteTheKnownPictureBandByBand) {
     EXPECT_FLOAT_EQ(t.yResolution, 300);
 
     std::vector<std::string> expectedStatus;
-    for (int d = 1; d <= 10; ++d) expectedStatus.push_back("Making strip #" + std::to_string(d));
+    for (int d = 1; d <= 10; ++d)
+        expectedStatus.push_back("Making strip #" + std::to_string(d));
     expectedStatus.push_back("Ready");
     EXPECT_EQ(ui.statuses, expectedStatus);
     std::vector<std::string> expectedProgress{"range 0 10 1"};
@@ -66,22 +68,27 @@ TEST(GenerateLpiTest, DefaultInputsWriteTheKnownPictureBandByBand) {
     EXPECT_EQ(ui.pumps, 10 * 1181);
 
     // Strip 0: P = 5, S = 1, the pattern row unchanged (row 100 lies below the label).
-    for (std::uint32_t x = 6; x < t.width; ++x) ASSERT_EQ(t.black(x, 100), x % 5 == 0) << x;
+    for (std::uint32_t x = 6; x < t.width; ++x)
+        ASSERT_EQ(t.black(x, 100), x % 5 == 0) << x;
     // Strips 1 to 9: P = 4 stretched; line k is dark at k x dpi / lpi, mid-way between lines is white.
     for (int d = 1; d < 10; ++d) {
         const double period = 300 / (60 + 0.1 * d);
         const std::uint32_t row = d * 130 + 100;
         for (int k = 2; (k + 1) * period < t.width; ++k) {
-            ASSERT_LT(t.at(static_cast<std::uint32_t>(std::lround(k * period)), row)[0], 128) << d << " " << k;
-            ASSERT_EQ(t.at(static_cast<std::uint32_t>(std::lround((k + 0.5) * period)), row)[0], 255) << d << " " << k;
+            ASSERT_LT(t.at(static_cast<std::uint32_t>(std::lround(k * period)), row)[0], 128)
+                << d << " " << k;
+            ASSERT_EQ(t.at(static_cast<std::uint32_t>(std::lround((k + 0.5) * period)), row)[0], 255)
+                << d << " " << k;
         }
     }
     // Gaps white; the edge marker (black in grey) on every row.
     for (int d = 0; d < 10; ++d)
         for (std::uint32_t y = d * 130 + 118; y < d * 130 + 130u; ++y)
-            for (std::uint32_t x = 6; x < t.width; ++x) ASSERT_EQ(t.at(x, y)[0], 255);
+            for (std::uint32_t x = 6; x < t.width; ++x)
+                ASSERT_EQ(t.at(x, y)[0], 255);
     for (std::uint32_t y = 0; y < t.height; ++y)
-        for (std::uint32_t x = 0; x < 6; ++x) ASSERT_EQ(t.black(x, y), x < 3) << x << "," << y;
+        for (std::uint32_t x = 0; x < 6; ++x)
+            ASSERT_EQ(t.black(x, y), x < 3) << x << "," << y;
 }
 
 TEST(GenerateLpiTest, LabelsCarryThePitchAtColumnSix) {
@@ -105,7 +112,12 @@ TEST(GenerateLpiTest, LabelsCarryThePitchAtColumnSix) {
 }
 
 TEST(GenerateLpiTest, WholePeriodsCopyThePatternInEveryScalingAndStyle) {
-    struct Case { Scaling scaling; LineStyle style; Background background; int lineWidth; };
+    struct Case {
+        Scaling scaling;
+        LineStyle style;
+        Background background;
+        int lineWidth;
+    };
     for (const Case c : {Case{Scaling::Bilinear, LineStyle::Thin, Background::White, 1},
                          Case{Scaling::ByNeighbor, LineStyle::Thin, Background::White, 1},
                          Case{Scaling::Bilinear, LineStyle::Thick, Background::Green, 2},
@@ -150,12 +162,16 @@ TEST(GenerateLpiTest, ThickLinesOfPeriodTwoOrThreeAreThinInThePatternButNotAfter
 }
 
 TEST(GenerateLpiTest, NeighbourScalingWithThinLinesNeverLeavesTwoBlackColumnsSideBySide) {
-    struct Case { double dpi, start, step; };
-    for (const Case c : {Case{300, 60, 0.1}, Case{600, 75.3, 0.7}, Case{720, 101.7, -1.3}, Case{300, 140, 1}}) {
+    struct Case {
+        double dpi, start, step;
+    };
+    for (const Case c :
+         {Case{300, 60, 0.1}, Case{600, 75.3, 0.7}, Case{720, 101.7, -1.3}, Case{300, 140, 1}}) {
         TempFolder folder;
         ScriptedUi ui;
         LpiTestParams p = smallParams();
-        p.printResolution = c.dpi, p.startingLpi = c.start, p.stepLpi = c.step, p.scaling = Scaling::ByNeighbor;
+        p.printResolution = c.dpi, p.startingLpi = c.start, p.stepLpi = c.step,
+        p.scaling = Scaling::ByNeighbor;
         p.stripHeightCm = 0.5;
         p.gapCm = 0;
         const TiffPicture t = generate(p, ui, folder);
@@ -184,15 +200,23 @@ TEST(GenerateLpiTest, ZeroGapGivesBandsOfStripRowsOnlyWithTheMarkerOnEveryRow) {
     EXPECT_EQ(t.height, 3 * 118u);
     EXPECT_EQ(t.strips, 3u);
     for (std::uint32_t y = 0; y < t.height; ++y)
-        for (std::uint32_t x = 0; x < 6; ++x) ASSERT_EQ(t.black(x, y), x < 3);
+        for (std::uint32_t x = 0; x < 6; ++x)
+            ASSERT_EQ(t.black(x, y), x < 3);
 }
 
 TEST(GenerateLpiTest, ImageKindFollowsBackgroundAndScaling) {
-    struct Case { Background background; Rgb colour; Scaling scaling; int bits, samples, photometric; std::array<std::uint8_t, 3> marker; };
-    for (const Case c : {Case{Background::White, kWhite, Scaling::ByNeighbor, 1, 1, PHOTOMETRIC_MINISBLACK, {0, 0, 0}},
-                         Case{Background::White, kWhite, Scaling::Bilinear, 8, 1, PHOTOMETRIC_MINISBLACK, {0, 0, 0}},
-                         Case{Background::Green, kGreen, Scaling::ByNeighbor, 8, 3, PHOTOMETRIC_RGB, {255, 0, 0}},
-                         Case{Background::Custom, {10, 20, 30}, Scaling::Bilinear, 8, 3, PHOTOMETRIC_RGB, {255, 0, 0}}}) {
+    struct Case {
+        Background background;
+        Rgb colour;
+        Scaling scaling;
+        int bits, samples, photometric;
+        std::array<std::uint8_t, 3> marker;
+    };
+    for (const Case c :
+         {Case{Background::White, kWhite, Scaling::ByNeighbor, 1, 1, PHOTOMETRIC_MINISBLACK, {0, 0, 0}},
+          Case{Background::White, kWhite, Scaling::Bilinear, 8, 1, PHOTOMETRIC_MINISBLACK, {0, 0, 0}},
+          Case{Background::Green, kGreen, Scaling::ByNeighbor, 8, 3, PHOTOMETRIC_RGB, {255, 0, 0}},
+          Case{Background::Custom, {10, 20, 30}, Scaling::Bilinear, 8, 3, PHOTOMETRIC_RGB, {255, 0, 0}}}) {
         TempFolder folder;
         ScriptedUi ui;
         LpiTestParams p = smallParams();
@@ -239,20 +263,30 @@ TEST(GenerateLpiTest, LabelIsLeftOutWhenAsTallAsTheStripAndCutAtTheRightEdge) {
 }
 
 TEST(GenerateLpiTest, InputsThatCannotBeDrawnAreRefusedBeforeAnythingIsCreated) {
-    struct Case { const char* what; double start, step, width, height, gap; int count; double dpi; const char* message; };
+    struct Case {
+        const char* what;
+        double start, step, width, height, gap;
+        int count;
+        double dpi;
+        const char* message;
+    };
     const Case cases[] = {
         {"last pitch too fine", 60, 0.1, 4, 1, 0.1, 10, 100, "Print Resolution is too small"},
         {"last pitch zero", 10, -5, 4, 1, 0.1, 3, 300, "Print Resolution is too small"},
         {"last pitch negative", 10, -10, 4, 1, 0.1, 3, 300, "Print Resolution is too small"},
         {"negative resolution", 60, 0, 4, 1, 0.1, 3, -300, "Print Resolution is too small"},
         {"no strips", 60, 0.1, 4, 1, 0.1, 0, 300, "Number of strips must be at least 1."},
-        {"zero width", 60, 0.1, 0, 1, 0.1, 3, 300, "Width and height of the strips must be at least one pixel at this print resolution."},
-        {"zero strip height", 60, 0.1, 4, 0.001, 0.1, 3, 300, "Width and height of the strips must be at least one pixel at this print resolution."},
+        {"zero width", 60, 0.1, 0, 1, 0.1, 3, 300,
+         "Width and height of the strips must be at least one pixel at this print resolution."},
+        {"zero strip height", 60, 0.1, 4, 0.001, 0.1, 3, 300,
+         "Width and height of the strips must be at least one pixel at this print resolution."},
         {"negative gap", 60, 0.1, 4, 1, -0.5, 3, 300, "Gaps between strips cannot be negative."},
         {"first strip too fine (negative step)", 200, -20, 4, 1, 0.1, 8, 300,
-         "Strip #1 has a pitch of 200.0000 lpi, which cannot be drawn at this print resolution (a lens needs at least 2 pixels)."},
+         "Strip #1 has a pitch of 200.0000 lpi, which cannot be drawn at this print resolution (a lens needs "
+         "at least 2 pixels)."},
         {"first strip not positive", -10, 20, 4, 1, 0.1, 3, 300,
-         "Strip #1 has a pitch of -10.0000 lpi, which cannot be drawn at this print resolution (a lens needs at least 2 pixels)."},
+         "Strip #1 has a pitch of -10.0000 lpi, which cannot be drawn at this print resolution (a lens needs "
+         "at least 2 pixels)."},
         {"too large", 60, 0.1, 1e9, 1, 0.1, 3, 300, "The picture is too large."},
     };
     for (const Case& c : cases) {
@@ -273,7 +307,8 @@ TEST(GenerateLpiTest, AFailedRunLeavesNoFileAndKeepsAnOlderOne) {
         TempFolder folder;
         ScriptedUi ui;
         EXPECT_FALSE(GenerateLpiTest(smallParams(), folder / "missing" / "x.tif", ui));
-        EXPECT_EQ(ui.messages, (std::vector<std::string>{"Couldn't create image", "Cannot create TIFF image!"}));
+        EXPECT_EQ(ui.messages,
+                  (std::vector<std::string>{"Couldn't create image", "Cannot create TIFF image!"}));
     }
     // JPEG cannot encode strips of 130 rows (it wants multiples of 8): every strip is
     // reported and the run goes on. An unknown compression fails only at the end. Either

@@ -8,8 +8,9 @@ namespace ridgecal {
 namespace {
 
 TEST(LpiTest, RoundsHalfAwayFromZero) {
-    for (const auto& [value, rounded] : {std::pair{0.5, 1LL}, std::pair{1.49, 1LL}, std::pair{-0.5, -1LL},
-                                         std::pair{-1.5, -2LL}, std::pair{2.5, 3LL}, std::pair{1180.9, 1181LL}})
+    for (const auto& [value, rounded] :
+         {std::pair{0.5, 1LL}, std::pair{1.49, 1LL}, std::pair{-0.5, -1LL}, std::pair{-1.5, -2LL},
+          std::pair{2.5, 3LL}, std::pair{1180.9, 1181LL}})
         EXPECT_EQ(RoundHalfAway(value), rounded) << value;
 }
 
@@ -25,7 +26,8 @@ TEST(LpiTest, DerivesTheKnownSizesPeriodsAndStretches) {
     EXPECT_EQ(ComputeGeometry(p, false).height, 1180);
     EXPECT_EQ(IntegerPeriod(300, StripLpi(p, 0)), 5);
     EXPECT_DOUBLE_EQ(StretchFactor(300, 5, 60), 1.0);
-    for (int d = 1; d < 10; ++d) EXPECT_EQ(IntegerPeriod(300, StripLpi(p, d)), 4) << d;
+    for (int d = 1; d < 10; ++d)
+        EXPECT_EQ(IntegerPeriod(300, StripLpi(p, d)), 4) << d;
     EXPECT_NEAR(StretchFactor(300, 4, StripLpi(p, 1)), 1.2479, 1e-4);
     EXPECT_NEAR(StretchFactor(300, 4, StripLpi(p, 9)), 1.2315, 1e-4);
     EXPECT_FALSE(CheckLpiTest(p).has_value());

@@ -9,9 +9,11 @@ namespace ridgecal {
 namespace {
 
 TEST(RenderLabel, CharacterHeightFollowsPointsAndDisplayResolution) {
-    struct Case { int points, dpi, pixels; };
-    for (const Case c : {Case{39, 96, 52}, Case{12, 96, 16}, Case{10, 96, 13}, Case{39, 120, 65}, Case{1, 96, 1},
-                         Case{0, 96, 0}})
+    struct Case {
+        int points, dpi, pixels;
+    };
+    for (const Case c : {Case{39, 96, 52}, Case{12, 96, 16}, Case{10, 96, 13}, Case{39, 120, 65},
+                         Case{1, 96, 1}, Case{0, 96, 0}})
         EXPECT_EQ(LabelCharacterHeight(c.points, c.dpi), c.pixels) << c.points << "@" << c.dpi;
 }
 
@@ -20,7 +22,7 @@ TEST(RenderLabel, IsExactlyAsLargeAsTheMonospacedLine) {
     const auto one = RenderLabel("60.0000 lpi", 39);
     ASSERT_TRUE(one);
     EXPECT_EQ(FreeImage_GetBPP(one.get()), 24u);
-    EXPECT_EQ(FreeImage_GetHeight(one.get()), 59u); // ascent + descent of the 52-pixel face
+    EXPECT_EQ(FreeImage_GetHeight(one.get()), 59u);    // ascent + descent of the 52-pixel face
     EXPECT_EQ(FreeImage_GetWidth(one.get()) % 11, 0u); // eleven cells of one width
     const auto longer = RenderLabel("160.0000 lpi", 39);
     EXPECT_EQ(FreeImage_GetWidth(longer.get()), FreeImage_GetWidth(one.get()) / 11 * 12);

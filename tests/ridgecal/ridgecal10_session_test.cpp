@@ -21,16 +21,18 @@ TEST(Ridgecal10Session, FirstStartGivesGreenBilinearThinAndTheUsualSizes) {
     EXPECT_TRUE(ui.isChecked(ids::kBilinearRadio));
     EXPECT_TRUE(ui.isChecked(ids::kThinRadio));
     EXPECT_EQ(ui.listPosition(ids::kFormatList), 2);
-    const std::pair<int, const char*> edits[] = {{ids::kStartLpi, "60"},   {ids::kStepLpi, "0.1"},
-                                                 {ids::kStripWidth, "10"}, {ids::kStripHeight, "1"},
+    const std::pair<int, const char*> edits[] = {{ids::kStartLpi, "60"},    {ids::kStepLpi, "0.1"},
+                                                 {ids::kStripWidth, "10"},  {ids::kStripHeight, "1"},
                                                  {ids::kStripNumber, "10"}, {ids::kPrintResolution, "300"}};
-    for (const auto& [id, text] : edits) EXPECT_EQ(ui.editText(id), text) << id;
+    for (const auto& [id, text] : edits)
+        EXPECT_EQ(ui.editText(id), text) << id;
 }
 
 TEST(Ridgecal10Session, MissingKeysReadAsOne) {
     TempFolder folder;
     const auto storage = RidgecalStorage::inFolder(folder.path());
-    ASSERT_TRUE(platform::writeFileAtomically(storage.settingsWrite, "[Project file]\r\nWhite=0\r\nWidth=12\r\n"));
+    ASSERT_TRUE(
+        platform::writeFileAtomically(storage.settingsWrite, "[Project file]\r\nWhite=0\r\nWidth=12\r\n"));
     ScriptedUi ui;
     Ridgecal10Session session(ui, storage);
     session.start();

@@ -28,11 +28,12 @@ TEST(RidgecalSession, FirstStartShowsTheDefaultsAndGeneratesTheKnownPicture) {
     ScriptedUi ui;
     RidgecalSession session(ui, RidgecalStorage::inFolder(folder.path()));
     session.start();
-    const std::pair<int, const char*> edits[] = {{ids::kStartLpi, "60"},   {ids::kStepLpi, "0.1"},
-                                                 {ids::kStripWidth, "10"}, {ids::kStripHeight, "1"},
-                                                 {ids::kGaps, "0.1"},      {ids::kStripNumber, "10"},
+    const std::pair<int, const char*> edits[] = {{ids::kStartLpi, "60"},        {ids::kStepLpi, "0.1"},
+                                                 {ids::kStripWidth, "10"},      {ids::kStripHeight, "1"},
+                                                 {ids::kGaps, "0.1"},           {ids::kStripNumber, "10"},
                                                  {ids::kPrintResolution, "300"}};
-    for (const auto& [id, text] : edits) EXPECT_EQ(ui.editText(id), text) << id;
+    for (const auto& [id, text] : edits)
+        EXPECT_EQ(ui.editText(id), text) << id;
     EXPECT_EQ(ui.listPosition(ids::kBackgroundList), 0);
     EXPECT_EQ(ui.listPosition(ids::kStripsList), 0);
     EXPECT_EQ(ui.listPosition(ids::kScalingList), 0);
@@ -64,7 +65,10 @@ TEST(RidgecalSession, FirstStartShowsTheDefaultsAndGeneratesTheKnownPicture) {
 
 TEST(RidgecalSession, ChosenNameGetsTifAppendedAsItStands) {
     const std::pair<std::optional<std::string>, std::optional<std::string>> cases[] = {
-        {"test", "test.tif"}, {"test.tif", "test.tif.tif"}, {"a.b/c", "a.b/c.tif"}, {std::nullopt, std::nullopt},
+        {"test", "test.tif"},
+        {"test.tif", "test.tif.tif"},
+        {"a.b/c", "a.b/c.tif"},
+        {std::nullopt, std::nullopt},
         {"", std::nullopt}};
     for (const auto& [answer, written] : cases) {
         TempFolder folder;
@@ -86,9 +90,13 @@ TEST(RidgecalSession, ChosenNameGetsTifAppendedAsItStands) {
 }
 
 TEST(RidgecalSession, StoredCompressionOutsideTheListSelectsNoneButStaysInForce) {
-    struct Case { std::optional<int> stored; int position; std::uint32_t used; };
-    for (const Case c : {Case{std::nullopt, 1, 5}, Case{1, 0, 1}, Case{32946, 2, 32946}, Case{32773, 3, 32773},
-                         Case{7, 0, 7}}) {
+    struct Case {
+        std::optional<int> stored;
+        int position;
+        std::uint32_t used;
+    };
+    for (const Case c : {Case{std::nullopt, 1, 5}, Case{1, 0, 1}, Case{32946, 2, 32946},
+                         Case{32773, 3, 32773}, Case{7, 0, 7}}) {
         TempFolder folder;
         const auto storage = RidgecalStorage::inFolder(folder.path());
         if (c.stored) StoreCompression(storage, static_cast<std::uint32_t>(*c.stored));
@@ -150,8 +158,10 @@ TEST(RidgecalSession, BackgroundListShowsWhiteGreenOrTheCustomColourReadAgain) {
     ScriptedUi ui;
     RidgecalSession session(ui, storage);
     session.start();
-    StoreCustomColour(storage.settingsRead, storage.settingsWrite, 65280); // written by another copy meanwhile
-    for (const auto& [position, swatch] : {std::pair{1, kGreenValue}, std::pair{2, 65280u}, std::pair{0, kWhiteValue}}) {
+    StoreCustomColour(storage.settingsRead, storage.settingsWrite,
+                      65280); // written by another copy meanwhile
+    for (const auto& [position, swatch] :
+         {std::pair{1, kGreenValue}, std::pair{2, 65280u}, std::pair{0, kWhiteValue}}) {
         ui.setListPosition(ids::kBackgroundList, position);
         session.backgroundChosen();
         EXPECT_EQ(ui.swatchColour(ids::kColourButton), swatch);
@@ -181,9 +191,14 @@ TEST(RidgecalSession, ResolutionMessageLeavesGenerateUsable) {
 }
 
 TEST(RidgecalSession, EditsAreReadAsLeadingNumbers) {
-    struct Case { const char* gap; const char* count; double gapCm; int strips; };
-    for (const Case c : {Case{"abc", "10", 0, 10}, Case{"0.25cm", "3.9", 0.25, 3}, Case{" 1e-1", "-2.5", 0.1, -2},
-                         Case{"", "", 0, 0}}) {
+    struct Case {
+        const char* gap;
+        const char* count;
+        double gapCm;
+        int strips;
+    };
+    for (const Case c : {Case{"abc", "10", 0, 10}, Case{"0.25cm", "3.9", 0.25, 3},
+                         Case{" 1e-1", "-2.5", 0.1, -2}, Case{"", "", 0, 0}}) {
         TempFolder folder;
         ScriptedUi ui;
         RidgecalSession session(ui, RidgecalStorage::inFolder(folder.path()));
@@ -210,7 +225,8 @@ TEST(RidgecalSession, SettingsAreWrittenWholeInKeyOrderAndKeepTheCustomColour) {
     ui.setEditText(ids::kStripNumber, "12");
     session.saveSettings();
     EXPECT_EQ(fixtures::FileBytes(storage.settingsWrite),
-              "[Project file]\r\nBgColor=1\r\nScaling=1\r\nStripes=0\r\nBgColorValue=255\r\nWidth=10\r\nHeight=1\r\n"
+              "[Project "
+              "file]\r\nBgColor=1\r\nScaling=1\r\nStripes=0\r\nBgColorValue=255\r\nWidth=10\r\nHeight=1\r\n"
               "StepLpi=0.1\r\nGaps=no gap\r\nStartLpi=60\r\nPrintResolution=300\r\nStripNumber=12\r\n");
 
     ScriptedUi again;

@@ -23,7 +23,8 @@ TEST(RidgecalSettings, MissingFileAndKeysGiveTheDefaults) {
 
     const std::string longText(100, '7');
     ASSERT_TRUE(platform::writeFileAtomically(folder / "Ridgecal.ini",
-                                              "[Project file]\nStartLpi=55.5\nWidth=" + longText + "\nBgColorValue=9889280\n"));
+                                              "[Project file]\nStartLpi=55.5\nWidth=" + longText +
+                                                  "\nBgColorValue=9889280\n"));
     const RidgecalSettings some = LoadRidgecalSettings(folder / "Ridgecal.ini");
     EXPECT_EQ(some.startLpi, "55.5");
     EXPECT_EQ(some.width, std::string(79, '7')); // read into 80 characters
@@ -33,9 +34,11 @@ TEST(RidgecalSettings, MissingFileAndKeysGiveTheDefaults) {
 
 TEST(RidgecalSettings, CustomColourIsWrittenAtOnceKeepingTheOtherKeys) {
     TempFolder folder;
-    ASSERT_TRUE(platform::writeFileAtomically(folder / "Ridgecal.ini", "[Project file]\r\nBgColor=1\r\nBgColorValue=5\r\nWidth=3\r\n"));
+    ASSERT_TRUE(platform::writeFileAtomically(
+        folder / "Ridgecal.ini", "[Project file]\r\nBgColor=1\r\nBgColorValue=5\r\nWidth=3\r\n"));
     ASSERT_TRUE(StoreCustomColour(folder / "Ridgecal.ini", folder / "Ridgecal.ini", 65535));
-    EXPECT_EQ(FileBytes(folder / "Ridgecal.ini"), "[Project file]\r\nBgColor=1\r\nBgColorValue=65535\r\nWidth=3\r\n");
+    EXPECT_EQ(FileBytes(folder / "Ridgecal.ini"),
+              "[Project file]\r\nBgColor=1\r\nBgColorValue=65535\r\nWidth=3\r\n");
     EXPECT_EQ(LoadCustomColour(folder / "Ridgecal.ini"), 65535u);
 }
 
@@ -52,8 +55,10 @@ TEST(RidgecalSettings, OlderFormReadsFirstStartValuesOrOnes) {
 }
 
 TEST(RidgecalSettings, CompressionValueAndListPositions) {
-    const std::pair<std::uint32_t, int> positions[] = {{1, 0}, {5, 1}, {32946, 2}, {32773, 3}, {7, 0}, {0, 0}};
-    for (const auto& [value, position] : positions) EXPECT_EQ(CompressionListPosition(value), position) << value;
+    const std::pair<std::uint32_t, int> positions[] = {{1, 0},     {5, 1}, {32946, 2},
+                                                       {32773, 3}, {7, 0}, {0, 0}};
+    for (const auto& [value, position] : positions)
+        EXPECT_EQ(CompressionListPosition(value), position) << value;
 
     TempFolder folder;
     const auto storage = RidgecalStorage::inFolder(folder.path(), "ridgecal");

@@ -8,8 +8,8 @@
 
 #include <array>
 #include <deque>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <platform/tiff_handles.h>
 #include <string>
@@ -37,7 +37,8 @@ public:
     /// Names of the files in the folder.
     std::vector<std::string> files() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename());
         return names;
     }
 
@@ -59,7 +60,9 @@ struct TiffPicture {
         const std::size_t i = 3 * (static_cast<std::size_t>(y) * width + x);
         return {rgb[i], rgb[i + 1], rgb[i + 2]};
     }
-    bool black(std::uint32_t x, std::uint32_t y) const { return at(x, y) == std::array<std::uint8_t, 3>{0, 0, 0}; }
+    bool black(std::uint32_t x, std::uint32_t y) const {
+        return at(x, y) == std::array<std::uint8_t, 3>{0, 0, 0};
+    }
 };
 
 inline TiffPicture ReadTiff(const std::filesystem::path& path) {
@@ -88,7 +91,8 @@ inline TiffPicture ReadTiff(const std::filesystem::path& path) {
             if (p.samplesPerPixel == 3) {
                 std::copy_n(&line[3 * x], 3, out);
             } else {
-                const std::uint8_t v = p.bitsPerSample == 1 ? (((line[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0) : line[x];
+                const std::uint8_t v =
+                    p.bitsPerSample == 1 ? (((line[x >> 3] >> (7 - (x & 7))) & 1) ? 255 : 0) : line[x];
                 out[0] = out[1] = out[2] = v;
             }
         }

@@ -9,17 +9,22 @@ namespace {
 using fixtures::TempFolder;
 
 TEST(CTiffStripWriter, StoresColoursByKindAndReadsThemBack) {
-    struct Case { ImageKind kind; Rgb stored; Rgb read; };
+    struct Case {
+        ImageKind kind;
+        Rgb stored;
+        Rgb read;
+    };
     const Case cases[] = {
-        {ImageKind::Rgb, {255, 0, 0}, {255, 0, 0}},     {ImageKind::Rgb, {1, 2, 3}, {1, 2, 3}},
-        {ImageKind::Grey, {255, 0, 0}, {0, 0, 0}},      {ImageKind::Grey, {9, 9, 200}, {200, 200, 200}},
-        {ImageKind::Bilevel, {255, 0, 0}, {0, 0, 0}},   {ImageKind::Bilevel, {0, 0, 1}, {1, 1, 1}},
+        {ImageKind::Rgb, {255, 0, 0}, {255, 0, 0}},       {ImageKind::Rgb, {1, 2, 3}, {1, 2, 3}},
+        {ImageKind::Grey, {255, 0, 0}, {0, 0, 0}},        {ImageKind::Grey, {9, 9, 200}, {200, 200, 200}},
+        {ImageKind::Bilevel, {255, 0, 0}, {0, 0, 0}},     {ImageKind::Bilevel, {0, 0, 1}, {1, 1, 1}},
         {ImageKind::Bilevel, {255, 255, 255}, {1, 1, 1}},
     };
     for (const Case& c : cases) {
         bool ok = false;
         std::vector<std::string> messages;
-        CTiffStripWriter row(11, 1, 300, 1, c.kind, {}, ok, 1, [&](const std::string& m) { messages.push_back(m); });
+        CTiffStripWriter row(11, 1, 300, 1, c.kind, {}, ok, 1,
+                             [&](const std::string& m) { messages.push_back(m); });
         ASSERT_TRUE(ok);
         row.FillRow(0, kWhite);
         row.SetPixel(9, 0, c.stored);
@@ -33,7 +38,12 @@ TEST(CTiffStripWriter, StoresColoursByKindAndReadsThemBack) {
 }
 
 TEST(CTiffStripWriter, WritesOneTiffStripPerBandWithItsTags) {
-    struct Case { ImageKind kind; std::uint32_t compression; int bytesPerRow; int bits, samples, photometric; };
+    struct Case {
+        ImageKind kind;
+        std::uint32_t compression;
+        int bytesPerRow;
+        int bits, samples, photometric;
+    };
     for (const Case c : {Case{ImageKind::Bilevel, 1, 2, 1, 1, 1}, Case{ImageKind::Grey, 32773, 13, 8, 1, 1},
                          Case{ImageKind::Rgb, 32946, 39, 8, 3, 2}}) {
         TempFolder folder;
@@ -47,7 +57,8 @@ TEST(CTiffStripWriter, WritesOneTiffStripPerBandWithItsTags) {
         for (int band = 0; band < 3; ++band) {
             EXPECT_EQ(file.stripIndex(), band);
             file.FillRow(2 * band, kWhite);
-            for (int x = band; x < 13; ++x) file.SetPixel(x, 2 * band, kBlack);
+            for (int x = band; x < 13; ++x)
+                file.SetPixel(x, 2 * band, kBlack);
             file.FillRow(2 * band + 1, kWhite);
             file.WriteStrip();
         }

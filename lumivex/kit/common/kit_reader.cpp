@@ -36,12 +36,18 @@ platform::FreeImageBitmap toStandardBitmap(platform::FreeImageBitmap bitmap) {
 // cannot be converted).
 int standardBits(FIBITMAP* bitmap) {
     switch (FreeImage_GetImageType(bitmap)) {
-    case FIT_BITMAP: return FreeImage_GetBPP(bitmap) == 16 ? 24 : static_cast<int>(FreeImage_GetBPP(bitmap));
-    case FIT_RGB16: return 24;
-    case FIT_RGBA16: return 32;
-    case FIT_RGBF: return 24;
-    case FIT_RGBAF: return 32;
-    default: return 8;
+    case FIT_BITMAP:
+        return FreeImage_GetBPP(bitmap) == 16 ? 24 : static_cast<int>(FreeImage_GetBPP(bitmap));
+    case FIT_RGB16:
+        return 24;
+    case FIT_RGBA16:
+        return 32;
+    case FIT_RGBF:
+        return 24;
+    case FIT_RGBAF:
+        return 32;
+    default:
+        return 8;
     }
 }
 
@@ -64,12 +70,14 @@ std::uint8_t* allocateWithHeader(FIBITMAP* bitmap, int bits, bool cmyk, std::int
                                  bool withPixels) {
     const auto* palette = reinterpret_cast<const std::uint8_t*>(FreeImage_GetPalette(bitmap));
     const int colours = palette ? static_cast<int>(FreeImage_GetColorsUsed(bitmap)) : 0;
-    return allocateDibBlock({static_cast<int>(FreeImage_GetWidth(bitmap)), static_cast<int>(FreeImage_GetHeight(bitmap)),
-                             bits, cmyk},
+    return allocateDibBlock({static_cast<int>(FreeImage_GetWidth(bitmap)),
+                             static_cast<int>(FreeImage_GetHeight(bitmap)), bits, cmyk},
                             palette, colours, withPixels, pixelOffset);
 }
 
-bool isCmyk(FIBITMAP* bitmap) { return FreeImage_GetColorType(bitmap) == FIC_CMYK; }
+bool isCmyk(FIBITMAP* bitmap) {
+    return FreeImage_GetColorType(bitmap) == FIC_CMYK;
+}
 
 } // namespace
 
@@ -86,11 +94,13 @@ std::uint8_t* allocateDibBlock(const KitPicture& picture, const std::uint8_t* pa
     if (size < 0) return nullptr;
     header.xPelsPerMeter = picture.cmyk ? kColorModelCmyk : 0;
     *pixelOffset = 40 + std::int64_t{header.colorsUsed} * 4;
-    auto* block = static_cast<std::uint8_t*>(std::calloc(1, static_cast<std::size_t>(withPixels ? size : *pixelOffset)));
+    auto* block = static_cast<std::uint8_t*>(
+        std::calloc(1, static_cast<std::size_t>(withPixels ? size : *pixelOffset)));
     if (!block) return nullptr;
     std::memcpy(block, &header, sizeof header);
     const int count = palette ? std::min(paletteCount, static_cast<int>(header.colorsUsed)) : 0;
-    for (int i = 0; i < count; ++i) std::memcpy(block + 40 + i * 4, palette + i * 4, 3); // blue, green, red
+    for (int i = 0; i < count; ++i)
+        std::memcpy(block + 40 + i * 4, palette + i * 4, 3); // blue, green, red
     return block;
 }
 
@@ -105,7 +115,8 @@ void* GetFileInformation(const char* path) {
     const auto bitmap = loadPicture(path, true);
     if (!bitmap) return nullptr;
     std::int64_t pixelOffset = 0;
-    return allocateWithHeader(bitmap.get(), standardBits(bitmap.get()), isCmyk(bitmap.get()), &pixelOffset, false);
+    return allocateWithHeader(bitmap.get(), standardBits(bitmap.get()), isCmyk(bitmap.get()), &pixelOffset,
+                              false);
 }
 
 void* ReadGraphicFile(const char* path) {
@@ -142,7 +153,8 @@ void* ReadGraphicFile(const char* path) {
         std::memcpy(target, FreeImage_GetScanLine(bitmap.get(), static_cast<int>(y)),
                     static_cast<std::size_t>(rowBytes));
         if (cmyk && bits >= 32)
-            for (std::int64_t x = 0; x < width; ++x) std::swap(target[x * (bits / 8)], target[x * (bits / 8) + 2]);
+            for (std::int64_t x = 0; x < width; ++x)
+                std::swap(target[x * (bits / 8)], target[x * (bits / 8) + 2]);
     }
     return block;
 }

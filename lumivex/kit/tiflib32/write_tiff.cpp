@@ -5,10 +5,9 @@
 
 #include <cstring>
 
-extern "C" __attribute__((visibility("default"))) int WriteTIFFFile(const char* path, const void* packedDib,
-                                                                     double xResolution, double yResolution,
-                                                                     unsigned char noCompression,
-                                                                     const char* software, const char* artist) {
+extern "C" __attribute__((visibility("default"))) int
+WriteTIFFFile(const char* path, const void* packedDib, double xResolution, double yResolution,
+              unsigned char noCompression, const char* software, const char* artist) {
     using lumivex::BitmapInfoHeader;
     if (!path || !*path || !packedDib) return 0;
     BitmapInfoHeader header;

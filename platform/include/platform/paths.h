@@ -27,8 +27,7 @@ std::filesystem::path documentsDir();
 /// when that folder is writable, else in the per-user configuration folder.
 /// `forReading` falls back to the copy beside the executable when the per-user one
 /// does not exist yet, so a shipped file is still read on a read-only install.
-std::filesystem::path programFile(const std::string& program, const std::string& fileName,
-                                  bool forReading);
+std::filesystem::path programFile(const std::string& program, const std::string& fileName, bool forReading);
 
 /// True when a file can be created in `dir`.
 bool isWritableDir(const std::filesystem::path& dir);

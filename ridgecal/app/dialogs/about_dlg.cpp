@@ -14,8 +14,9 @@ CAboutDlg::CAboutDlg(const QString& version, QWidget* parent) : QDialog(parent) 
     setWindowTitle(QStringLiteral("About Ridgecal"));
     auto* icon = new QLabel(this);
     icon->setPixmap(ProgramIcon().pixmap(32, 32));
-    auto* link = Numbered(new CHyperLink(QString::fromLatin1(kProgramWebPage), QString::fromLatin1(kProgramWebPage), this),
-                          ids::kHyperLink);
+    auto* link = Numbered(
+        new CHyperLink(QString::fromLatin1(kProgramWebPage), QString::fromLatin1(kProgramWebPage), this),
+        ids::kHyperLink);
     auto* ok = Numbered(new QPushButton(QStringLiteral("OK"), this), 1);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -24,7 +25,8 @@ CAboutDlg::CAboutDlg(const QString& version, QWidget* parent) : QDialog(parent) 
     layout->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
     layout->addWidget(new QLabel(QStringLiteral("Ridgecal Version ") + version, this), 0, 1);
     layout->addWidget(link, 1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("This program uses FreeImage and LibTiff libraries"), this), 2, 1);
+    layout->addWidget(new QLabel(QStringLiteral("This program uses FreeImage and LibTiff libraries"), this),
+                      2, 1);
     layout->addWidget(ok, 0, 2, Qt::AlignTop);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -18,11 +18,15 @@ namespace {
 
 constexpr qint64 kPumpIntervalMs = 15;
 
-QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
+QString fromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
-QtRidgecalUi::QtRidgecalUi(QWidget* dialog) : dialog_(dialog) { sincePump_.start(); }
+QtRidgecalUi::QtRidgecalUi(QWidget* dialog) : dialog_(dialog) {
+    sincePump_.start();
+}
 
 std::string QtRidgecalUi::editText(int control) const {
     const auto* edit = this->control<QLineEdit>(control);
@@ -80,8 +84,10 @@ std::optional<ColourValue> QtRidgecalUi::chooseColour() {
 }
 
 void QtRidgecalUi::setBusy(bool busy) {
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
 void QtRidgecalUi::message(const std::string& text) {
@@ -111,6 +117,8 @@ void QtRidgecalUi::setProgressPosition(int position) {
     if (auto* bar = control<QProgressBar>(ids::kProgress)) bar->setValue(position);
 }
 
-int QtRidgecalUi::displayDpiY() const { return dialog_->logicalDpiY(); }
+int QtRidgecalUi::displayDpiY() const {
+    return dialog_->logicalDpiY();
+}
 
 } // namespace ridgecal

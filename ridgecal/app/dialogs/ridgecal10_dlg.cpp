@@ -25,8 +25,8 @@ QGroupBox* radioPair(QWidget* parent, std::pair<int, QString> first, std::pair<i
     auto* box = new QGroupBox(parent);
     auto* layout = new QHBoxLayout(box);
     auto* group = new QButtonGroup(box);
-    for (const auto& [id, caption, bitmap] :
-         {std::tuple{first.first, first.second, firstBitmap}, std::tuple{second.first, second.second, secondBitmap}}) {
+    for (const auto& [id, caption, bitmap] : {std::tuple{first.first, first.second, firstBitmap},
+                                              std::tuple{second.first, second.second, secondBitmap}}) {
         auto* radio = Numbered(new QRadioButton(caption, box), id);
         if (bitmap) {
             const QPixmap picture = ResourceBitmap(bitmap);
@@ -41,7 +41,8 @@ QGroupBox* radioPair(QWidget* parent, std::pair<int, QString> first, std::pair<i
 
 } // namespace
 
-CRidgecal10Dlg::CRidgecal10Dlg(RidgecalStorage storage, QtUiFactory makeUi, QWidget* parent) : QDialog(parent) {
+CRidgecal10Dlg::CRidgecal10Dlg(RidgecalStorage storage, QtUiFactory makeUi, QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("dlg%1").arg(ids::kMainDialog));
     setWindowTitle(QStringLiteral("Ridgecal"));
     buildControls();
@@ -51,21 +52,27 @@ CRidgecal10Dlg::CRidgecal10Dlg(RidgecalStorage storage, QtUiFactory makeUi, QWid
     InstallAboutCommand(this, QStringLiteral("1.0"));
 }
 
-CRidgecal10Dlg::~CRidgecal10Dlg() { session_->saveSettings(); }
+CRidgecal10Dlg::~CRidgecal10Dlg() {
+    session_->saveSettings();
+}
 
 void CRidgecal10Dlg::buildControls() {
     auto* fields = new QGridLayout;
-    const std::pair<int, const char*> edits[] = {
-        {ids::kStartLpi, "Starting Lenses per Inch, lpi:"}, {ids::kStepLpi, "Step of Lenses per Inch, lpi:"},
-        {ids::kStripWidth, "Width of Strips, cm:"},         {ids::kStripHeight, "Height of Strip, cm:"},
-        {ids::kStripNumber, "Number of Strips:"},           {ids::kPrintResolution, "Print Resolution, dpi:"}};
+    const std::pair<int, const char*> edits[] = {{ids::kStartLpi, "Starting Lenses per Inch, lpi:"},
+                                                 {ids::kStepLpi, "Step of Lenses per Inch, lpi:"},
+                                                 {ids::kStripWidth, "Width of Strips, cm:"},
+                                                 {ids::kStripHeight, "Height of Strip, cm:"},
+                                                 {ids::kStripNumber, "Number of Strips:"},
+                                                 {ids::kPrintResolution, "Print Resolution, dpi:"}};
     int row = 0;
-    for (const auto& [id, label] : edits) AddFieldRow(fields, row++, QString::fromLatin1(label), Numbered(new QLineEdit(this), id));
+    for (const auto& [id, label] : edits)
+        AddFieldRow(fields, row++, QString::fromLatin1(label), Numbered(new QLineEdit(this), id));
 
     auto* choices = new QVBoxLayout;
-    choices->addWidget(radioPair(this, {ids::kWhiteRadio, {}}, {ids::kGreenRadio, {}}, ids::kWhiteBitmap, ids::kGreenBitmap));
-    choices->addWidget(
-        radioPair(this, {ids::kThinRadio, {}}, {ids::kThickRadio, {}}, ids::kThinLinesBitmap, ids::kThickLinesBitmap));
+    choices->addWidget(radioPair(this, {ids::kWhiteRadio, {}}, {ids::kGreenRadio, {}}, ids::kWhiteBitmap,
+                                 ids::kGreenBitmap));
+    choices->addWidget(radioPair(this, {ids::kThinRadio, {}}, {ids::kThickRadio, {}}, ids::kThinLinesBitmap,
+                                 ids::kThickLinesBitmap));
     choices->addWidget(radioPair(this, {ids::kBilinearRadio, QStringLiteral("Bilinear")},
                                  {ids::kByNeighborRadio, QStringLiteral("By Neighbor")}));
     auto* format = Numbered(new QComboBox(this), ids::kFormatList);

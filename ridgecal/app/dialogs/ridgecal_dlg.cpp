@@ -55,7 +55,9 @@ CRidgecalDlg::CRidgecalDlg(RidgecalStorage storage, QtUiFactory makeUi, QWidget*
     InstallAboutCommand(this, QStringLiteral("2.3"));
 }
 
-CRidgecalDlg::~CRidgecalDlg() { session_->saveSettings(); }
+CRidgecalDlg::~CRidgecalDlg() {
+    session_->saveSettings();
+}
 
 void CRidgecalDlg::buildControls() {
     auto* fields = new QGridLayout;

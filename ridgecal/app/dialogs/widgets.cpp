@@ -12,7 +12,9 @@
 
 namespace ridgecal {
 
-QString ControlName(int id) { return QStringLiteral("ctl%1").arg(id); }
+QString ControlName(int id) {
+    return QStringLiteral("ctl%1").arg(id);
+}
 
 QPixmap ResourceBitmap(int bitmap) {
     QPixmap pixmap(36, 20);
@@ -20,7 +22,8 @@ QPixmap ResourceBitmap(int bitmap) {
     QPainter painter(&pixmap);
     if (bitmap == ids::kThinLinesBitmap || bitmap == ids::kThickLinesBitmap) {
         const int lineWidth = bitmap == ids::kThickLinesBitmap ? 3 : 1;
-        for (int x = 1; x < pixmap.width(); x += 6) painter.fillRect(x, 0, lineWidth, pixmap.height(), Qt::black);
+        for (int x = 1; x < pixmap.width(); x += 6)
+            painter.fillRect(x, 0, lineWidth, pixmap.height(), Qt::black);
     }
     painter.setPen(Qt::gray);
     painter.drawRect(pixmap.rect().adjusted(0, 0, -1, -1));
@@ -32,7 +35,8 @@ QIcon ProgramIcon() {
     pixmap.fill(Qt::white);
     QPainter painter(&pixmap);
     for (int row = 0; row < 4; ++row)
-        for (int x = 2 + row; x < 30; x += 3 + row % 2) painter.fillRect(x, 2 + row * 7, 1, 6, Qt::black);
+        for (int x = 2 + row; x < 30; x += 3 + row % 2)
+            painter.fillRect(x, 2 + row * 7, 1, 6, Qt::black);
     painter.fillRect(0, 0, 2, 32, Qt::red);
     return QIcon(pixmap);
 }
@@ -55,7 +59,9 @@ void CMiEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-CColorButton::CColorButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::StrongFocus); }
+CColorButton::CColorButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void CColorButton::setColour(const QColor& colour) {
     colour_ = colour;
@@ -84,7 +90,8 @@ void CColorButton::paintEvent(QPaintEvent*) {
     }
 }
 
-CHyperLink::CHyperLink(const QString& text, const QString& url, QWidget* parent) : QLabel(text, parent), url_(url) {
+CHyperLink::CHyperLink(const QString& text, const QString& url, QWidget* parent)
+    : QLabel(text, parent), url_(url) {
     setCursor(Qt::PointingHandCursor);
     setToolTip(url_);
     restyle();
@@ -120,9 +127,10 @@ void CHyperLink::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QApplication::beep();
-    QMessageBox::warning(this, QStringLiteral("Ridgecal"),
-                         QStringLiteral("Unable to open hyperlink:\n\n") +
-                             QStringLiteral("There is no application associated\nwith the given filename extension."));
+    QMessageBox::warning(
+        this, QStringLiteral("Ridgecal"),
+        QStringLiteral("Unable to open hyperlink:\n\n") +
+            QStringLiteral("There is no application associated\nwith the given filename extension."));
 }
 
 } // namespace ridgecal

@@ -13,11 +13,15 @@ namespace ridgecal {
 namespace {
 
 // A list position read from the settings file; one the list does not have selects the first entry.
-int listPositionOrFirst(int position, int entries) { return position >= 0 && position < entries ? position : 0; }
+int listPositionOrFirst(int position, int entries) {
+    return position >= 0 && position < entries ? position : 0;
+}
 
 } // namespace
 
-double ReadNumber(const RidgecalUi& ui, int control) { return platform::IniFile::parseDouble(ui.editText(control)); }
+double ReadNumber(const RidgecalUi& ui, int control) {
+    return platform::IniFile::parseDouble(ui.editText(control));
+}
 
 std::int32_t ReadCount(const RidgecalUi& ui, int control) {
     const double value = std::trunc(ReadNumber(ui, control));
@@ -48,9 +52,10 @@ LpiTestParams ReadRidgecalInputs(const RidgecalUi& ui, ColourValue customColour,
     return p;
 }
 
-std::optional<std::filesystem::path> ChooseOutput(
-    RidgecalUi& ui, const std::optional<std::filesystem::path>& given, const SaveFileRequest& request,
-    const std::function<std::filesystem::path(const std::string&)>& fromChosen) {
+std::optional<std::filesystem::path>
+ChooseOutput(RidgecalUi& ui, const std::optional<std::filesystem::path>& given,
+             const SaveFileRequest& request,
+             const std::function<std::filesystem::path(const std::string&)>& fromChosen) {
     if (given) return given;
     const auto chosen = ui.saveFile(request);
     if (!chosen || chosen->empty()) return std::nullopt;
@@ -76,7 +81,8 @@ void RidgecalSession::start() {
     ui_.setListPosition(ids::kScalingList, listPositionOrFirst(s.scaling, 2));
     refreshColourButton();
     showStripsPicture();
-    for (const auto& [control, text] : EditTexts(s)) ui_.setEditText(control, *text);
+    for (const auto& [control, text] : EditTexts(s))
+        ui_.setEditText(control, *text);
     ui_.status("");
 
     // A value the list does not offer selects None but stays in force until the list is changed.
@@ -86,9 +92,15 @@ void RidgecalSession::start() {
 
 void RidgecalSession::refreshColourButton() {
     switch (static_cast<Background>(listPositionOrFirst(ui_.listPosition(ids::kBackgroundList), 3))) {
-    case Background::White: ui_.setSwatchColour(ids::kColourButton, kWhiteValue); break;
-    case Background::Green: ui_.setSwatchColour(ids::kColourButton, kGreenValue); break;
-    case Background::Custom: ui_.setSwatchColour(ids::kColourButton, customColour_); break;
+    case Background::White:
+        ui_.setSwatchColour(ids::kColourButton, kWhiteValue);
+        break;
+    case Background::Green:
+        ui_.setSwatchColour(ids::kColourButton, kGreenValue);
+        break;
+    case Background::Custom:
+        ui_.setSwatchColour(ids::kColourButton, customColour_);
+        break;
     }
 }
 
@@ -103,7 +115,9 @@ void RidgecalSession::backgroundChosen() {
     refreshColourButton();
 }
 
-void RidgecalSession::stripsChosen() { showStripsPicture(); }
+void RidgecalSession::stripsChosen() {
+    showStripsPicture();
+}
 
 void RidgecalSession::compressionChosen() {
     const int position = ui_.listPosition(ids::kCompressionList);
@@ -138,8 +152,9 @@ bool RidgecalSession::generate(const std::optional<std::filesystem::path>& outpu
         return false;
     }
     // The name gets ".tif" as it stands, even one that ends in .tif already.
-    const auto path = ChooseOutput(ui_, output, {"Save bitmap", "TIFF files", "*.tif"},
-                                   [](const std::string& chosen) { return std::filesystem::path(chosen + ".tif"); });
+    const auto path =
+        ChooseOutput(ui_, output, {"Save bitmap", "TIFF files", "*.tif"},
+                     [](const std::string& chosen) { return std::filesystem::path(chosen + ".tif"); });
     return path && RenderWithBusyCursor(ui_, renderer_, params, *path);
 }
 
@@ -151,7 +166,8 @@ void RidgecalSession::saveSettings() {
     // The custom colour itself, not the swatch: with White or Green showing, the swatch
     // colour would overwrite the chosen custom colour.
     s.customColour = customColour_;
-    for (const auto& [control, text] : EditTexts(s)) *text = ui_.editText(control);
+    for (const auto& [control, text] : EditTexts(s))
+        *text = ui_.editText(control);
     SaveRidgecalSettings(storage_.settingsWrite, s);
 }
 

@@ -22,9 +22,12 @@ using PitchTestRenderer =
 
 /// The edits and the settings texts they show, for either form's settings.
 template <class Settings> std::vector<std::pair<int, std::string*>> EditTexts(Settings& s) {
-    std::vector<std::pair<int, std::string*>> fields = {
-        {ids::kStripWidth, &s.width},  {ids::kStripHeight, &s.height},           {ids::kStepLpi, &s.stepLpi},
-        {ids::kStartLpi, &s.startLpi}, {ids::kPrintResolution, &s.printResolution}, {ids::kStripNumber, &s.stripNumber}};
+    std::vector<std::pair<int, std::string*>> fields = {{ids::kStripWidth, &s.width},
+                                                        {ids::kStripHeight, &s.height},
+                                                        {ids::kStepLpi, &s.stepLpi},
+                                                        {ids::kStartLpi, &s.startLpi},
+                                                        {ids::kPrintResolution, &s.printResolution},
+                                                        {ids::kStripNumber, &s.stripNumber}};
     if constexpr (requires { s.gaps; }) fields.emplace_back(ids::kGaps, &s.gaps);
     return fields;
 }
@@ -40,9 +43,10 @@ LpiTestParams ReadRidgecalInputs(const RidgecalUi& ui, ColourValue customColour,
 
 /// The file to write: `given` as it stands, else the save-file dialog's answer passed
 /// through `fromChosen`; nullopt when the dialog was cancelled or gave nothing.
-std::optional<std::filesystem::path> ChooseOutput(
-    RidgecalUi& ui, const std::optional<std::filesystem::path>& given, const SaveFileRequest& request,
-    const std::function<std::filesystem::path(const std::string&)>& fromChosen);
+std::optional<std::filesystem::path>
+ChooseOutput(RidgecalUi& ui, const std::optional<std::filesystem::path>& given,
+             const SaveFileRequest& request,
+             const std::function<std::filesystem::path(const std::string&)>& fromChosen);
 /// Runs `renderer` with the busy cursor showing.
 bool RenderWithBusyCursor(RidgecalUi& ui, const PitchTestRenderer& renderer, const LpiTestParams& params,
                           const std::filesystem::path& path);

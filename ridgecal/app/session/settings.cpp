@@ -16,8 +16,10 @@ std::string readText(const platform::IniFile& ini, const char* key, const std::s
     return ini.getString(kSettingsSection, key, fallback).substr(0, kSettingsTextLength);
 }
 
-void writeTexts(platform::IniFile& ini, std::initializer_list<std::pair<const char*, const std::string*>> texts) {
-    for (const auto& [key, text] : texts) ini.setString(kSettingsSection, key, *text);
+void writeTexts(platform::IniFile& ini,
+                std::initializer_list<std::pair<const char*, const std::string*>> texts) {
+    for (const auto& [key, text] : texts)
+        ini.setString(kSettingsSection, key, *text);
 }
 
 } // namespace
@@ -55,8 +57,12 @@ bool SaveRidgecalSettings(const std::filesystem::path& file, const RidgecalSetti
     ini.setInt(kSettingsSection, "Scaling", s.scaling);
     ini.setInt(kSettingsSection, "Stripes", s.stripes);
     ini.setInt(kSettingsSection, "BgColorValue", static_cast<int>(s.customColour));
-    writeTexts(ini, {{"Width", &s.width}, {"Height", &s.height}, {"StepLpi", &s.stepLpi}, {"Gaps", &s.gaps},
-                     {"StartLpi", &s.startLpi}, {"PrintResolution", &s.printResolution},
+    writeTexts(ini, {{"Width", &s.width},
+                     {"Height", &s.height},
+                     {"StepLpi", &s.stepLpi},
+                     {"Gaps", &s.gaps},
+                     {"StartLpi", &s.startLpi},
+                     {"PrintResolution", &s.printResolution},
                      {"StripNumber", &s.stripNumber}});
     return ini.saveAs(file);
 }
@@ -94,19 +100,25 @@ bool SaveRidgecal10Settings(const std::filesystem::path& file, const Ridgecal10S
     ini.setInt(kSettingsSection, "White", s.white);
     ini.setInt(kSettingsSection, "Bilinear", s.bilinear);
     ini.setInt(kSettingsSection, "Fifty", s.fifty);
-    writeTexts(ini, {{"Width", &s.width}, {"Height", &s.height}, {"StepLpi", &s.stepLpi}, {"StartLpi", &s.startLpi},
-                     {"PrintResolution", &s.printResolution}, {"StripNumber", &s.stripNumber}});
+    writeTexts(ini, {{"Width", &s.width},
+                     {"Height", &s.height},
+                     {"StepLpi", &s.stepLpi},
+                     {"StartLpi", &s.startLpi},
+                     {"PrintResolution", &s.printResolution},
+                     {"StripNumber", &s.stripNumber}});
     return ini.saveAs(file);
 }
 
 int CompressionListPosition(std::uint32_t compression) {
     const auto found = std::find(kCompressionByPosition.begin(), kCompressionByPosition.end(), compression);
-    return found == kCompressionByPosition.end() ? 0 : static_cast<int>(found - kCompressionByPosition.begin());
+    return found == kCompressionByPosition.end() ? 0
+                                                 : static_cast<int>(found - kCompressionByPosition.begin());
 }
 
 std::uint32_t LoadCompression(const RidgecalStorage& storage) {
     return static_cast<std::uint32_t>(
-        platform::SettingsStore(storage.userStore).getInt(storage.userKey, kCompressionValueName, kDefaultCompression));
+        platform::SettingsStore(storage.userStore)
+            .getInt(storage.userKey, kCompressionValueName, kDefaultCompression));
 }
 
 bool StoreCompression(const RidgecalStorage& storage, std::uint32_t compression) {

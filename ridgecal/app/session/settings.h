@@ -29,14 +29,15 @@ struct RidgecalStorage {
     /// Beside the executable, or in the per-user config folder where that is not writable.
     static RidgecalStorage forProgram(const std::string& executableName);
     /// Everything in `folder` (tests).
-    static RidgecalStorage inFolder(const std::filesystem::path& folder, const std::string& userKey = "ridgecal");
+    static RidgecalStorage inFolder(const std::filesystem::path& folder,
+                                    const std::string& userKey = "ridgecal");
 };
 
 /// The fields of the current form, as texts and list positions.
 struct RidgecalSettings {
-    int background = 0; ///< "BgColor"
-    int scaling = 0;    ///< "Scaling"
-    int stripes = 0;    ///< "Stripes"
+    int background = 0;           ///< "BgColor"
+    int scaling = 0;              ///< "Scaling"
+    int stripes = 0;              ///< "Stripes"
     ColourValue customColour = 0; ///< "BgColorValue"
     std::string width = "10", height = "1", stepLpi = "0.1", gaps = "0.1", startLpi = "60",
                 printResolution = "300", stripNumber = "10";

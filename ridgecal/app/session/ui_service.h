@@ -26,7 +26,9 @@ using ColourValue = std::uint32_t;
 inline constexpr ColourValue kWhiteValue = 16777215;
 inline constexpr ColourValue kGreenValue = 9889280;
 /// R + 256 x G + 65536 x B.
-inline ColourValue ToColourValue(Rgb c) { return c.r + 256u * c.g + 65536u * c.b; }
+inline ColourValue ToColourValue(Rgb c) {
+    return c.r + 256u * c.g + 65536u * c.b;
+}
 /// R from the low byte, G from the next, B from the third.
 inline Rgb FromColourValue(ColourValue v) {
     return {static_cast<std::uint8_t>(v & 0xff), static_cast<std::uint8_t>((v >> 8) & 0xff),
