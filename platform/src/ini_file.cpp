@@ -201,29 +201,4 @@ std::string IniFile::formatDouble(double value) {
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0.000000");
 }
 
-bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes) {
-    if (target.empty()) return false;
-    std::filesystem::path temp = target;
-    temp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
 } // namespace platform

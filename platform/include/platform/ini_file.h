@@ -11,6 +11,8 @@
 // temporary file and renames it into place, so a failed save leaves the old file.
 #pragma once
 
+#include "platform/replacement_file.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -75,9 +77,5 @@ private:
     bool crlf_ = true; // line ends of the file as read; new files get CR LF
     bool loaded_ = false;
 };
-
-/// Writes `bytes` to `target` through a temporary file in the same folder and a
-/// rename, so a failure never leaves a half file where a good one was. False on failure.
-bool writeFileAtomically(const std::filesystem::path& target, const std::string& bytes);
 
 } // namespace platform
