@@ -6,6 +6,7 @@
 #include "ridgecal_dlg.h"
 #include "test_support.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <platform/ini_file.h>
 
 namespace ridgecal {
@@ -170,6 +172,81 @@ TEST(RidgecalDialogs, OlderFormAndAboutBoxHaveTheirControls) {
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(0, 0, 238));
     EXPECT_EQ(link->toolTip(), kProgramWebPage);
+}
+
+std::string accessibleName(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    return accessible ? accessible->text(QAccessible::Name).toStdString() : std::string();
+}
+
+// The label a screen reader announces for a field: on Linux a list's accessible name is its
+// current item, and the label reaches the reader through the "labelled by" relation.
+std::string announcedLabel(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (!accessible) return {};
+    for (const auto& [other, relation] : accessible->relations(QAccessible::Label))
+        return other->text(QAccessible::Name).toStdString();
+    return {};
+}
+
+// Screen readers and desktop test tools see the dialogs through the accessibility tree:
+// every edit and list is named by its label, and picture-only controls say what they are.
+TEST(RidgecalDialogs, EveryControlIsNamedForScreenReaders) {
+    TempFolder folder;
+    Opened<CRidgecalDlg> current(folder);
+    const std::pair<int, const char*> currentLabels[] = {{ids::kStartLpi, "Starting lenses per inch, lpi:"},
+                                                         {ids::kStepLpi, "Step of lenses per inch, lpi:"},
+                                                         {ids::kStripWidth, "Width of strips, cm:"},
+                                                         {ids::kStripHeight, "Height of strip, cm:"},
+                                                         {ids::kGaps, "Gaps between strips, cm:"},
+                                                         {ids::kStripNumber, "Number of strips:"},
+                                                         {ids::kPrintResolution, "Print resolution, dpi:"},
+                                                         {ids::kBackgroundList, "Background:"},
+                                                         {ids::kStripsList, "Strips:"},
+                                                         {ids::kScalingList, "Scaling:"},
+                                                         {ids::kCompressionList, "TIFF compression:"}};
+    for (const auto& [id, label] : currentLabels)
+        EXPECT_EQ(announcedLabel(current.control<QWidget>(id)), label) << id;
+    for (const int edit : {ids::kStartLpi, ids::kGaps, ids::kPrintResolution}) // an edit is also named so
+        EXPECT_EQ(accessibleName(current.control<QWidget>(edit)),
+                  announcedLabel(current.control<QWidget>(edit)));
+    EXPECT_EQ(accessibleName(current.control<QWidget>(ids::kColourButton)), "Background colour");
+    EXPECT_EQ(accessibleName(current.control<QWidget>(ids::kStripsPicture)), "Line thickness preview");
+
+    Opened<CRidgecal10Dlg> older(folder);
+    const std::pair<int, const char*> olderLabels[] = {{ids::kStartLpi, "Starting Lenses per Inch, lpi:"},
+                                                       {ids::kStepLpi, "Step of Lenses per Inch, lpi:"},
+                                                       {ids::kStripWidth, "Width of Strips, cm:"},
+                                                       {ids::kStripHeight, "Height of Strip, cm:"},
+                                                       {ids::kStripNumber, "Number of Strips:"},
+                                                       {ids::kPrintResolution, "Print Resolution, dpi:"}};
+    for (const auto& [id, label] : olderLabels)
+        EXPECT_EQ(announcedLabel(older.control<QWidget>(id)), label) << id;
+    const std::pair<int, const char*> olderPictures[] = {{ids::kWhiteRadio, "White background"},
+                                                         {ids::kGreenRadio, "Green background"},
+                                                         {ids::kThinRadio, "Thin lines"},
+                                                         {ids::kThickRadio, "Thick lines"}};
+    for (const auto& [id, name] : olderPictures)
+        EXPECT_EQ(accessibleName(older.control<QWidget>(id)), name) << id;
+}
+
+TEST(RidgecalDialogs, AboutBoxOpensFromTheKeyboard) {
+    TempFolder folder;
+    Opened<CRidgecalDlg> opened(folder);
+    QApplication::setActiveWindow(opened.dialog.get());
+    opened.control<QLineEdit>(ids::kStartLpi)->setFocus();
+    QString shownTitle;
+    QTimer closer; // owned here, so it cannot fire after the test when no box opened
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&shownTitle] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shownTitle = box->windowTitle();
+            box->close();
+        }
+    });
+    closer.start(0);
+    QTest::keyClick(opened.control<QLineEdit>(ids::kStartLpi), Qt::Key_F1);
+    EXPECT_EQ(shownTitle, "About Ridgecal");
 }
 
 TEST(RidgecalDialogs, NumericEditsDropOtherCharactersAndMoveOnWithEnter) {

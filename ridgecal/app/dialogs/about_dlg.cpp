@@ -45,6 +45,10 @@ void InstallAboutCommand(QDialog* dialog, const QString& version) {
     dialog->addAction(separator);
     auto* about = new QAction(QStringLiteral("&About Ridgecal..."), dialog);
     about->setObjectName(QStringLiteral("cmd%1").arg(ids::kAboutCommand));
+    // A context menu is out of reach of the keyboard while an edit has the focus (the
+    // edit shows its own menu), so the command has a key of its own; the program has no help.
+    about->setShortcut(QKeySequence(Qt::Key_F1));
+    about->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(about, &QAction::triggered, dialog, [dialog, version] {
         CAboutDlg box(version, dialog);
         box.exec();

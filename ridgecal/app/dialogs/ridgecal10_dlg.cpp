@@ -18,20 +18,25 @@
 namespace ridgecal {
 namespace {
 
+struct RadioChoice {
+    int id;
+    QString caption; ///< empty when the button shows a picture instead
+    int bitmap = 0;
+    QString pictureName = {}; ///< what a picture-only button chooses, for screen readers
+};
+
 // Two radio buttons in a frame of their own, so each pair excludes only itself.
-// A button with a picture shows the picture instead of a caption.
-QGroupBox* radioPair(QWidget* parent, std::pair<int, QString> first, std::pair<int, QString> second,
-                     int firstBitmap = 0, int secondBitmap = 0) {
+QGroupBox* radioPair(QWidget* parent, const RadioChoice& first, const RadioChoice& second) {
     auto* box = new QGroupBox(parent);
     auto* layout = new QHBoxLayout(box);
     auto* group = new QButtonGroup(box);
-    for (const auto& [id, caption, bitmap] : {std::tuple{first.first, first.second, firstBitmap},
-                                              std::tuple{second.first, second.second, secondBitmap}}) {
-        auto* radio = Numbered(new QRadioButton(caption, box), id);
-        if (bitmap) {
-            const QPixmap picture = ResourceBitmap(bitmap);
+    for (const RadioChoice* choice : {&first, &second}) {
+        auto* radio = Numbered(new QRadioButton(choice->caption, box), choice->id);
+        if (choice->bitmap) {
+            const QPixmap picture = ResourceBitmap(choice->bitmap);
             radio->setIcon(picture);
             radio->setIconSize(picture.size());
+            radio->setAccessibleName(choice->pictureName);
         }
         group->addButton(radio);
         layout->addWidget(radio);
@@ -69,10 +74,10 @@ void CRidgecal10Dlg::buildControls() {
         AddFieldRow(fields, row++, QString::fromLatin1(label), Numbered(new QLineEdit(this), id));
 
     auto* choices = new QVBoxLayout;
-    choices->addWidget(radioPair(this, {ids::kWhiteRadio, {}}, {ids::kGreenRadio, {}}, ids::kWhiteBitmap,
-                                 ids::kGreenBitmap));
-    choices->addWidget(radioPair(this, {ids::kThinRadio, {}}, {ids::kThickRadio, {}}, ids::kThinLinesBitmap,
-                                 ids::kThickLinesBitmap));
+    choices->addWidget(radioPair(this, {ids::kWhiteRadio, {}, ids::kWhiteBitmap, "White background"},
+                                 {ids::kGreenRadio, {}, ids::kGreenBitmap, "Green background"}));
+    choices->addWidget(radioPair(this, {ids::kThinRadio, {}, ids::kThinLinesBitmap, "Thin lines"},
+                                 {ids::kThickRadio, {}, ids::kThickLinesBitmap, "Thick lines"}));
     choices->addWidget(radioPair(this, {ids::kBilinearRadio, QStringLiteral("Bilinear")},
                                  {ids::kByNeighborRadio, QStringLiteral("By Neighbor")}));
     auto* format = Numbered(new QComboBox(this), ids::kFormatList);

@@ -17,7 +17,9 @@
 namespace ridgecal {
 
 void AddFieldRow(QGridLayout* grid, int row, const QString& label, QWidget* field) {
-    grid->addWidget(new QLabel(label, field->parentWidget()), row, 0);
+    auto* caption = new QLabel(label, field->parentWidget());
+    caption->setBuddy(field); // screen readers name the field by its label
+    grid->addWidget(caption, row, 0);
     grid->addWidget(field, row, 1);
 }
 
@@ -76,8 +78,10 @@ void CRidgecalDlg::buildControls() {
     auto* lists = new QGridLayout(settings);
     auto* background = dropDownList(ids::kBackgroundList, {"White", "Green", "Custom"}, settings);
     auto* colourButton = Numbered(new CColorButton(settings), ids::kColourButton);
+    colourButton->setAccessibleName(QStringLiteral("Background colour"));
     auto* strips = dropDownList(ids::kStripsList, {"Thin", "Thick"}, settings);
     auto* stripsPicture = Numbered(new QLabel(settings), ids::kStripsPicture);
+    stripsPicture->setAccessibleName(QStringLiteral("Line thickness preview"));
     auto* scaling = dropDownList(ids::kScalingList, {"Bilinear", "By neighbor"}, settings);
     auto* compression = dropDownList(ids::kCompressionList, {"None", "LZW", "Gzip", "Packbits"}, settings);
     AddFieldRow(lists, 0, QStringLiteral("Background:"), background);
