@@ -50,7 +50,7 @@ void StartWorkspace(Workspace& workspace, UiService& ui, const CommandLineReques
     std::error_code ec;
     if (std::filesystem::exists(settingsFile, ec))
         LoadProject(settingsFile, session, workspace.databases, ui, ProjectKind::settings);
-    else
+    else if (!request.batchMode) // a batch run that finds no settings is normal, not worth a message
         ui.message("File '" + settingsFile.string() + "' not found!");
     session.options.copiesAcross = 1;
     session.options.copiesDown = 1;

@@ -29,6 +29,14 @@ TEST_F(StartUpTest, MissingSettingsFileIsReportedAndDefaultsStay) {
     EXPECT_EQ(workspace.session.job.mode3D, 1);
 }
 
+TEST_F(StartUpTest, BatchRunWithoutSettingsFileSaysNothingAboutIt) {
+    CommandLineRequest batch;
+    batch.batchMode = true;
+    StartWorkspace(workspace, ui, batch, settingsFile);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(workspace.session.job.sheetId, 1); // the same defaults as a window start
+}
+
 TEST_F(StartUpTest, SettingsFileRestoresTheJobButNeverCopiesViewsOrOutputType) {
     testing::writePicture(folder / "v.png", 30, 20, 8, 50);
     writeText(settingsFile, "[Project file]\r\nLenticular Type=2\r\nImage Type=2\r\nSave as=png\r\n"
