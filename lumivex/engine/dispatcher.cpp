@@ -15,7 +15,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <system_error>
 
 namespace lumivex {
 namespace {
@@ -358,24 +357,24 @@ private:
     ImageEntry& output_;
 };
 
-// Streaming, vertical strips: the written file is resampled into a file beside it
-// that replaces it in one rename, so a failure leaves the first file as it was.
+// Streaming, vertical strips: the written file is resampled into its own replacement,
+// which takes its place only when complete, so a failure leaves the first file as it was.
 int resampleWrittenFile(ProcessContext& context, int channels) {
     const BandingSizes sizes = bandingSizesFor(context);
-    ImageEntry source(context.writtenPath.string());
+    const std::filesystem::path& path = context.writtenPath;
+    ImageEntry source(path.string());
     if (!source.openForRows(context.ui)) {
-        context.ui.message(LangFormat(153, {context.writtenPath.string()}), LangString(152), Icon::Error);
+        context.ui.message(LangFormat(153, {path.string()}), LangString(152), Icon::Error);
         return 1;
     }
-    const std::filesystem::path replacement = context.writtenPath.string() + "!@#$%^()##.TIF";
     ImageEntry target;
     FinalRecordFields fields = recordFields(context, true, true);
     fields.separators = 0;
     if (!outputFitsPictureSizes(sizes.widthNew, sizes.heightNew) ||
-        !target.createForRowOutput(replacement, static_cast<int>(sizes.widthNew),
-                                   static_cast<int>(sizes.heightNew), context.geometry.outBits,
+        !target.createForRowOutput(path, static_cast<int>(sizes.widthNew), static_cast<int>(sizes.heightNew),
+                                   context.geometry.outBits,
                                    runOutputOptions(context, true, finalRecord(fields)))) {
-        context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
+        context.ui.message(LangFormat(154, {path.string()}), LangString(152), Icon::Error);
         return 1;
     }
     context.ui.status("Processing Image!");
@@ -386,19 +385,11 @@ int resampleWrittenFile(ProcessContext& context, int channels) {
     source.free();
     if (result != 0) {
         target.free(); // discards the unfinished replacement
-        if (result == 1)
-            context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
+        if (result == 1) context.ui.message(LangFormat(154, {path.string()}), LangString(152), Icon::Error);
         return 1;
     }
     if (!target.closeRows()) {
-        context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
-        return 1;
-    }
-    std::error_code error;
-    std::filesystem::rename(replacement, context.writtenPath, error);
-    if (error) {
-        std::filesystem::remove(replacement, error);
-        context.ui.message(LangFormat(154, {context.writtenPath.string()}), LangString(152), Icon::Error);
+        context.ui.message(LangFormat(154, {path.string()}), LangString(152), Icon::Error);
         return 1;
     }
     return 0;
