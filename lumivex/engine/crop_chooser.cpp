@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/crop_chooser.h"
 
-#include "engine/job_geometry.h"
-#include "io/image_entry.h"
 #include "io/ui_service.h"
 
 #include <cstdlib>
@@ -78,6 +76,17 @@ bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFi
     if (!answer || *answer < 0 || *answer > 5) return false;
     applyCropWithCompanions(picture, cropChoices(picture.width, picture.height, outputShape)[*answer], true);
     return true;
+}
+
+bool chooseQuickCrops(std::vector<ImageEntry>& list, const JobGeometry& geometry, std::uint32_t defaultFill,
+                      UiService& ui) {
+    if (geometry.cropChoice != CropChoice::QuickCrop) return true;
+    const double outputShape = static_cast<double>(geometry.widthPx) / static_cast<double>(geometry.heightPx);
+    bool cancelled = false;
+    forEachPicture(list, [&](ImageEntry& picture) {
+        cancelled = cancelled || !chooseCrop(picture, outputShape, defaultFill, ui);
+    });
+    return !cancelled;
 }
 
 } // namespace lumivex

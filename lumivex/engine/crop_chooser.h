@@ -4,12 +4,15 @@
 // effective size and offsets; samples outside the picture take its fill colour.
 #pragma once
 
+#include "engine/job_geometry.h"
+#include "io/image_entry.h"
+
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace lumivex {
 
-class ImageEntry;
 class UiService;
 
 /// Effective size and offsets of one crop choice (offsets may be negative).
@@ -32,5 +35,11 @@ void cropToCommonSize(ImageEntry& picture, std::int64_t commonW, std::int64_t co
 /// the fill colour `defaultFill` unless it has its own, and when it is off the
 /// output shape asks dialog 199 through ui.choose. Returns false when the person cancels.
 bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFill, UiService& ui);
+
+/// Quick crop of a run: when the crop choice of `geometry` is quick crop, runs the chooser
+/// for every picture of `list` (frames of animation objects included) against the shape
+/// of the interlaced area. Returns false when the person cancels one; true otherwise.
+bool chooseQuickCrops(std::vector<ImageEntry>& list, const JobGeometry& geometry, std::uint32_t defaultFill,
+                      UiService& ui);
 
 } // namespace lumivex

@@ -226,4 +226,18 @@ private:
     std::unique_ptr<RowState> rows_;
 };
 
+/// Calls `visit` for every picture a file list shows: each entry, and in place of an
+/// animation object each of its frames; image-set separators show none.
+template <typename List, typename Visit> void forEachPicture(List& list, Visit visit) {
+    for (auto& entry : list) {
+        if (entry.kind == kKindSeparator) continue;
+        if (entry.kind == kKindAnimation) {
+            for (auto& frame : entry.layers)
+                visit(frame);
+        } else {
+            visit(entry);
+        }
+    }
+}
+
 } // namespace lumivex

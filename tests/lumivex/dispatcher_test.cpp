@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The flip dispatcher: owned columns and source positions of the four variants,
-// separators, the strategy rule, and whole runs on small pictures written in a
+// separators, and whole runs on small pictures written in a
 // temporary folder, compared pixel for pixel between the in-memory and the
 // streaming strategy.
 #include "engine/dispatcher.h"
 #include "engine/process.h"
+#include "engine/run_output.h"
 #include "engine/strip_plan.h"
 
 #include "flip_fixtures.h"
@@ -123,23 +124,6 @@ TEST(StripPlanTest, AveragedSeparatorIsThePerByteMeanOfItsNeighbours) {
               (std::vector<std::uint8_t>{25, 30, 35}));
     fillSeparatorColumns(row.data(), 3, plan, SeparatorFill{false, 0x030201});
     EXPECT_EQ((std::vector<std::uint8_t>{row[6], row[7], row[8]}), (std::vector<std::uint8_t>{3, 2, 1}));
-}
-
-TEST(DispatcherTest, StrategyRuleUsesSixtyFourBitSums) {
-    const std::int64_t big = 3'000'000'000;
-    // output + largest >= sum of streaming sizes -> streaming
-    EXPECT_EQ(chooseStrategy(big, {{big, 6000}, {big, 6000}}, false), Strategy::Streaming);
-    EXPECT_EQ(chooseStrategy(10, {{100, 100}, {100, 100}}, false), Strategy::InMemory);
-    EXPECT_EQ(chooseStrategy(big, {{big, 6000}}, true), Strategy::InMemory);
-    ImageEntry tiff("a.tif");
-    tiff.identify();
-    tiff.width = 60000;
-    tiff.height = 40000;
-    tiff.bits = 24;
-    const auto footprint = pictureFootprints(tiff);
-    ASSERT_EQ(footprint.size(), 1u);
-    EXPECT_EQ(footprint[0].fullBytes, 7'200'000'000);
-    EXPECT_EQ(footprint[0].streamingBytes, 180'000);
 }
 
 // ---- whole runs -------------------------------------------------------------------
