@@ -3,6 +3,7 @@
 
 #include "io/ui_service.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace lumivex {
@@ -34,8 +35,12 @@ bool needsCropChoice(std::int64_t width, std::int64_t height, double outputShape
 std::array<CropArea, 6> cropChoices(std::int64_t width, std::int64_t height, double outputShape) {
     const bool narrow = roundHalf(static_cast<double>(height) * outputShape) > width;
     // Cutting the width keeps the full height; cutting the height keeps the full width.
-    const std::int64_t cutWidth = roundHalf(outputShape * static_cast<double>(height));
-    const std::int64_t cutHeight = roundHalf(static_cast<double>(width) / outputShape);
+    // A picture a few pixels thin against a far wider or taller output would keep no
+    // column or row at all: it keeps one, so that it is sampled over a real area.
+    const std::int64_t cutWidth =
+        std::max<std::int64_t>(1, roundHalf(outputShape * static_cast<double>(height)));
+    const std::int64_t cutHeight =
+        std::max<std::int64_t>(1, roundHalf(static_cast<double>(width) / outputShape));
     auto byWidth = [&](int place) { // place 0 left, 1 centre, 2 right
         CropArea area{cutWidth, height, 0, 0, 0};
         const std::int64_t spare = width - cutWidth;

@@ -25,6 +25,7 @@ struct CropArea {
 bool needsCropChoice(std::int64_t width, std::int64_t height, double outputShape);
 
 /// The six choices (index 0 .. 5 for choices 1 .. 6) for a picture and output shape a = widthPx / heightPx.
+/// A cut size is at least one pixel.
 std::array<CropArea, 6> cropChoices(std::int64_t width, std::int64_t height, double outputShape);
 
 /// "Crop Images to Same Size" for a picture sampled through its crop (3D layers): the

@@ -459,5 +459,37 @@ TEST(DispatcherTest, QuickCropIsSampledAlikeInBothStrategies) {
     }
 }
 
+// A picture one column wide against an output of shape 3.3: choice 4 keeps
+// floor(1 / 3.3 + 0.4999) = 0 rows by the rule alone. It keeps one, its bottom row,
+// and every sample of it is that row's pixel in both strategies.
+TEST(DispatcherTest, QuickCropOfAThinPictureKeepsOneRow) {
+    TempFolder folder;
+    testing::writeMarkedPicture(folder / "p0.tif", 0, 1, 10); // (10, 0, row)
+    testing::writeMarkedPicture(folder / "p1.tif", 1, 30, 9); // on the output shape
+    for (const Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+        SettingsRecord settings = testing::smallFlipSettings();
+        settings.outputWidth = 1.0; // 80 x 24 pixels
+        settings.autoSave = 1;
+        std::vector<ImageEntry> list;
+        list.emplace_back((folder / "p0.tif").string());
+        list.emplace_back((folder / "p1.tif").string());
+        ScriptedUi ui;
+        ui.choiceAnswers = {3, 3}; // quick crop; choice 4 for the thin picture
+        ProcessContext context(ui, settings, list);
+        context.outputPath = folder / "out.tif";
+        context.strategy = strategy;
+        ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages[0].text);
+        ASSERT_EQ(ui.choices.size(), 2u);
+        EXPECT_EQ(list[0].samplingHeight(), 1);
+        const TiffPixels out = testing::readTiff(context.outputPath);
+        ASSERT_EQ(out.width, 80);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; x += 2)
+                ASSERT_EQ((std::vector<int>{out.at(x, y)[0], out.at(x, y)[1], out.at(x, y)[2]}),
+                          (std::vector<int>{10, 0, 9}))
+                    << "strategy " << static_cast<int>(strategy) << " at " << x << "," << y;
+    }
+}
+
 } // namespace
 } // namespace lumivex
