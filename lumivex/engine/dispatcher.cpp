@@ -142,6 +142,14 @@ void fillNonPictureRow(const FlipJob& job, const JobGeometry& geometry, std::uin
         fillPixels(interiorRow, job.channels, geometry.widthPx, job.separatorFill.colour);
 }
 
+// Progress in thousandths of `total`, then the abort question; false when an abort was confirmed.
+LineProgress progressWithAbort(UiService& ui) {
+    return [&ui](std::int64_t done, std::int64_t total) {
+        ui.progress(static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)), 1000);
+        return !abortConfirmed(ui);
+    };
+}
+
 int runInMemory(ProcessContext& context, const FlipJob& job) {
     JobGeometry& g = context.geometry;
     UiService& ui = context.ui;
@@ -207,6 +215,7 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
     for (int t = 0; t < pictures; ++t)
         if (!openPicture(context, job, t, true, states[t])) return 1;
     ui.status("Processing Files!");
+    const LineProgress progress = progressWithAbort(ui);
     const std::int64_t rowBytes = g.fullWidth() * job.channels;
     for (std::int64_t outputRow = 0; outputRow < g.fullHeight(); ++outputRow) {
         std::uint8_t* row = sink.row();
@@ -229,8 +238,7 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
         }
         finishRow(job, g, row, outputRow, inside);
         if (!ok || !sink.writeRow()) return reportWriteFailure(*path, ui);
-        ui.progress(static_cast<int>(outputRow * 1000 / std::max<std::int64_t>(g.fullHeight(), 1)), 1000);
-        if (abortConfirmed(ui)) return 1;
+        if (!progress(outputRow, g.fullHeight())) return 1;
     }
     if (!sink.close()) return reportWriteFailure(*path, ui);
     context.writtenPath = *path;
@@ -250,13 +258,6 @@ BandingSizes bandingSizesFor(const ProcessContext& context) {
     markLengths(context.settings, markWidth, markHeight);
     return bandingSizes(context.geometry.actualW, context.geometry.actualH, markWidth, markHeight,
                         context.settings.resampleResolution, context.settings.directionVertical != 0);
-}
-
-LineProgress progressWithAbort(UiService& ui) {
-    return [&ui](std::int64_t done, std::int64_t total) {
-        ui.progress(static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)), 1000);
-        return !abortConfirmed(ui);
-    };
 }
 
 // Resamples an in-memory picture; replaces it by the result. 0 done, 1 failure/abort.
