@@ -276,36 +276,43 @@ TEST_P(Process3dRunTest, BoostAndImageSetsLayTheViewsIntoTheLenticule) {
     }
 }
 
-TEST(Process3dTest, ResampledRunWithMarksIsTheSameInMemoryAndStreamed) {
+/// The every-kind scene resampled to 300 pixels per inch with quarter-inch marks.
+testing::WrittenTiff resampledPrintWithMarks(Strategy strategy) {
     testing::TempFolder folder;
-    std::vector<testing::WrittenTiff> outputs;
-    for (Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
-        std::vector<ImageEntry> list;
-        writeEveryKindScene(folder, list);
-        SettingsRecord settings = testing::tinyPrintSettings();
-        settings.resampleOutput = 1;
-        settings.resampleResolution = 300;
-        settings.alignmentMarks = 1;
-        for (auto& size : settings.markSizes)
-            size = 0; // 0.25 inch: 75 pixels at 300 per inch
-        testing::ScriptedUi ui;
-        outputs.push_back(processInto(list, settings, strategy, folder, ui));
-        const testing::WrittenTiff& out = outputs.back();
-        EXPECT_EQ(out.width, 300 + 2 * 75);
-        EXPECT_EQ(out.height, 60 + 2 * 75);
-        EXPECT_FLOAT_EQ(out.xResolution, 300.0f);
-        EXPECT_NE(out.artist.find(" RESAMPLE=300"), std::string::npos) << out.artist;
-    }
-    ASSERT_EQ(outputs[0].bytes.size(), outputs[1].bytes.size());
-    EXPECT_TRUE(outputs[0] == outputs[1]);
+    std::vector<ImageEntry> list;
+    writeEveryKindScene(folder, list);
+    SettingsRecord settings = testing::tinyPrintSettings();
+    settings.resampleOutput = 1;
+    settings.resampleResolution = 300;
+    settings.alignmentMarks = 1;
+    for (auto& size : settings.markSizes)
+        size = 0; // 0.25 inch: 75 pixels at 300 per inch
+    testing::ScriptedUi ui;
+    return processInto(list, settings, strategy, folder, ui);
+}
+
+TEST_P(Process3dRunTest, ResampledRunCarriesMarksInItsMargins) {
+    const testing::WrittenTiff out = resampledPrintWithMarks(GetParam());
+    EXPECT_EQ(out.width, 300 + 2 * 75);
+    ASSERT_EQ(out.height, 60 + 2 * 75);
+    EXPECT_FLOAT_EQ(out.xResolution, 300.0f);
+    EXPECT_NE(out.artist.find(" RESAMPLE=300"), std::string::npos) << out.artist;
     // The top margin carries the marks: dark runs and light gaps.
     bool dark = false, light = false;
     for (int x = 75; x < 375; ++x) {
-        const Rgba p = outputs[0].at(x, 10);
+        const Rgba p = out.at(x, 10);
         dark = dark || (p.r < 128 && p.g < 128 && p.b < 128);
         light = light || (p.r > 128 && p.g > 128 && p.b > 128);
     }
     EXPECT_TRUE(dark && light);
+}
+
+// No expected picture is made by hand for the resampled print: the two strategies must agree.
+TEST(Process3dTest, ResampledRunWithMarksIsTheSameInMemoryAndStreamed) {
+    const testing::WrittenTiff memory = resampledPrintWithMarks(Strategy::InMemory);
+    const testing::WrittenTiff streamed = resampledPrintWithMarks(Strategy::Streaming);
+    ASSERT_GT(memory.width, 0);
+    EXPECT_TRUE(memory == streamed);
 }
 
 TEST_P(Process3dRunTest, ConfirmedAbortLeavesNoOutput) {
