@@ -83,4 +83,19 @@ int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int*
     return level * groupWidth;
 }
 
+int boostForRun(BoostInputs inputs, const std::vector<ImageEntry>& list, SettingsRecord& settings,
+                UiService& ui) {
+    inputs.lineScreen = settings.lineScreen;
+    inputs.width = settings.outputWidth;
+    inputs.height = settings.outputHeight;
+    forEachPicture(list, [&inputs](const ImageEntry& picture) {
+        inputs.largestWidth = std::max<std::int64_t>(inputs.largestWidth, picture.width);
+        inputs.largestHeight = std::max<std::int64_t>(inputs.largestHeight, picture.height);
+    });
+    int level = 1;
+    const int boost = computeBoost(inputs, settings.lastBoost, ui, &level);
+    settings.lastBoost = level;
+    return boost;
+}
+
 } // namespace lumivex

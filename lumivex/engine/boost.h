@@ -5,6 +5,9 @@
 // whole groups of n picture columns plus their separator.
 #pragma once
 
+#include "io/image_entry.h"
+#include "project/settings_record.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,5 +53,12 @@ std::vector<std::string> boostChoiceList(const BoostInputs& inputs);
 /// headless run; else level 1); Cancel means level 1. B = level x (n + 1) with
 /// separators, else the level. `chosenLevel` receives the level.
 int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int* chosenLevel = nullptr);
+
+/// The boost of a run on `list`: `inputs` (the mode's own fields set by the caller) get
+/// L, W and H from `settings` and the widest and tallest picture of the list, frames of
+/// animation objects included; then computeBoost with the level of the last run as the
+/// stored level, and the level chosen is remembered in settings.lastBoost.
+int boostForRun(BoostInputs inputs, const std::vector<ImageEntry>& list, SettingsRecord& settings,
+                UiService& ui);
 
 } // namespace lumivex

@@ -188,4 +188,19 @@ bool confirmResampleResolution(int pictures, const SettingsRecord& settings, UiS
                   Answer::Yes) == Answer::Yes;
 }
 
+int check3DSetup(double forward, double rear, int views, UiService& ui) {
+    if (forward < 0 || rear < 0) {
+        ui.message(LangString(145), LangString(141), Icon::Error);
+        return 1;
+    }
+    if (forward == 0 && rear == 0 &&
+        ui.ask(LangString(148), LangString(149), Icon::Question, Buttons::YesNo, Answer::Yes) != Answer::Yes)
+        return 1;
+    if (views < 2) {
+        ui.message(LangString(147), LangString(146), Icon::Error);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace lumivex

@@ -2,7 +2,7 @@
 // Checks made before and while a Process run is set up: the preparation check of
 // the file list (readable pictures, no RGB/CMYK mix, shapes and common size), the
 // line-screen range check shared by every dialog that takes a line screen or
-// barrier pitch, and the resample-resolution warning.
+// barrier pitch, the resample-resolution warning and the checks of the 3D setup.
 #pragma once
 
 #include "engine/job_geometry.h"
@@ -50,6 +50,10 @@ double minimumResampleResolution(int pictures, const SettingsRecord& settings);
 
 /// Asks message 210 when resampling at less than the minimum; true to go on.
 bool confirmResampleResolution(int pictures, const SettingsRecord& settings, UiService& ui);
+
+/// The checks of the 3D setup: negative parallax (message 145), both parallax values
+/// zero (question 148, No stops), fewer than two views (message 147). 0 to go on.
+int check3DSetup(double forward, double rear, int views, UiService& ui);
 
 /// "%g" formatting of a number, as every message and record shows numbers.
 std::string formatG(double value);

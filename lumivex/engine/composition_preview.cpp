@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/composition_preview.h"
 
+#include "engine/checks.h"
+#include "engine/layer_rendering.h"
 #include "engine/layers.h"
-#include "engine/process_3d.h"
 #include "engine/raster.h"
 #include "io/language.h"
 #include "io/ui_service.h"

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "engine/crop_chooser.h"
 
-#include "engine/job_geometry.h"
-#include "io/image_entry.h"
 #include "io/ui_service.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace lumivex {
@@ -36,8 +35,12 @@ bool needsCropChoice(std::int64_t width, std::int64_t height, double outputShape
 std::array<CropArea, 6> cropChoices(std::int64_t width, std::int64_t height, double outputShape) {
     const bool narrow = roundHalf(static_cast<double>(height) * outputShape) > width;
     // Cutting the width keeps the full height; cutting the height keeps the full width.
-    const std::int64_t cutWidth = roundHalf(outputShape * static_cast<double>(height));
-    const std::int64_t cutHeight = roundHalf(static_cast<double>(width) / outputShape);
+    // A picture a few pixels thin against a far wider or taller output would keep no
+    // column or row at all: it keeps one, so that it is sampled over a real area.
+    const std::int64_t cutWidth =
+        std::max<std::int64_t>(1, roundHalf(outputShape * static_cast<double>(height)));
+    const std::int64_t cutHeight =
+        std::max<std::int64_t>(1, roundHalf(static_cast<double>(width) / outputShape));
     auto byWidth = [&](int place) { // place 0 left, 1 centre, 2 right
         CropArea area{cutWidth, height, 0, 0, 0};
         const std::int64_t spare = width - cutWidth;
@@ -78,6 +81,17 @@ bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFi
     if (!answer || *answer < 0 || *answer > 5) return false;
     applyCropWithCompanions(picture, cropChoices(picture.width, picture.height, outputShape)[*answer], true);
     return true;
+}
+
+bool chooseQuickCrops(std::vector<ImageEntry>& list, const JobGeometry& geometry, std::uint32_t defaultFill,
+                      UiService& ui) {
+    if (geometry.cropChoice != CropChoice::QuickCrop) return true;
+    const double outputShape = static_cast<double>(geometry.widthPx) / static_cast<double>(geometry.heightPx);
+    bool cancelled = false;
+    forEachPicture(list, [&](ImageEntry& picture) {
+        cancelled = cancelled || !chooseCrop(picture, outputShape, defaultFill, ui);
+    });
+    return !cancelled;
 }
 
 } // namespace lumivex

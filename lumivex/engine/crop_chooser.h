@@ -4,12 +4,15 @@
 // effective size and offsets; samples outside the picture take its fill colour.
 #pragma once
 
+#include "engine/job_geometry.h"
+#include "io/image_entry.h"
+
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace lumivex {
 
-class ImageEntry;
 class UiService;
 
 /// Effective size and offsets of one crop choice (offsets may be negative).
@@ -22,6 +25,7 @@ struct CropArea {
 bool needsCropChoice(std::int64_t width, std::int64_t height, double outputShape);
 
 /// The six choices (index 0 .. 5 for choices 1 .. 6) for a picture and output shape a = widthPx / heightPx.
+/// A cut size is at least one pixel.
 std::array<CropArea, 6> cropChoices(std::int64_t width, std::int64_t height, double outputShape);
 
 /// "Crop Images to Same Size" for a picture sampled through its crop (3D layers): the
@@ -32,5 +36,11 @@ void cropToCommonSize(ImageEntry& picture, std::int64_t commonW, std::int64_t co
 /// the fill colour `defaultFill` unless it has its own, and when it is off the
 /// output shape asks dialog 199 through ui.choose. Returns false when the person cancels.
 bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFill, UiService& ui);
+
+/// Quick crop of a run: when the crop choice of `geometry` is quick crop, runs the chooser
+/// for every picture of `list` (frames of animation objects included) against the shape
+/// of the interlaced area. Returns false when the person cancels one; true otherwise.
+bool chooseQuickCrops(std::vector<ImageEntry>& list, const JobGeometry& geometry, std::uint32_t defaultFill,
+                      UiService& ui);
 
 } // namespace lumivex

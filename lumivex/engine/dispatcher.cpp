@@ -4,18 +4,15 @@
 #include "engine/banding_eliminator.h"
 #include "engine/finishing.h"
 #include "engine/marks.h"
+#include "engine/run_output.h"
+#include "engine/run_strategy.h"
 #include "engine/strip_plan.h"
 #include "io/language.h"
-#include "io/save.h"
 #include "io/ui_service.h"
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <memory>
-#include <new>
-#include <optional>
-#include <system_error>
 
 namespace lumivex {
 namespace {
@@ -39,8 +36,7 @@ public:
                 values_[x] = entry_.rowPixel(static_cast<int>(x));
         } else {
             // The whole picture is stored bottom row first; row 0 here is its top row.
-            const std::int64_t fullHeight = entry_.cropped ? entry_.effectiveHeight : entry_.height;
-            const int y = static_cast<int>(fullHeight - 1 - row);
+            const int y = static_cast<int>(entry_.samplingHeight() - 1 - row);
             for (std::int64_t x = 0; x < width_; ++x)
                 values_[x] = entry_.getPixel(static_cast<int>(x), y);
         }
@@ -70,37 +66,37 @@ struct FlipJob {
     std::int64_t largestScaleAcross = 0; // scale index of the other axis (rows for vertical strips)
 };
 
+// One picture open for a run: its rows and the map of the samples it puts into a row.
+// The picture's pixels (or its open file) are released when the state goes.
 struct PictureState {
-    int listIndex = 0;
+    ImageEntry* entry = nullptr; // set once the picture is open
     std::unique_ptr<EntryRows> rows;
     SampleMap samples;           // positions of one output row that come from this picture
     std::int64_t largestRow = 0; // hm
+
+    PictureState() = default;
+    PictureState(const PictureState&) = delete;
+    PictureState& operator=(const PictureState&) = delete;
+    ~PictureState() {
+        if (entry) entry->free();
+    }
 };
 
-// Sampled size of a picture: the common size with crop-same, else its effective size.
-void samplingSize(const ImageEntry& entry, const JobGeometry& geometry, std::int64_t& w, std::int64_t& h) {
-    if (geometry.cropChoice == CropChoice::CropSame) {
-        w = geometry.commonW;
-        h = geometry.commonH;
-    } else {
-        w = entry.effectiveWidth > 0 ? entry.effectiveWidth : entry.width;
-        h = entry.effectiveHeight > 0 ? entry.effectiveHeight : entry.height;
-    }
-}
-
-// Opens picture `index` (whole or for rows) and prepares its sample map.
+// Opens picture `index` (whole or for rows) and prepares its sample map. The sampled
+// size is the common size with crop-same, else the picture's own sampling size.
 bool openPicture(ProcessContext& context, const FlipJob& job, int index, bool streaming,
                  PictureState& state) {
     ImageEntry& entry = context.list[index];
     const bool opened = streaming ? entry.openForRows(context.ui) : entry.load(context.ui);
     if (!opened) {
         context.selected = index;
-        context.ui.message(LangFormat(153, {entry.name}), LangString(152), Icon::Error);
+        reportUnreadablePicture(entry.name, context.ui);
         return false;
     }
-    std::int64_t w = 0, h = 0;
-    samplingSize(entry, context.geometry, w, h);
-    state.listIndex = index;
+    const bool cropSame = context.geometry.cropChoice == CropChoice::CropSame;
+    const std::int64_t w = cropSame ? context.geometry.commonW : entry.samplingWidth();
+    const std::int64_t h = cropSame ? context.geometry.commonH : entry.samplingHeight();
+    state.entry = &entry;
     state.rows = std::make_unique<EntryRows>(entry, w, h, streaming);
     state.largestRow = h - 1;
     if (job.vertical)
@@ -108,11 +104,6 @@ bool openPicture(ProcessContext& context, const FlipJob& job, int index, bool st
     else
         state.samples = allSamples(context.geometry.widthPx, w - 1, job.largestScaleAcross);
     return true;
-}
-
-void releasePicture(ProcessContext& context, PictureState& state) {
-    if (state.rows) context.list[state.listIndex].free();
-    state.rows.reset();
 }
 
 // Source row of a picture for interlaced row y (0 = top of the interlaced area).
@@ -151,19 +142,22 @@ void fillNonPictureRow(const FlipJob& job, const JobGeometry& geometry, std::uin
         fillPixels(interiorRow, job.channels, geometry.widthPx, job.separatorFill.colour);
 }
 
+// Progress in thousandths of `total`, then the abort question; false when an abort was confirmed.
+LineProgress progressWithAbort(UiService& ui) {
+    return [&ui](std::int64_t done, std::int64_t total) {
+        ui.progress(static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)), 1000);
+        return !abortConfirmed(ui);
+    };
+}
+
 int runInMemory(ProcessContext& context, const FlipJob& job) {
     JobGeometry& g = context.geometry;
     UiService& ui = context.ui;
     ImageEntry& output = context.output;
     output.free();
     context.outputInMemory = false;
-    if (!createOutputPicture(output, g.fullWidth(), g.fullHeight(), g.outBits)) {
-        ui.message(LangString(151), LangString(152), Icon::Error);
-        return 1;
-    }
-    const Raster raster{output.dibRow(static_cast<int>(g.fullHeight() - 1)),
-                        -static_cast<std::ptrdiff_t>(output.stride), g.fullWidth(), g.fullHeight(),
-                        job.channels};
+    if (!createOutputPicture(output, g.fullWidth(), g.fullHeight(), g.outBits, ui)) return 1;
+    const Raster raster = pictureRaster(output, job.channels);
     auto interior = [&](std::int64_t y) { return raster.row(y + g.top) + interiorOffset(g, job.channels); };
     auto fail = [&] {
         output.free();
@@ -177,18 +171,10 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
         if (!openPicture(context, job, t, false, state)) return fail();
         const std::int64_t lines = job.vertical ? g.heightPx : job.plan.length;
         for (std::int64_t y = 0; y < lines; ++y) {
-            if (job.vertical || job.plan.owner[y] == t) {
-                if (!fillFromPicture(job, state, y, interior(y))) {
-                    releasePicture(context, state);
-                    return fail();
-                }
-            }
-            if (abortConfirmed(ui)) {
-                releasePicture(context, state);
+            if ((job.vertical || job.plan.owner[y] == t) && !fillFromPicture(job, state, y, interior(y)))
                 return fail();
-            }
+            if (abortConfirmed(ui)) return fail();
         }
-        releasePicture(context, state);
     }
     if (job.plan.separatorWidth > 0) {
         ui.status(LangString(161));
@@ -223,25 +209,13 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
     if (!path) return 2;
     const int pictures = static_cast<int>(context.list.size());
     std::vector<PictureState> states(pictures);
-    auto releaseAll = [&] {
-        for (PictureState& state : states)
-            releasePicture(context, state);
-    };
     OutputRowSink sink;
-    const TiffOutputOptions options =
-        runOutputOptions(context, resampled, finalRecord(recordFields(context, true, resampled)));
-    if (!sink.open({*path, context.settings.colorSeparations != 0, context.settings.invertSeparations != 0},
-                   g, options)) {
-        ui.message(LangFormat(154, {path->string()}), LangString(152), Icon::Error);
-        return 1;
-    }
-    for (int t = 0; t < pictures; ++t) {
-        if (!openPicture(context, job, t, true, states[t])) {
-            releaseAll();
-            return 1; // the sink discards its temporary file when it goes
-        }
-    }
+    if (!sink.open(runOutputFiles(context, *path), g, streamedOutputOptions(context, resampled)))
+        return reportWriteFailure(*path, ui);
+    for (int t = 0; t < pictures; ++t)
+        if (!openPicture(context, job, t, true, states[t])) return 1;
     ui.status("Processing Files!");
+    const LineProgress progress = progressWithAbort(ui);
     const std::int64_t rowBytes = g.fullWidth() * job.channels;
     for (std::int64_t outputRow = 0; outputRow < g.fullHeight(); ++outputRow) {
         std::uint8_t* row = sink.row();
@@ -263,22 +237,10 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
             }
         }
         finishRow(job, g, row, outputRow, inside);
-        if (!ok || !sink.writeRow()) {
-            releaseAll();
-            ui.message(LangFormat(154, {path->string()}), LangString(152), Icon::Error);
-            return 1;
-        }
-        ui.progress(static_cast<int>(outputRow * 1000 / std::max<std::int64_t>(g.fullHeight(), 1)), 1000);
-        if (abortConfirmed(ui)) {
-            releaseAll();
-            return 1;
-        }
+        if (!ok || !sink.writeRow()) return reportWriteFailure(*path, ui);
+        if (!progress(outputRow, g.fullHeight())) return 1;
     }
-    releaseAll();
-    if (!sink.close()) {
-        ui.message(LangFormat(154, {path->string()}), LangString(152), Icon::Error);
-        return 1;
-    }
+    if (!sink.close()) return reportWriteFailure(*path, ui);
     context.writtenPath = *path;
     return 0;
 }
@@ -298,29 +260,15 @@ BandingSizes bandingSizesFor(const ProcessContext& context) {
                         context.settings.resampleResolution, context.settings.directionVertical != 0);
 }
 
-Raster rasterOf(ImageEntry& picture, int channels) {
-    return Raster{picture.dibRow(picture.height - 1), -static_cast<std::ptrdiff_t>(picture.stride),
-                  picture.width, picture.height, channels};
-}
-
-LineProgress progressWithAbort(UiService& ui) {
-    return [&ui](std::int64_t done, std::int64_t total) {
-        ui.progress(static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)), 1000);
-        return !abortConfirmed(ui);
-    };
-}
-
 // Resamples an in-memory picture; replaces it by the result. 0 done, 1 failure/abort.
 int resamplePictureInMemory(ProcessContext& context, ImageEntry& picture, int channels) {
     const BandingSizes sizes = bandingSizesFor(context);
     ImageEntry resampled;
-    if (!createOutputPicture(resampled, sizes.widthNew, sizes.heightNew, picture.bits)) {
-        context.ui.message(LangString(151), LangString(152), Icon::Error);
-        return 1;
-    }
+    if (!createOutputPicture(resampled, sizes.widthNew, sizes.heightNew, picture.bits, context.ui)) return 1;
     context.ui.status("Processing Image!");
-    if (!eliminateBanding(rasterOf(picture, channels), rasterOf(resampled, channels), sizes.intermediate,
-                          context.settings.directionVertical != 0, progressWithAbort(context.ui)))
+    if (!eliminateBanding(pictureRaster(picture, channels), pictureRaster(resampled, channels),
+                          sizes.intermediate, context.settings.directionVertical != 0,
+                          progressWithAbort(context.ui)))
         return 1;
     picture = std::move(resampled);
     return 0;
@@ -358,26 +306,21 @@ private:
     ImageEntry& output_;
 };
 
-// Streaming, vertical strips: the written file is resampled into a file beside it
-// that replaces it in one rename, so a failure leaves the first file as it was.
+// Streaming, vertical strips: the written file is resampled into its own replacement,
+// which takes its place only when complete, so a failure leaves the first file as it was.
 int resampleWrittenFile(ProcessContext& context, int channels) {
     const BandingSizes sizes = bandingSizesFor(context);
-    ImageEntry source(context.writtenPath.string());
-    if (!source.openForRows(context.ui)) {
-        context.ui.message(LangFormat(153, {context.writtenPath.string()}), LangString(152), Icon::Error);
-        return 1;
-    }
-    const std::filesystem::path replacement = context.writtenPath.string() + "!@#$%^()##.TIF";
+    const std::filesystem::path& path = context.writtenPath;
+    ImageEntry source(path.string());
+    if (!source.openForRows(context.ui)) return reportUnreadablePicture(path.string(), context.ui);
     ImageEntry target;
     FinalRecordFields fields = recordFields(context, true, true);
     fields.separators = 0;
     if (!outputFitsPictureSizes(sizes.widthNew, sizes.heightNew) ||
-        !target.createForRowOutput(replacement, static_cast<int>(sizes.widthNew),
-                                   static_cast<int>(sizes.heightNew), context.geometry.outBits,
-                                   runOutputOptions(context, true, finalRecord(fields)))) {
-        context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
-        return 1;
-    }
+        !target.createForRowOutput(path, static_cast<int>(sizes.widthNew), static_cast<int>(sizes.heightNew),
+                                   context.geometry.outBits,
+                                   runOutputOptions(context, true, finalRecord(fields))))
+        return reportWriteFailure(path, context.ui);
     context.ui.status("Processing Image!");
     FileRows input(source, source.width, channels);
     EntryRowOutput output(target);
@@ -386,21 +329,10 @@ int resampleWrittenFile(ProcessContext& context, int channels) {
     source.free();
     if (result != 0) {
         target.free(); // discards the unfinished replacement
-        if (result == 1)
-            context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
+        if (result == 1) reportWriteFailure(path, context.ui);
         return 1;
     }
-    if (!target.closeRows()) {
-        context.ui.message(LangFormat(154, {replacement.string()}), LangString(152), Icon::Error);
-        return 1;
-    }
-    std::error_code error;
-    std::filesystem::rename(replacement, context.writtenPath, error);
-    if (error) {
-        std::filesystem::remove(replacement, error);
-        context.ui.message(LangFormat(154, {context.writtenPath.string()}), LangString(152), Icon::Error);
-        return 1;
-    }
+    if (!target.closeRows()) return reportWriteFailure(path, context.ui);
     return 0;
 }
 
@@ -424,103 +356,6 @@ FlipJob makeJob(const ProcessContext& context) {
 
 } // namespace
 
-std::vector<PictureFootprint> pictureFootprints(const ImageEntry& entry) {
-    std::vector<PictureFootprint> footprints;
-    auto add = [&](const ImageEntry& picture) {
-        PictureFootprint footprint;
-        footprint.fullBytes = static_cast<std::int64_t>(picture.width) * picture.height * picture.bits / 8;
-        footprint.streamingBytes = picture.kind == kKindTif
-                                       ? static_cast<std::int64_t>(picture.width) * picture.bits / 8
-                                       : footprint.fullBytes;
-        footprints.push_back(footprint);
-    };
-    add(entry);
-    if (entry.mask) add(*entry.mask);
-    if (entry.depthMap) add(*entry.depthMap);
-    return footprints;
-}
-
-Strategy chooseStrategy(std::int64_t outputBytes, const std::vector<PictureFootprint>& pictures,
-                        bool horizontalAveragedSeparators) {
-    if (horizontalAveragedSeparators) return Strategy::InMemory;
-    std::int64_t largest = 0, streamingSum = 0;
-    for (const PictureFootprint& picture : pictures) {
-        largest = std::max(largest, picture.fullBytes);
-        streamingSum += picture.streamingBytes;
-    }
-    return outputBytes + largest >= streamingSum ? Strategy::Streaming : Strategy::InMemory;
-}
-
-std::optional<std::filesystem::path> runOutputPath(ProcessContext& context) {
-    if (!context.outputPath.empty()) return context.outputPath;
-    return askTiffOutputPath(context.ui);
-}
-
-TiffOutputOptions runOutputOptions(const ProcessContext& context, bool resampled, const std::string& record) {
-    TiffOutputOptions options;
-    options.xResolution = options.yResolution = savedResolutionPerInch(context, resampled);
-    options.compress = !context.settings.noCompression;
-    options.software = softwareText(context.settings.modeFlags);
-    options.artist = record;
-    return options;
-}
-
-bool OutputRowSink::open(const OutputFiles& files, const JobGeometry& geometry,
-                         const TiffOutputOptions& options) {
-    separations_ = files.colourSeparations;
-    if (!outputFitsPictureSizes(geometry.fullWidth(), geometry.fullHeight())) return false;
-    const int width = static_cast<int>(geometry.fullWidth());
-    const int height = static_cast<int>(geometry.fullHeight());
-    if (separations_)
-        return separationWriter_.open(files.path, width, height, geometry.outBits, options,
-                                      files.invertSeparations);
-    return tiff_.createForRowOutput(files.path, width, height, geometry.outBits, options);
-}
-
-std::uint8_t* OutputRowSink::row() {
-    ImageEntry& entry = separations_ ? separationWriter_.row() : tiff_;
-    if (!entry.locked()) entry.lock();
-    return entry.dibRow(0);
-}
-
-bool OutputRowSink::writeRow() {
-    return separations_ ? separationWriter_.writeRow() : tiff_.writeRow();
-}
-
-bool OutputRowSink::close() {
-    return separations_ ? separationWriter_.close() : tiff_.closeRows();
-}
-
-bool outputFitsPictureSizes(std::int64_t width, std::int64_t height) {
-    // Pictures and TIFF files count their rows and columns in 32 bits.
-    const std::int64_t maxSide = std::numeric_limits<std::int32_t>::max();
-    return width > 0 && height > 0 && width <= maxSide && height <= maxSide;
-}
-
-bool refuseOversizedOutput(const JobGeometry& geometry, UiService& ui) {
-    if (outputFitsPictureSizes(geometry.fullWidth(), geometry.fullHeight())) return false;
-    ui.message(LangString(151), LangString(152), Icon::Error);
-    return true;
-}
-
-bool createOutputPicture(ImageEntry& picture, std::int64_t width, std::int64_t height, int bits) {
-    bool created = false;
-    if (outputFitsPictureSizes(width, height)) {
-        try {
-            created = picture.create(static_cast<int>(width), static_cast<int>(height), bits);
-        } catch (const std::bad_alloc&) {
-            created = false;
-        }
-    }
-    if (!created) picture.free();
-    return created;
-}
-
-bool abortConfirmed(UiService& ui) {
-    if (!ui.pump()) return false;
-    return ui.ask(LangString(28), LangString(29), Icon::Warning, Buttons::YesNo, Answer::No) == Answer::Yes;
-}
-
 int runFlipDispatcher(ProcessContext& context) {
     JobGeometry& g = context.geometry;
     SettingsRecord& s = context.settings;
@@ -531,17 +366,9 @@ int runFlipDispatcher(ProcessContext& context) {
                    resample);
     // The strip plan and the rows are sized by the output: refuse what cannot be made first.
     if (refuseOversizedOutput(g, context.ui)) return 1;
-    Strategy strategy = context.strategy;
+    // Averaged separators between horizontal strips read the rows on both sides: in memory only.
     const bool horizontalAveraged = !vertical && s.useSeparators && s.separatorType == 1;
-    if (strategy == Strategy::Auto || horizontalAveraged) {
-        std::vector<PictureFootprint> footprints;
-        for (const ImageEntry& entry : context.list)
-            for (const PictureFootprint& footprint : pictureFootprints(entry))
-                footprints.push_back(footprint);
-        const std::int64_t outputBytes = g.fullWidth() * g.fullHeight() * (g.cmyk() ? 4 : 3);
-        const Strategy byMemory = chooseStrategy(outputBytes, footprints, horizontalAveraged);
-        if (strategy == Strategy::Auto || byMemory == Strategy::InMemory) strategy = byMemory;
-    }
+    const Strategy strategy = strategyForRun(context, horizontalAveraged);
     context.strategyUsed = strategy;
     context.resampled = false;
     context.outputInMemory = false;
@@ -572,10 +399,7 @@ int runFlipDispatcher(ProcessContext& context) {
     }
     // Horizontal strips: the written file is resampled in memory and saved again.
     ImageEntry written(context.writtenPath.string());
-    if (!written.load(context.ui)) {
-        context.ui.message(LangFormat(153, {context.writtenPath.string()}), LangString(152), Icon::Error);
-        return 1;
-    }
+    if (!written.load(context.ui)) return reportUnreadablePicture(context.writtenPath.string(), context.ui);
     context.output = std::move(written);
     if (resamplePictureInMemory(context, context.output, job.channels) != 0) {
         context.output.free();

@@ -6,8 +6,7 @@
 #include "engine/crop_chooser.h"
 #include "engine/dispatcher.h"
 #include "engine/process_3d.h"
-#include "io/language.h"
-#include "io/ui_service.h"
+#include "engine/run_output.h"
 
 #include <algorithm>
 #include <new>
@@ -26,8 +25,7 @@ int runProcess(ProcessContext& context) {
         // out the run ends as a failed allocation of the output does, everything released.
         context.output.free();
         context.outputInMemory = false;
-        context.ui.message(LangString(151), LangString(152), Icon::Error);
-        return 1;
+        return reportOutputTooLarge(context.ui);
     }
 }
 
@@ -43,35 +41,18 @@ int runFlipProcess(ProcessContext& context) {
     s.separatorRatio = std::max(s.separatorRatio, 1);
 
     g.N = pictures;
+    const bool vertical = s.directionVertical != 0;
     BoostInputs boost;
     boost.separators = s.useSeparators != 0;
     boost.separatorRatio = s.separatorRatio;
     boost.pictures = pictures;
-    boost.lineScreen = s.lineScreen;
-    boost.width = s.outputWidth;
-    boost.height = s.outputHeight;
-    boost.vertical = s.directionVertical != 0;
-    for (const ImageEntry& entry : context.list) {
-        boost.largestWidth = std::max<std::int64_t>(boost.largestWidth, entry.width);
-        boost.largestHeight = std::max<std::int64_t>(boost.largestHeight, entry.height);
-    }
-    int level = 1;
-    g.B = computeBoost(boost, s.lastBoost, ui, &level);
-    s.lastBoost = level;
+    boost.vertical = vertical;
+    g.B = boostForRun(boost, context.list, s, ui);
 
     const bool resample = s.resampleOutput && !s.colorSeparations;
-    computeFlipSizes(g,
-                     FlipSizeInputs{s.outputWidth, s.outputHeight, s.lineScreen, resample, boost.vertical});
-    if (g.widthPx <= 0 || g.heightPx <= 0) {
-        ui.message("The output size is empty: check the width, height and line screen.", LangString(152),
-                   Icon::Error);
-        return 1;
-    }
-    if (g.cropChoice == CropChoice::QuickCrop) {
-        const double outputShape = static_cast<double>(g.widthPx) / static_cast<double>(g.heightPx);
-        for (ImageEntry& entry : context.list)
-            if (!chooseCrop(entry, outputShape, s.separatorColorRgb, ui)) return 1;
-    }
+    computeFlipSizes(g, FlipSizeInputs{s.outputWidth, s.outputHeight, s.lineScreen, resample, vertical});
+    if (refuseEmptyOutput(g, ui)) return 1;
+    if (!chooseQuickCrops(context.list, g, s.separatorColorRgb, ui)) return 1;
     return runFlipDispatcher(context);
 }
 

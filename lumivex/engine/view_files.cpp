@@ -2,8 +2,9 @@
 #include "engine/view_files.h"
 
 #include "engine/dispatcher.h"
-#include "engine/process_3d.h"
+#include "engine/layer_rendering.h"
 #include "engine/process_context.h"
+#include "engine/run_output.h"
 #include "io/language.h"
 #include "io/save.h"
 #include "io/ui_service.h"
@@ -120,17 +121,6 @@ int interlaceViewFiles(ProcessContext& context, const Geometry3D& geometry,
     context.geometry = flip;
     ListReplacedForRun replaced(context.list, viewList);
     return runFlipDispatcher(context);
-}
-
-int runViewFiles(ProcessContext& context, const Geometry3D& geometry) {
-    const auto output = runOutputPath(context);
-    if (!output) return 1;
-    std::vector<std::filesystem::path> files;
-    if (writeViewFiles(context, geometry, viewFileBase(*output), files) != 0) return 1;
-    if (context.settings.modeFlags == kMode3d) return 0;
-    if (context.settings.colorSeparations)
-        return runDirect3D(context, geometryForSettings(context, geometry.job.B, false));
-    return interlaceViewFiles(context, geometry, files);
 }
 
 } // namespace lumivex

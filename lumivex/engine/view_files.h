@@ -36,8 +36,4 @@ int writeViewFiles(ProcessContext& context, const Geometry3D& geometry, const st
 int interlaceViewFiles(ProcessContext& context, const Geometry3D& geometry,
                        const std::vector<std::filesystem::path>& files);
 
-/// The view-file path of the 3D Process command: view files, then (unless the mode is
-/// 3D only) the direct run for colour separations or the interlacing of the view files.
-int runViewFiles(ProcessContext& context, const Geometry3D& geometry);
-
 } // namespace lumivex

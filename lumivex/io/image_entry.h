@@ -11,16 +11,17 @@
 // same reversal of the first three samples that turns a file's RGB into BGR.
 //
 // Row access reads a TIFF forward one scanline at a time (other formats are loaded
-// whole) and writes a TIFF one row at a time; the output goes to a temporary file in
-// the target folder that closeRows() renames into place.
+// whole) and writes a TIFF one row at a time; the output is written through a
+// platform::ReplacementFile that closeRows() puts in place of the target.
 #pragma once
+
+#include "io/picture_format.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace lumivex {
@@ -32,60 +33,8 @@ inline constexpr int kFileListCapacity = 320;
 inline constexpr int kMaxListEntries = 300;
 /// Longest name or path an entry holds (its record stores 512 bytes with the zero).
 inline constexpr std::size_t kMaxNameLength = 511;
-/// Longest side of a picture the program makes or reads, in pixels; larger sizes are
-/// refused before any arithmetic on them can overflow.
-inline constexpr std::int64_t kMaxPictureSide = 1'000'000;
 /// Colour of a new entry's fill (the default RGB separator colour).
 inline constexpr std::uint32_t kDefaultFillColor = 0x7F7F7F;
-
-/// What a name stands for; the numbers are stored and compared as they are.
-enum ImageKind : std::int32_t {
-    kKindTif = 0,
-    kKindGif = 1,
-    kKindPcx = 2,
-    kKindBmp = 3,
-    kKindTga = 4,
-    kKindPng = 5,
-    kKindJpg = 6,
-    kKindUnrecognised = 7,
-    kKindSeparator = 8, ///< name starts with '*': image-set separator of a 3D list
-    kKindAnimation = 9, ///< name starts with "///": animation object (paths start with '/')
-};
-
-/// The BITMAPINFOHEADER at the start of every DIB, little-endian.
-struct BitmapInfoHeader {
-    std::uint32_t size; ///< 40
-    std::int32_t width;
-    std::int32_t height;  ///< positive: bottom row first
-    std::uint16_t planes; ///< 1
-    std::uint16_t bitCount;
-    std::uint32_t compression;  ///< 0
-    std::uint32_t imageSize;    ///< 0
-    std::int32_t xPelsPerMeter; ///< the kit's information block keeps its colour-model code here (5: CMYK)
-    std::int32_t yPelsPerMeter;
-    std::uint32_t colorsUsed; ///< 2^bits for up to 8 bits, else 0
-    std::uint32_t colorsImportant;
-};
-static_assert(sizeof(BitmapInfoHeader) == 40);
-static_assert(offsetof(BitmapInfoHeader, width) == 4 && offsetof(BitmapInfoHeader, height) == 8);
-static_assert(offsetof(BitmapInfoHeader, bitCount) == 14 && offsetof(BitmapInfoHeader, xPelsPerMeter) == 24);
-
-/// Colour-model code of the kit's information block that means CMYK.
-inline constexpr std::uint16_t kColorModelCmyk = 5;
-
-/// 1 stays 1, 2-4 become 4, 5-8 become 8, more is rounded up to a multiple of 8.
-int normaliseBitCount(int bits);
-/// Bytes of one DIB row: ((width x bits + 31) / 32) x 4, in 64-bit arithmetic.
-std::int64_t dibStride(std::int64_t width, int bits);
-/// Palette entries of a DIB of `bits` (2^bits up to 8 bits, else 0).
-int paletteEntries(int bits);
-/// Kind from a name: '*' 8, "///" 9, else the last four characters against ".TIF",
-/// ".GIF", ".PCX", ".BMP", ".TGA", ".PNG", ".JPG" without case, else 7.
-ImageKind identifyKind(std::string_view name);
-/// Size of a whole packed DIB described by `header`, or -1 when the header is not
-/// one this program makes (sizes, bit count, colours used) or the DIB would exceed
-/// 4 GiB (sides are limited to kMaxPictureSide).
-std::int64_t packedDibSize(const BitmapInfoHeader& header);
 
 /// Settings of a TIFF written row by row (or saved whole).
 struct TiffOutputOptions {
@@ -161,6 +110,12 @@ public:
     std::int32_t cropped = 0;
     std::uint32_t fillColor = kDefaultFillColor; ///< sample value outside the picture
     std::int32_t fillSet = 0;
+
+    /// Width of the area a run samples: the effective width while the crop flag is set,
+    /// else the full width (effective sizes left from an earlier run do not apply).
+    std::int32_t samplingWidth() const { return cropped ? effectiveWidth : width; }
+    /// Height of the sampled area, by the same rule as samplingWidth().
+    std::int32_t samplingHeight() const { return cropped ? effectiveHeight : height; }
 
     // --- row access ---------------------------------------------------------------
     std::int32_t currentRow = -1; ///< row held (counted from the top), -1 before the first
@@ -241,8 +196,8 @@ public:
 
     // --- row access: output ----------------------------------------------------------
     /// Starts a TIFF of the given size and bits (1, 4, 8, 24 or 32) at `path`, written
-    /// through a temporary file in the same folder. The row DIB is this entry's DIB
-    /// (one row, `outWidth` wide). False and the error flag when it cannot be created.
+    /// through a platform::ReplacementFile (an existing file stays until closeRows()). The row DIB is this
+    /// entry's DIB (one row, `outWidth` wide). False and the error flag when it cannot be created.
     bool createForRowOutput(const std::filesystem::path& path, int outWidth, int outHeight, int bitCount,
                             const TiffOutputOptions& options);
     /// Stores a sample into the row being built.
@@ -250,12 +205,12 @@ public:
     /// Writes the row being built as the next scanline (BGR turned to RGB); false and
     /// the error flag on a write failure or past the last row.
     bool writeRow();
-    /// Ends the input or output. An output is renamed into place only when every row
-    /// was written without error; returns false otherwise (and removes the temporary file).
+    /// Ends the input or output. An output replaces its target only when every row was
+    /// written without error; returns false otherwise (and removes the unfinished file).
     bool closeRows();
 
 private:
-    struct RowState; // open TIFF, scanline buffer, output paths
+    struct RowState; // open TIFF, scanline buffer, output file (defined with the row access)
     // Sets the size and bits with bytesPerPixel, stride and shape derived from them.
     void setFormat(int newWidth, int newHeight, int newBits);
     // Sets the CMYK flag and the extra-channel flag that follows from it and the bits.
@@ -270,5 +225,19 @@ private:
     std::int64_t pixelOffset_ = 0;
     std::unique_ptr<RowState> rows_;
 };
+
+/// Calls `visit` for every picture a file list shows: each entry, and in place of an
+/// animation object each of its frames; image-set separators show none.
+template <typename List, typename Visit> void forEachPicture(List& list, Visit visit) {
+    for (auto& entry : list) {
+        if (entry.kind == kKindSeparator) continue;
+        if (entry.kind == kKindAnimation) {
+            for (auto& frame : entry.layers)
+                visit(frame);
+        } else {
+            visit(entry);
+        }
+    }
+}
 
 } // namespace lumivex

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "io/kit.h"
 
-#include "io/image_entry.h"
 #include "io/language.h"
+#include "io/picture_format.h"
 #include "io/ui_service.h"
 #include "platform/shared_library.h"
 

@@ -1,16 +1,42 @@
 // SPDX-License-Identifier: MIT
 // Row access of ImageEntry: TIFF input read forward one scanline at a time, other
-// formats loaded whole, and TIFF output written one row at a time.
+// formats loaded whole, and TIFF output written one row at a time into the
+// replacement of its target file.
 #include "io/image_entry.h"
-#include "io/row_state.h"
+
+#include "platform/replacement_file.h"
+#include "platform/tiff_handles.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
-#include <system_error>
-#include <unistd.h>
 
 namespace lumivex {
+
+struct ImageEntry::RowState {
+    /// The file an output is written to until closeRows() puts it in place; declared
+    /// before `tiff` so that the TIFF is closed before an unfinished file is removed.
+    std::unique_ptr<platform::ReplacementFile> replacement;
+    platform::TiffFile tiff;
+    std::vector<std::uint8_t> scanline; ///< one scanline as the file holds it
+    bool whole = false;                 ///< a non-TIFF input, loaded whole
+    int samples = 0;
+    int bitsPerSample = 0;
+    int scanlineRead = -1; ///< last scanline read from the file
+    bool output = false;
+    bool failed = false;
+    int rowsWritten = 0;
+    int outputHeight = 0;
+};
+
+// The members that create, move or destroy the row state live where it is a complete type.
+ImageEntry::ImageEntry() = default;
+ImageEntry::ImageEntry(std::string entryName) : name(std::move(entryName)) {}
+ImageEntry::ImageEntry(ImageEntry&&) noexcept = default;
+ImageEntry::~ImageEntry() = default;
+ImageEntry& ImageEntry::operator=(ImageEntry&&) noexcept = default;
+
 namespace {
 
 // Colour-map components are 16-bit by the standard, but older writers store 8-bit
@@ -51,14 +77,6 @@ void swapFirstAndThird(std::uint8_t* row, std::int64_t width, int bytesPerPixel)
 }
 
 } // namespace
-
-ImageEntry::RowState::~RowState() {
-    if (output && !temporary.empty()) {
-        tiff = {};
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-    }
-}
 
 void ImageEntry::releaseRowAccess() {
     rows_.reset();
@@ -179,7 +197,7 @@ bool ImageEntry::fetchRow(int row) {
 
 std::uint32_t ImageEntry::rowPixel(int x) const {
     if (!rows_ || rows_->output) return fillColor;
-    if (rows_->whole) return getPixel(x, (cropped ? effectiveHeight : height) - 1 - currentRow);
+    if (rows_->whole) return getPixel(x, samplingHeight() - 1 - currentRow);
     if (cropped) x += xOffset;
     if (!locked() || currentRow < 0 || currentRow >= height || x < 0 || x >= width) return fillColor;
     return readPixelAt(x, 0);
@@ -205,13 +223,12 @@ bool ImageEntry::createForRowOutput(const std::filesystem::path& path, int outWi
     RowState& state = *rows_;
     state.output = true;
     state.outputHeight = outHeight;
-    state.target = path;
-    state.temporary = path;
-    state.temporary += ".part" + std::to_string(::getpid());
+    state.replacement = std::make_unique<platform::ReplacementFile>(path);
+    if (!state.replacement->ready()) return fail();
     const std::int64_t lineBytes = rowBytes(outWidth, bitCount);
     // Classic TIFF ends at 4 GB; larger prints are written as BigTIFF.
     const bool big = lineBytes * outHeight > (std::int64_t{3} << 30);
-    state.tiff = platform::TiffFile::open(state.temporary, big ? "w8" : "w");
+    state.tiff = platform::TiffFile::open(state.replacement->temporaryPath(), big ? "w8" : "w");
     TIFF* tif = state.tiff.get();
     if (!tif) return fail();
     try {
@@ -291,14 +308,10 @@ bool ImageEntry::closeRows() {
     }
     RowState& state = *rows_;
     bool ok = !state.failed && state.rowsWritten == state.outputHeight;
+    // libtiff wrote the file by name: its handle is closed before the file is put in place.
     ok = state.tiff.close() && ok;
-    if (ok) {
-        std::error_code failure;
-        std::filesystem::rename(state.temporary, state.target, failure);
-        ok = !failure;
-        if (ok) state.temporary.clear();
-    }
-    rows_.reset();
+    ok = ok && state.replacement->commit();
+    rows_.reset(); // an output not committed is removed with its row state
     unlock();
     dib = {};
     if (!ok) error = 1;

@@ -53,6 +53,30 @@ TEST(CropChooserTest, SixChoicesForNarrowAndWidePictures) {
     }
 }
 
+TEST(CropChooserTest, EveryChoiceKeepsAtLeastOnePixel) {
+    struct Case {
+        std::string what;
+        std::int64_t width, height;
+        double shape;
+    };
+    const std::vector<Case> cases = {
+        {"one column against a wide output (height 1 / 3.4 rounds to 0)", 1, 10, 3.4},
+        {"one row against a tall output (width 1 x 0.3 rounds to 0)", 10, 1, 0.3},
+        {"a single pixel", 1, 1, 100.0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(needsCropChoice(c.width, c.height, c.shape)) << c.what;
+        const auto areas = cropChoices(c.width, c.height, c.shape);
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_GE(areas[i].width, 1) << c.what << ", choice " << i + 1;
+            EXPECT_GE(areas[i].height, 1) << c.what << ", choice " << i + 1;
+            // the offsets leave at least one row of the picture inside the kept area
+            EXPECT_LE(areas[i].lowerOffset + areas[i].upperOffset, std::max<std::int64_t>(0, c.height - 1))
+                << c.what << ", choice " << i + 1;
+        }
+    }
+}
+
 TEST(CropChooserTest, ChoiceAppliesToThePictureAndItsCompanions) {
     ImageEntry picture("a.tif");
     picture.width = 200;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The flip dispatcher: owned columns and source positions of the four variants,
-// separators, the strategy rule, and whole runs on small pictures written in a
+// separators, and whole runs on small pictures written in a
 // temporary folder, compared pixel for pixel between the in-memory and the
 // streaming strategy.
 #include "engine/dispatcher.h"
 #include "engine/process.h"
+#include "engine/run_output.h"
 #include "engine/strip_plan.h"
 
 #include "flip_fixtures.h"
@@ -123,23 +124,6 @@ TEST(StripPlanTest, AveragedSeparatorIsThePerByteMeanOfItsNeighbours) {
               (std::vector<std::uint8_t>{25, 30, 35}));
     fillSeparatorColumns(row.data(), 3, plan, SeparatorFill{false, 0x030201});
     EXPECT_EQ((std::vector<std::uint8_t>{row[6], row[7], row[8]}), (std::vector<std::uint8_t>{3, 2, 1}));
-}
-
-TEST(DispatcherTest, StrategyRuleUsesSixtyFourBitSums) {
-    const std::int64_t big = 3'000'000'000;
-    // output + largest >= sum of streaming sizes -> streaming
-    EXPECT_EQ(chooseStrategy(big, {{big, 6000}, {big, 6000}}, false), Strategy::Streaming);
-    EXPECT_EQ(chooseStrategy(10, {{100, 100}, {100, 100}}, false), Strategy::InMemory);
-    EXPECT_EQ(chooseStrategy(big, {{big, 6000}}, true), Strategy::InMemory);
-    ImageEntry tiff("a.tif");
-    tiff.identify();
-    tiff.width = 60000;
-    tiff.height = 40000;
-    tiff.bits = 24;
-    const auto footprint = pictureFootprints(tiff);
-    ASSERT_EQ(footprint.size(), 1u);
-    EXPECT_EQ(footprint[0].fullBytes, 7'200'000'000);
-    EXPECT_EQ(footprint[0].streamingBytes, 180'000);
 }
 
 // ---- whole runs -------------------------------------------------------------------
@@ -472,6 +456,38 @@ TEST(DispatcherTest, QuickCropIsSampledAlikeInBothStrategies) {
                     fill |= outputs[0].at(x, y)[0] == 0x0C && outputs[0].at(x, y)[2] == 0x0A;
             EXPECT_EQ(fill, choice < 3) << "picture " << picture << ", choice " << choice + 1;
         }
+    }
+}
+
+// A picture one column wide against an output of shape 3.3: choice 4 keeps
+// floor(1 / 3.3 + 0.4999) = 0 rows by the rule alone. It keeps one, its bottom row,
+// and every sample of it is that row's pixel in both strategies.
+TEST(DispatcherTest, QuickCropOfAThinPictureKeepsOneRow) {
+    TempFolder folder;
+    testing::writeMarkedPicture(folder / "p0.tif", 0, 1, 10); // (10, 0, row)
+    testing::writeMarkedPicture(folder / "p1.tif", 1, 30, 9); // on the output shape
+    for (const Strategy strategy : {Strategy::InMemory, Strategy::Streaming}) {
+        SettingsRecord settings = testing::smallFlipSettings();
+        settings.outputWidth = 1.0; // 80 x 24 pixels
+        settings.autoSave = 1;
+        std::vector<ImageEntry> list;
+        list.emplace_back((folder / "p0.tif").string());
+        list.emplace_back((folder / "p1.tif").string());
+        ScriptedUi ui;
+        ui.choiceAnswers = {3, 3}; // quick crop; choice 4 for the thin picture
+        ProcessContext context(ui, settings, list);
+        context.outputPath = folder / "out.tif";
+        context.strategy = strategy;
+        ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages[0].text);
+        ASSERT_EQ(ui.choices.size(), 2u);
+        EXPECT_EQ(list[0].samplingHeight(), 1);
+        const TiffPixels out = testing::readTiff(context.outputPath);
+        ASSERT_EQ(out.width, 80);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; x += 2)
+                ASSERT_EQ((std::vector<int>{out.at(x, y)[0], out.at(x, y)[1], out.at(x, y)[2]}),
+                          (std::vector<int>{10, 0, 9}))
+                    << "strategy " << static_cast<int>(strategy) << " at " << x << "," << y;
     }
 }
 

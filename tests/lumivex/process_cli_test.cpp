@@ -29,11 +29,15 @@ struct Outcome {
 };
 
 Outcome runProgram(const std::string& arguments, const TempFolder& folder) {
+    Outcome outcome;
+    if (!std::filesystem::is_regular_file(programPath())) {
+        ADD_FAILURE() << programPath() << " is not built beside the tests";
+        return outcome;
+    }
     const std::filesystem::path errors = folder / "stderr.txt";
     const std::string command =
         "'" + programPath().string() + "' " + arguments + " 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
-    Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(errors);
     outcome.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

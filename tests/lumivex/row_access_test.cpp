@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Row access: TIFF input read forward with colour maps, grey ramps, CMYK order and
 // crop rules, other formats read whole the same way, and TIFF output row by row
-// with its tag table, colour maps and the rename into place.
+// with its tag table, colour maps and the replacement of the target file.
 #include "io/image_entry.h"
 #include "picture_fixtures.h"
 #include "scripted_ui.h"
@@ -355,6 +355,37 @@ TEST_F(RowAccessTest, AnUnfinishedOutputLeavesNothingBehind) {
         ASSERT_TRUE(output.writeRow());
     } // abandoned, as after a confirmed abort
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    // An existing file is replaced only by a finished output, and keeps its permissions.
+    const auto kept = dir / "kept.tif";
+    auto writeGrey = [&](std::uint8_t grey, int rows) {
+        ImageEntry output;
+        EXPECT_TRUE(output.createForRowOutput(kept, 1, 2, 8, TiffOutputOptions{}));
+        output.putPixel(0, grey);
+        for (int y = 0; y < rows; ++y)
+            EXPECT_TRUE(output.writeRow());
+        return output.closeRows();
+    };
+    ASSERT_TRUE(writeGrey(10, 2));
+    std::filesystem::permissions(kept, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write |
+                                           std::filesystem::perms::group_read);
+    EXPECT_FALSE(writeGrey(20, 1)) << "one row short";
+    auto firstGrey = [&] {
+        ImageEntry back(kept.string());
+        EXPECT_TRUE(back.openForRows(ui));
+        return back.rowPixel(0) & 0xFF;
+    };
+    EXPECT_EQ(firstGrey(), 10u) << "the old file stays when its replacement fails";
+    ASSERT_TRUE(writeGrey(30, 2));
+    EXPECT_EQ(firstGrey(), 30u);
+    EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    int files = 0;
+    for (const auto& item : std::filesystem::directory_iterator(dir.path()))
+        files += item.path() != kept;
+    EXPECT_EQ(files, 0) << "no temporary file is left";
     ImageEntry impossible;
     EXPECT_FALSE(impossible.createForRowOutput(dir / "no" / "folder.tif", 4, 4, 24, TiffOutputOptions{}));
     EXPECT_EQ(impossible.error, 1);
