@@ -183,9 +183,10 @@ TEST(ProcessCliTest, PrintsAreByteForByteThoseRecordedBefore) {
         const auto recorded = fixtures / (print.name + ".tif");
         ASSERT_TRUE(std::filesystem::is_regular_file(recorded)) << recorded;
         EXPECT_TRUE(fileBytes(out) == fileBytes(recorded)) << print.name;
-        if (print.viewFile)
+        if (print.viewFile) {
             EXPECT_TRUE(fileBytes(folder / "print000.tif") == fileBytes(fixtures / (print.name + "000.tif")))
                 << print.name;
+        }
     }
 }
 
