@@ -97,7 +97,9 @@ int runHeadless(const CommandLine& line) {
     int result = lumivex::runProcess(context);
     // A headless run always keeps its result: an in-memory output not saved by the
     // automatic Save is saved now.
-    if (result == 0 && context.outputInMemory && context.writtenPath.empty() && !lumivex::saveOutput(context))
+    lumivex::RunResult& kept = context.result;
+    if (result == 0 && kept.outputInMemory && kept.writtenPath.empty() &&
+        !lumivex::saveOutput(kept, output, ui))
         result = 1;
     const bool written =
         result == 0 && outputWritten(output, settings.colorSeparations != 0, context.geometry.firstCMYK != 0);

@@ -2,6 +2,7 @@
 #include "engine/boost.h"
 
 #include "engine/job_geometry.h"
+#include "engine/process_dialogs.h"
 #include "io/ui_service.h"
 
 #include <algorithm>
@@ -66,17 +67,30 @@ std::vector<std::string> boostChoiceList(const BoostInputs& inputs) {
     return lines;
 }
 
-int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int* chosenLevel) {
+BoostChoice boostChoice(const BoostInputs& inputs, int storedLevel) {
+    BoostChoice choice;
+    choice.lines = boostChoiceList(inputs);
+    const int offered = static_cast<int>(choice.lines.size());
+    choice.preselected = storedLevel >= 1 && storedLevel <= offered ? storedLevel - 1 : 0;
+    return choice;
+}
+
+std::optional<int> askBoostChoice(const BoostChoice& boost, UiService& ui) {
+    ChoiceSpec choice;
+    choice.title = "Resolution Enhancement";
+    choice.options = boost.lines;
+    choice.defaultOption = boost.preselected;
+    return ui.choose(choice);
+}
+
+int computeBoost(const BoostInputs& inputs, int storedLevel, ProcessDialogs& dialogs, int* chosenLevel) {
     const int groupWidth = inputs.separators ? std::max(inputs.separatorRatio, 1) + 1 : 1;
     const BoostSamples samples = boostSamples(inputs);
     int level = 1;
     if (samples.across < inputs.largestWidth || samples.down < inputs.largestHeight) {
-        ChoiceSpec choice;
-        choice.title = "Resolution Enhancement";
-        choice.options = boostChoiceList(inputs);
-        const int offered = static_cast<int>(choice.options.size());
-        choice.defaultOption = storedLevel >= 1 && storedLevel <= offered ? storedLevel - 1 : 0;
-        const std::optional<int> answer = ui.choose(choice);
+        const BoostChoice choice = boostChoice(inputs, storedLevel);
+        const int offered = static_cast<int>(choice.lines.size());
+        const std::optional<int> answer = dialogs.chooseBoost(choice);
         level = answer && *answer >= 0 && *answer < offered ? *answer + 1 : 1;
     }
     if (chosenLevel) *chosenLevel = level;
@@ -84,7 +98,7 @@ int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int*
 }
 
 int boostForRun(BoostInputs inputs, const std::vector<ImageEntry>& list, SettingsRecord& settings,
-                UiService& ui) {
+                ProcessDialogs& dialogs) {
     inputs.lineScreen = settings.lineScreen;
     inputs.width = settings.outputWidth;
     inputs.height = settings.outputHeight;
@@ -93,7 +107,7 @@ int boostForRun(BoostInputs inputs, const std::vector<ImageEntry>& list, Setting
         inputs.largestHeight = std::max<std::int64_t>(inputs.largestHeight, picture.height);
     });
     int level = 1;
-    const int boost = computeBoost(inputs, settings.lastBoost, ui, &level);
+    const int boost = computeBoost(inputs, settings.lastBoost, dialogs, &level);
     settings.lastBoost = level;
     return boost;
 }

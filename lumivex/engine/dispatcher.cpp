@@ -145,7 +145,8 @@ void fillNonPictureRow(const FlipJob& job, const JobGeometry& geometry, std::uin
 // Progress in thousandths of `total`, then the abort question; false when an abort was confirmed.
 LineProgress progressWithAbort(UiService& ui) {
     return [&ui](std::int64_t done, std::int64_t total) {
-        ui.progress(static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)), 1000);
+        ui.progress(ProgressBar::Total, static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)),
+                    1000);
         return !abortConfirmed(ui);
     };
 }
@@ -153,9 +154,9 @@ LineProgress progressWithAbort(UiService& ui) {
 int runInMemory(ProcessContext& context, const FlipJob& job) {
     JobGeometry& g = context.geometry;
     UiService& ui = context.ui;
-    ImageEntry& output = context.output;
+    ImageEntry& output = context.result.output;
     output.free();
-    context.outputInMemory = false;
+    context.result.outputInMemory = false;
     if (!createOutputPicture(output, g.fullWidth(), g.fullHeight(), g.outBits, ui)) return 1;
     const Raster raster = pictureRaster(output, job.channels);
     auto interior = [&](std::int64_t y) { return raster.row(y + g.top) + interiorOffset(g, job.channels); };
@@ -164,8 +165,9 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
         return 1;
     };
     const int pictures = static_cast<int>(context.list.size());
+    ui.showProgress(ProgressKind::Pictures);
     for (int t = 0; t < pictures; ++t) {
-        ui.progress(t, pictures);
+        ui.progress(ProgressBar::Total, t, pictures);
         ui.status(context.list[t].name);
         PictureState state;
         if (!openPicture(context, job, t, false, state)) return fail();
@@ -173,9 +175,11 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
         for (std::int64_t y = 0; y < lines; ++y) {
             if ((job.vertical || job.plan.owner[y] == t) && !fillFromPicture(job, state, y, interior(y)))
                 return fail();
+            ui.progress(ProgressBar::Input, static_cast<int>(y + 1), static_cast<int>(lines));
             if (abortConfirmed(ui)) return fail();
         }
     }
+    ui.progress(ProgressBar::Total, pictures, pictures);
     if (job.plan.separatorWidth > 0) {
         ui.status(LangString(161));
         if (!job.vertical) {
@@ -197,7 +201,7 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
         finishRow(job, g, raster.row(y), y, inside);
     }
     ui.status(LangString(160));
-    context.outputInMemory = true;
+    context.result.outputInMemory = true;
     return 0;
 }
 
@@ -207,6 +211,7 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
     UiService& ui = context.ui;
     const auto path = runOutputPath(context);
     if (!path) return 2;
+    ui.showProgress(ProgressKind::Rows);
     const int pictures = static_cast<int>(context.list.size());
     std::vector<PictureState> states(pictures);
     OutputRowSink sink;
@@ -241,7 +246,7 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
         if (!progress(outputRow, g.fullHeight())) return 1;
     }
     if (!sink.close()) return reportWriteFailure(*path, ui);
-    context.writtenPath = *path;
+    context.result.writtenPath = *path;
     return 0;
 }
 
@@ -263,6 +268,7 @@ BandingSizes bandingSizesFor(const ProcessContext& context) {
 // Resamples an in-memory picture; replaces it by the result. 0 done, 1 failure/abort.
 int resamplePictureInMemory(ProcessContext& context, ImageEntry& picture, int channels) {
     const BandingSizes sizes = bandingSizesFor(context);
+    context.ui.showProgress(ProgressKind::Resampling);
     ImageEntry resampled;
     if (!createOutputPicture(resampled, sizes.widthNew, sizes.heightNew, picture.bits, context.ui)) return 1;
     context.ui.status("Processing Image!");
@@ -310,11 +316,12 @@ private:
 // which takes its place only when complete, so a failure leaves the first file as it was.
 int resampleWrittenFile(ProcessContext& context, int channels) {
     const BandingSizes sizes = bandingSizesFor(context);
-    const std::filesystem::path& path = context.writtenPath;
+    context.ui.showProgress(ProgressKind::Resampling);
+    const std::filesystem::path& path = context.result.writtenPath;
     ImageEntry source(path.string());
     if (!source.openForRows(context.ui)) return reportUnreadablePicture(path.string(), context.ui);
     ImageEntry target;
-    FinalRecordFields fields = recordFields(context, true, true);
+    FinalRecordFields fields = recordFields(runSnapshot(context, true), true);
     fields.separators = 0;
     if (!outputFitsPictureSizes(sizes.widthNew, sizes.heightNew) ||
         !target.createForRowOutput(path, static_cast<int>(sizes.widthNew), static_cast<int>(sizes.heightNew),
@@ -371,7 +378,8 @@ int runFlipDispatcher(ProcessContext& context) {
     const Strategy strategy = strategyForRun(context, horizontalAveraged);
     context.strategyUsed = strategy;
     context.resampled = false;
-    context.outputInMemory = false;
+    context.result = RunResult{};
+    RunResult& result = context.result;
     const FlipJob job = makeJob(context);
     const int count = g.N;
     context.pictureCount = count; // the resolution of files written before finishing
@@ -379,9 +387,9 @@ int runFlipDispatcher(ProcessContext& context) {
     if (strategy == Strategy::InMemory) {
         if (runInMemory(context, job) != 0) return 1;
         if (resample) {
-            if (resamplePictureInMemory(context, context.output, job.channels) != 0) {
-                context.output.free();
-                context.outputInMemory = false;
+            if (resamplePictureInMemory(context, result.output, job.channels) != 0) {
+                result.output.free();
+                result.outputInMemory = false;
                 return 1;
             }
             context.resampled = true;
@@ -398,14 +406,14 @@ int runFlipDispatcher(ProcessContext& context) {
         return finishRun(context, count, FinishMode::Written);
     }
     // Horizontal strips: the written file is resampled in memory and saved again.
-    ImageEntry written(context.writtenPath.string());
-    if (!written.load(context.ui)) return reportUnreadablePicture(context.writtenPath.string(), context.ui);
-    context.output = std::move(written);
-    if (resamplePictureInMemory(context, context.output, job.channels) != 0) {
-        context.output.free();
+    ImageEntry written(result.writtenPath.string());
+    if (!written.load(context.ui)) return reportUnreadablePicture(result.writtenPath.string(), context.ui);
+    result.output = std::move(written);
+    if (resamplePictureInMemory(context, result.output, job.channels) != 0) {
+        result.output.free();
         return 1;
     }
-    context.outputInMemory = true;
+    result.outputInMemory = true;
     return finishRun(context, count, FinishMode::Resave);
 }
 

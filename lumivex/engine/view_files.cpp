@@ -88,8 +88,10 @@ int writeViewFiles(ProcessContext& context, const Geometry3D& geometry, const st
     options.artist = viewRecord(fields);
 
     written.clear();
+    ui.showProgress(ProgressKind::Views);
     for (int picture = 0; picture < count; ++picture) {
-        ui.status("VIEW " + std::to_string(picture % viewGeometry.views));
+        ui.progress(ProgressBar::View, picture, count);
+        ui.viewStatus("VIEW " + std::to_string(picture % viewGeometry.views + 1));
         std::vector<LayerUse> layers = sceneLayers(context.list, viewGeometry, {picture});
         const std::filesystem::path path = viewFileName(base, picture);
         if (streamLayersToTiff(layers, viewGeometry, singleViewColumns(viewGeometry, picture),

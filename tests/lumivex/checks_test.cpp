@@ -3,6 +3,7 @@
 // the line-screen range check with its messages, and the resample warning.
 #include "engine/checks.h"
 
+#include "engine/process_dialogs.h"
 #include "flip_fixtures.h"
 #include "scripted_ui.h"
 
@@ -128,7 +129,8 @@ protected:
             list.emplace_back(name);
         settings = SettingsRecord::defaults();
         settings.modeFlags = static_cast<std::int16_t>(mode);
-        return preparationCheck(list, settings, geometry, selected, ui);
+        HeadlessProcessDialogs dialogs(ui);
+        return preparationCheck(list, settings, geometry, selected, ui, dialogs);
     }
     TempFolder folder;
     std::vector<ImageEntry> list;

@@ -2,6 +2,8 @@
 // Quick crop: when a picture needs a choice, and the size and offsets of the six choices.
 #include "engine/crop_chooser.h"
 
+#include "engine/process_dialogs.h"
+
 #include "io/image_entry.h"
 #include "scripted_ui.h"
 
@@ -83,8 +85,11 @@ TEST(CropChooserTest, ChoiceAppliesToThePictureAndItsCompanions) {
     picture.height = 100;
     picture.mask = std::make_unique<ImageEntry>("a-mask.tif");
     ScriptedUi ui;
+    HeadlessProcessDialogs dialogs(ui);
+    SettingsRecord settings = SettingsRecord::defaults();
+    settings.separatorColorRgb = 0x123456;
     ui.choiceAnswers = {5};
-    ASSERT_TRUE(chooseCrop(picture, 1.5, 0x123456, ui));
+    ASSERT_TRUE(chooseCrop(picture, 1.5, settings, dialogs));
     EXPECT_EQ(picture.fillColor, 0x123456u);
     EXPECT_EQ(picture.cropped, 1);
     EXPECT_EQ(picture.effectiveWidth, 150);
@@ -93,12 +98,12 @@ TEST(CropChooserTest, ChoiceAppliesToThePictureAndItsCompanions) {
     EXPECT_EQ(picture.mask->xOffset, 50);
     EXPECT_EQ(ui.choices.at(0).options.size(), 6u);
     ui.choiceAnswers = {std::nullopt};
-    EXPECT_FALSE(chooseCrop(picture, 1.5, 0, ui)) << "Cancel ends the command";
+    EXPECT_FALSE(chooseCrop(picture, 1.5, settings, dialogs)) << "Cancel ends the command";
     ImageEntry square("b.tif");
     square.width = square.height = 100;
     square.fillSet = 1;
     square.fillColor = 7;
-    EXPECT_TRUE(chooseCrop(square, 1.0, 0x123456, ui));
+    EXPECT_TRUE(chooseCrop(square, 1.0, settings, dialogs));
     EXPECT_EQ(square.cropped, 0);
     EXPECT_EQ(square.fillColor, 7u) << "its own fill colour stays";
     EXPECT_EQ(ui.choices.size(), 2u) << "no dialog for a picture of the output shape";

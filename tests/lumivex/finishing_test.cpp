@@ -105,8 +105,8 @@ TEST(FinishingTest, WrittenRecordsReadBack) {
         // resolution count x B x L per inch, or P when resampled
         EXPECT_NEAR(data->xResolution, run.resample ? 300 : 2 * context.geometry.B * 40, 0.01) << run.what;
         EXPECT_EQ(context.pictureCount, 2);
-        EXPECT_TRUE(context.printEnabled);
-        EXPECT_EQ(context.saveEnabled, run.strategy == Strategy::InMemory) << run.what;
+        EXPECT_TRUE(context.result.printEnabled);
+        EXPECT_EQ(context.result.saveEnabled, run.strategy == Strategy::InMemory) << run.what;
     }
 }
 
@@ -155,10 +155,10 @@ TEST(FinishingTest, PrintIsOfferedOnlyForRgbWithoutSeparations) {
         ProcessContext context(ui, s, list);
         context.geometry.firstCMYK = c.cmyk ? 1 : 0;
         EXPECT_EQ(finishRun(context, 3, FinishMode::Written), 0) << c.what;
-        EXPECT_EQ(context.printEnabled, c.printEnabled) << c.what;
+        EXPECT_EQ(context.result.printEnabled, c.printEnabled) << c.what;
         EXPECT_EQ(ui.messages.size(), c.messages) << c.what;
         EXPECT_EQ(context.pictureCount, 3);
-        EXPECT_FALSE(context.saveEnabled) << c.what;
+        EXPECT_FALSE(context.result.saveEnabled) << c.what;
     }
 }
 

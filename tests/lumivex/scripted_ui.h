@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // ScriptedUi: the UI service of the tests. It records every message, question,
-// choice and status text, and answers from queues set up by the test (a question
-// with no scripted answer takes its default; a choice with none cancels).
+// choice, status text and progress dialog, and answers from queues set up by the test
+// (a question with no scripted answer takes its default; a choice with none cancels).
 #pragma once
 
 #include "io/ui_service.h"
@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,21 @@ public:
         std::string title;
         Icon icon = Icon::None;
     };
+    /// A progress dialog shown, with the bars that moved while it was up.
+    struct ProgressShown {
+        ProgressKind kind = ProgressKind::None;
+        std::set<ProgressBar> bars;
+    };
 
-    std::vector<Shown> messages;             ///< message() calls
-    std::vector<Shown> questions;            ///< ask() calls
-    std::vector<ChoiceSpec> choices;         ///< choose() calls
-    std::vector<FileDialogSpec> saveDialogs; ///< saveFile() calls
-    std::vector<FileDialogSpec> openDialogs; ///< openFile() calls
-    std::vector<std::string> statuses;       ///< status() texts
+    std::vector<Shown> messages;                    ///< message() calls
+    std::vector<Shown> questions;                   ///< ask() calls
+    std::vector<ChoiceSpec> choices;                ///< choose() calls
+    std::vector<FileDialogSpec> saveDialogs;        ///< saveFile() calls
+    std::vector<FileDialogSpec> openDialogs;        ///< openFile() calls
+    std::vector<std::string> statuses;              ///< status() texts
+    std::vector<std::string> viewStatuses;          ///< viewStatus() texts
+    std::vector<ProgressShown> progressShown;       ///< showProgress() calls other than None, in order
+    ProgressKind progressOpen = ProgressKind::None; ///< the dialog up now
 
     std::deque<Answer> answers;                                 ///< next answers of ask()
     std::deque<std::optional<int>> choiceAnswers;               ///< next answers of choose()
@@ -56,8 +65,15 @@ public:
         openDialogs.push_back(spec);
         return next(openPaths, std::optional<std::filesystem::path>{});
     }
+    void showProgress(ProgressKind kind) override {
+        progressOpen = kind;
+        if (kind != ProgressKind::None) progressShown.push_back({kind, {}});
+    }
+    void progress(ProgressBar bar, int, int) override {
+        if (progressOpen != ProgressKind::None) progressShown.back().bars.insert(bar);
+    }
     void status(const std::string& text) override { statuses.push_back(text); }
-    void progress(int, int) override {}
+    void viewStatus(const std::string& text) override { viewStatuses.push_back(text); }
     bool pump() override {
         ++pumps;
         return abortAfterPumps >= 0 && pumps > abortAfterPumps;
