@@ -24,10 +24,11 @@ PixelSize setupPixelSize(const ProcessSetup& setup) {
 }
 
 void outputSizeFromInput(ProcessSetup& setup) {
-    const double perUnit = setupPicturesPerLenticule(setup) * setup.settings.lineScreen;
-    if (perUnit <= 0) return;
-    setup.settings.outputWidth = static_cast<double>(setup.commonW) / perUnit;
-    setup.settings.outputHeight = static_cast<double>(setup.commonH) / perUnit;
+    const double N = setupPicturesPerLenticule(setup);
+    const double L = setup.settings.lineScreen;
+    if (N <= 0 || L <= 0) return;
+    setup.settings.outputWidth = static_cast<double>(setup.commonW) / N / L;
+    setup.settings.outputHeight = static_cast<double>(setup.commonH) / N / L;
 }
 
 SetupCheck checkSetup(const ProcessSetup& setup, UiService& ui) {

@@ -185,5 +185,32 @@ TEST(FinishingTest, ColourSeparationsAreWrittenNextToTheOutput) {
     }
 }
 
+// Save after the run works on the run's own settings: a calculator or Options changing
+// the working settings afterwards changes neither the record nor the saved resolution.
+TEST(FinishingTest, SaveAfterTheRunUsesTheRunsSettings) {
+    TempFolder folder;
+    std::vector<ImageEntry> list = twoPictures(folder);
+    SettingsRecord s = smallFlip();
+    s.autoSave = 0;
+    ScriptedUi ui;
+    ProcessContext context(ui, s, list);
+    context.strategy = Strategy::InMemory;
+    ASSERT_EQ(runProcess(context), 0);
+    ASSERT_TRUE(context.result.saveEnabled);
+    s.lineScreen = s.lineScreenRows = 60;
+    s.unit = kUnitCm;
+    s.resampleOutput = 1;
+    s.separatorRatio = 5;
+    s.colorSeparations = 1;
+    ASSERT_TRUE(saveOutput(context.result, folder / "saved.tif", ui));
+    EXPECT_EQ(context.result.writtenPath, folder / "saved.tif");
+    EXPECT_EQ(readProcessingRecord(folder / "saved.tif"),
+              "FINAL: IMAGES=2 BOOST=1 LPI=40 X=0.5inch Y=0.3inch LPI=40 VERT SEP=2");
+    const auto data = readProcessingData(folder / "saved.tif", true, false);
+    ASSERT_TRUE(data);
+    EXPECT_NEAR(data->xResolution, 80, 0.01); // 2 pictures x B x 40 per inch
+    EXPECT_FALSE(std::filesystem::exists(folder / "saved-r.tif"));
+}
+
 } // namespace
 } // namespace lumivex

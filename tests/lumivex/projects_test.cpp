@@ -497,5 +497,41 @@ TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
     platform::setProgramDirOverride({});
 }
 
+// A load abandoned at a missing file keeps the entries read so far in the list, but the
+// project is not opened: a later Save must not write the partial list over it.
+TEST(ProjectSession, AnAbandonedLoadIsNotTheCurrentProject) {
+    TempDir dir;
+    SettingsRecord stored = SettingsRecord::defaults();
+    stored.lineScreen = 60;
+    std::vector<ImageEntry> entries;
+    entries.emplace_back("*** New 3D Image ***");
+    entries.emplace_back((dir / "gone.png").string());
+    entries.emplace_back("*** New 3D Image ***");
+    ScriptedUi ui;
+    const auto project = dir / "job.f3d";
+    ASSERT_TRUE(saveProject(project, stored, entries, 2, ui));
+
+    Session session;
+    session.working = session.defaults = SettingsRecord::defaults();
+    session.currentProject = dir / "other.f3d";
+    std::vector<ImageEntry> list;
+    int selected = 2;
+    ui.choiceAnswers = {3}; // Cancel at the missing picture
+    EXPECT_FALSE(openProject(session, project, list, selected, ui));
+    ASSERT_EQ(list.size(), 1u) << "the entry read before the missing one";
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(session.currentProject, dir / "other.f3d");
+    EXPECT_EQ(session.working.lineScreen, 40);
+    EXPECT_EQ(session.defaults.lineScreen, 40);
+    EXPECT_EQ(session.recent.paths().front(), project.string());
+
+    ui.choiceAnswers = {1}; // load it anyway: the project opens
+    EXPECT_TRUE(openProject(session, project, list, selected, ui));
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(session.currentProject, project);
+    EXPECT_EQ(session.working.lineScreen, 60);
+}
+
 } // namespace
 } // namespace lumivex
