@@ -47,12 +47,7 @@ TEST(FinishingTest, FinalRecordForms) {
 
 // Two marked pictures of 16 x 12 in `folder` and their list.
 std::vector<ImageEntry> twoPictures(const TempFolder& folder) {
-    testing::writeMarkedPicture(folder / "a.tif", 0, 16, 12);
-    testing::writeMarkedPicture(folder / "b.tif", 1, 16, 12);
-    std::vector<ImageEntry> list;
-    list.emplace_back((folder / "a.tif").string());
-    list.emplace_back((folder / "b.tif").string());
-    return list;
+    return testing::markedPictureList(folder, {16, 16});
 }
 
 // A small flip job that saves its in-memory result.

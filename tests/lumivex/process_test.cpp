@@ -22,14 +22,9 @@ using testing::ScriptedDialogs;
 using testing::ScriptedUi;
 using testing::TempFolder;
 
-// Two marked flip pictures p0.tif and p1.tif of `width` x 12, and their list.
+// Two marked flip pictures p0.tif and p1.tif, 12 rows high, and their list.
 std::vector<ImageEntry> flipList(const TempFolder& folder, int width = 16, int secondWidth = 16) {
-    testing::writeMarkedPicture(folder / "p0.tif", 0, width, 12);
-    testing::writeMarkedPicture(folder / "p1.tif", 1, secondWidth, 12);
-    std::vector<ImageEntry> list;
-    list.emplace_back((folder / "p0.tif").string());
-    list.emplace_back((folder / "p1.tif").string());
-    return list;
+    return testing::markedPictureList(folder, {width, secondWidth});
 }
 
 SettingsRecord flipSettings() {

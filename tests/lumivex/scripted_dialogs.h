@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/process_dialogs.h"
+#include "scripted_ui.h"
 
 #include <deque>
 #include <functional>
@@ -36,25 +37,19 @@ public:
     }
     std::optional<CropChoice> chooseAspect(const AspectChoice& choice) override {
         aspects.push_back(choice);
-        return next(aspectAnswers, std::optional<CropChoice>{CropChoice::CropSame});
+        return nextAnswer(aspectAnswers, std::optional<CropChoice>{CropChoice::CropSame});
     }
     std::optional<int> chooseBoost(const BoostChoice& choice) override {
         boosts.push_back(choice);
-        return next(boostAnswers, std::optional<int>{choice.preselected});
+        return nextAnswer(boostAnswers, std::optional<int>{choice.preselected});
     }
     std::optional<CropPick> chooseCrop(const CropPicture& picture) override {
         crops.push_back(picture);
-        return next(cropAnswers,
-                    std::optional<CropPick>{CropPick{1, picture.fillColor, picture.customColors}});
+        return nextAnswer(cropAnswers,
+                          std::optional<CropPick>{CropPick{1, picture.fillColor, picture.customColors}});
     }
 
 private:
-    template <typename T> static T next(std::deque<T>& queue, T unscripted) {
-        if (queue.empty()) return unscripted;
-        T answer = std::move(queue.front());
-        queue.pop_front();
-        return answer;
-    }
     UiService& ui_;
 };
 

@@ -15,6 +15,14 @@
 
 namespace lumivex::testing {
 
+/// The next scripted answer of `queue`, or `unscripted` when it has run out.
+template <typename T> T nextAnswer(std::deque<T>& queue, T unscripted) {
+    if (queue.empty()) return unscripted;
+    T answer = std::move(queue.front());
+    queue.pop_front();
+    return answer;
+}
+
 class ScriptedUi : public UiService {
 public:
     struct Shown {
@@ -51,19 +59,19 @@ public:
     Answer ask(const std::string& text, const std::string& title, Icon icon, Buttons,
                Answer defaultAnswer) override {
         questions.push_back({text, title, icon});
-        return next(answers, defaultAnswer);
+        return nextAnswer(answers, defaultAnswer);
     }
     std::optional<int> choose(const ChoiceSpec& choice) override {
         choices.push_back(choice);
-        return next(choiceAnswers, std::optional<int>{});
+        return nextAnswer(choiceAnswers, std::optional<int>{});
     }
     std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) override {
         saveDialogs.push_back(spec);
-        return next(savePaths, std::optional<std::filesystem::path>{});
+        return nextAnswer(savePaths, std::optional<std::filesystem::path>{});
     }
     std::optional<std::filesystem::path> openFile(const FileDialogSpec& spec) override {
         openDialogs.push_back(spec);
-        return next(openPaths, std::optional<std::filesystem::path>{});
+        return nextAnswer(openPaths, std::optional<std::filesystem::path>{});
     }
     void showProgress(ProgressKind kind) override {
         progressOpen = kind;
@@ -84,15 +92,6 @@ public:
         for (const auto& shown : messages)
             if (shown.text.rfind(prefix, 0) == 0) return true;
         return false;
-    }
-
-private:
-    // The next scripted answer of `queue`, or `unscripted` when it has run out.
-    template <typename T> static T next(std::deque<T>& queue, T unscripted) {
-        if (queue.empty()) return unscripted;
-        T answer = std::move(queue.front());
-        queue.pop_front();
-        return answer;
     }
 };
 
