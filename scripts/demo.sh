@@ -34,15 +34,23 @@ shown() { local path=$1; case "$path" in "$PWD"/*) echo "${path#"$PWD"/}" ;; *) 
 # made FILE: a file with content, or a folder with something in it.
 made() { if [ -d "$1" ]; then [ -n "$(ls -A "$1")" ]; else [ -s "$1" ]; fi; }
 
-# step FILE TEXT COMMAND...: runs the command, checks that FILE is there and says what it is.
-step() {
-  local file=$1 text=$2
-  shift 2
+# quietly FILE COMMAND...: runs the command; when it fails or FILE is not there, shows
+# its messages and ends the demo.
+quietly() {
+  local file=$1
+  shift
   if ! "$@" >"$log" 2>&1 || ! made "$file"; then
     echo "demo: $(shown "$file") was not made by: $*" >&2
     cat "$log" >&2
     exit 1
   fi
+}
+
+# step FILE TEXT COMMAND...: runs the command quietly and says what FILE is.
+step() {
+  local file=$1 text=$2
+  shift 2
+  quietly "$file" "$@"
   printf '%-30s %s\n' "$(shown "$file")" "$text"
 }
 
@@ -50,7 +58,7 @@ if [ $small = 1 ]; then
   pitch_page=(--ppi 300 --width 3in --height 2in --border 0.25in)
   pitch_text="small pitch test"
   pitch_part=0,0,300,200
-  step "$out/scene/layered-3d.f3d" "the scene, rendered small" "$bin/demo-scene" "$out/scene" --size 480x320
+  quietly "$out/scene/layered-3d.f3d" "$bin/demo-scene" "$out/scene" --size 240x160
 else
   pitch_page=(--ppi 600 --width 13in --height 19in --border 0.5in)
   pitch_text="full-page pitch test, 13 x 19 in at 600 ppi"

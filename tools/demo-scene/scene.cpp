@@ -304,8 +304,27 @@ struct LayerFrame {
 
 using SceneSampler = std::function<Rgba(float u, float v)>;
 
-// Fills the pixels of `picture` inside the box (in scene units) with the mean of 3 x 3
-// samples each, so edges come out smooth.
+// The mean of n x n samples spread evenly over the pixel at (x, y).
+Rgba meanOfSamples(const LayerFrame& frame, int x, int y, int n, const SceneSampler& sample) {
+    Rgba sum;
+    for (int sy = 0; sy < n; ++sy)
+        for (int sx = 0; sx < n; ++sx) {
+            const Rgba s = sample(frame.u(x + (sx + 0.5f) / n), frame.v(y + (sy + 0.5f) / n));
+            sum.r += s.r;
+            sum.g += s.g;
+            sum.b += s.b;
+            sum.a += s.a;
+        }
+    const float count = static_cast<float>(n * n);
+    return {sum.r / count, sum.g / count, sum.b / count, sum.a / count};
+}
+
+float largestDifference(const Rgba& a, const Rgba& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+}
+
+// Fills the pixels of `picture` inside the box (in scene units) so that edges come out
+// smooth: 2 x 2 samples a pixel, and 4 x 4 where those disagree (an edge, a fine pattern).
 void paint(Picture& picture, const LayerFrame& frame, float left, float top, float right, float bottom,
            const SceneSampler& sample) {
     const int x0 = std::max(0, static_cast<int>(std::floor(left * frame.height)) + frame.margin - 1);
@@ -316,16 +335,19 @@ void paint(Picture& picture, const LayerFrame& frame, float left, float top, flo
     platform::ParallelFor(y0, y1, 1, [&](std::int64_t row) {
         const int y = static_cast<int>(row);
         for (int x = x0; x < x1; ++x) {
-            Rgba sum;
-            for (int sy = 0; sy < 3; ++sy)
-                for (int sx = 0; sx < 3; ++sx) {
-                    const Rgba s = sample(frame.u(x + (sx + 0.5f) / 3), frame.v(y + (sy + 0.5f) / 3));
-                    sum.r += s.r;
-                    sum.g += s.g;
-                    sum.b += s.b;
-                    sum.a += s.a;
-                }
-            picture.at(x, y) = {sum.r / 9, sum.g / 9, sum.b / 9, sum.a / 9};
+            Rgba corners[4];
+            for (int k = 0; k < 4; ++k)
+                corners[k] =
+                    sample(frame.u(x + 0.25f + 0.5f * (k & 1)), frame.v(y + 0.25f + 0.5f * (k >> 1)));
+            float spread = 0;
+            for (int k = 1; k < 4; ++k)
+                spread = std::max(spread, largestDifference(corners[0], corners[k]));
+            picture.at(x, y) = spread > 2.0f / 255
+                                   ? meanOfSamples(frame, x, y, 4, sample)
+                                   : Rgba{(corners[0].r + corners[1].r + corners[2].r + corners[3].r) / 4,
+                                          (corners[0].g + corners[1].g + corners[2].g + corners[3].g) / 4,
+                                          (corners[0].b + corners[1].b + corners[2].b + corners[3].b) / 4,
+                                          (corners[0].a + corners[1].a + corners[2].a + corners[3].a) / 4};
         }
     });
 }
