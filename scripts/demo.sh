@@ -46,12 +46,15 @@ quietly() {
   fi
 }
 
+# say FILE TEXT: the file's line: its path, its size and what it is.
+say() { printf '%-30s %6s  %s\n' "$(shown "$1")" "$(du -sh --apparent-size "$1" | cut -f1)" "$2"; }
+
 # step FILE TEXT COMMAND...: runs the command quietly and says what FILE is.
 step() {
   local file=$1 text=$2
   shift 2
   quietly "$file" "$@"
-  printf '%-30s %s\n' "$(shown "$file")" "$text"
+  say "$file" "$text"
 }
 
 if [ $small = 1 ]; then
@@ -77,7 +80,7 @@ step "$out/flip-print.tif" \
   "flip print, the scene by day and by night, 10 x 6.7 cm at 600 dpi: print it under a 60 lpi lens sheet, lenses upright; turning it flips day and night" \
   lenticor_batch flip-print
 step "$out/barrier-screen.tif" \
-  "barrier screen for the flip print: print it on clear film at 600 dpi and lay it on the printed flip print, marks on marks; move your head sideways to flip" \
+  "barrier screen for the flip print: print it on clear film at 600 dpi and hold it a few millimetres over the printed flip print, marks on marks; move your head sideways to flip" \
   "$bin/lenticor-demo" barrier "$out/scene/flip-print.ini" "$out/barrier-screen.tif"
 step "$out/views-wigwag.gif" \
   "the eight views running to and fro (animated GIF): open it in a web browser; near things move against far ones" \
@@ -107,4 +110,4 @@ previews() {
     "$d" preview "$out/pitch-test.tif" "$p/pitch-test-detail.png" --crop "$pitch_part"
 }
 step "$out/previews/" "small PNG pictures of the prints, whole and in part (as in README.md)" previews
-printf '%-30s %s\n' "$(shown "$out/scene")/" "what the prints are made from: the views, the flip pictures, the layers, the projects"
+say "$out/scene/" "what the prints are made from: the views, the flip pictures, the layers, the projects"

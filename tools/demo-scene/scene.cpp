@@ -212,7 +212,7 @@ Rgb landscapeColour(float u, float v, const Lighting& lighting, Rgb sky) {
     const float rock = 0.8f + 0.35f * (fractalNoise(u * 14, v * 14, 4, 51) - 0.5f);
     const bool snow = v + 0.015f * fractalNoise(u * 30, v * 30, 2, 61) < kHorizon - 0.16f;
     const Rgb colour = (snow ? lighting.snow : lighting.mountain) * rock;
-    // Smooth edge against the sky: the ridge is drawn with its own sub-pixel coverage.
+    // Haze over the rock, thicker toward the foot of the mountains.
     return mix(colour, lighting.skyHorizon, 0.3f + 0.2f * (v - ridge) / (kHorizon - ridge));
 }
 

@@ -18,7 +18,9 @@
 #include "workspace/project_file.h"
 #include "workspace/settings.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -123,9 +125,13 @@ int preview(const Request& request, lenticor::UiService& ui) {
         ui.message("Cannot read the print '" + input + "'.");
         return kFailed;
     }
+    // A full-page print is hundreds of megabytes: it is converted only when it must be.
     const bool grey = FreeImage_GetColorType(print.get()) == FIC_MINISBLACK;
-    FreeImageBitmap picture(grey ? FreeImage_ConvertToGreyscale(print.get())
-                                 : FreeImage_ConvertTo24Bits(print.get()));
+    const bool ready = FreeImage_GetImageType(print.get()) == FIT_BITMAP &&
+                       FreeImage_GetBPP(print.get()) == (grey ? 8u : 24u);
+    FreeImageBitmap picture(ready  ? print.release()
+                            : grey ? FreeImage_ConvertToGreyscale(print.get())
+                                   : FreeImage_ConvertTo24Bits(print.get()));
     print.reset();
     const int width = static_cast<int>(FreeImage_GetWidth(picture.get()));
     const int height = static_cast<int>(FreeImage_GetHeight(picture.get()));
