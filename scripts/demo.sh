@@ -22,13 +22,17 @@ while [ $# -gt 0 ]; do
   esac
 done
 
+made_files=(3d-print.tif flip-print.tif barrier-screen.tif views-wigwag.gif views-anaglyph.gif
+  layered-3d-print.tif pitch-test.tif previews scene)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-rm -rf "${out:?}"/* && mkdir -p "$out/scene" "$out/previews"
+# Only what an earlier demo made is removed: OUT may be any folder.
+for name in "${made_files[@]}"; do rm -rf "${out:?}/$name"; done
+mkdir -p "$out/scene" "$out/previews"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-# shown: the path as the person typed it, relative to where the demo was started.
+# shown PATH: the path relative to the folder the demo was started from, when it lies below it.
 shown() { local path=$1; case "$path" in "$PWD"/*) echo "${path#"$PWD"/}" ;; *) echo "$path" ;; esac; }
 
 # made FILE: a file with content, or a folder with something in it.
@@ -66,6 +70,10 @@ else
   pitch_page=(--ppi 600 --width 13in --height 19in --border 0.5in)
   pitch_text="full-page pitch test, 13 x 19 in at 600 ppi"
   pitch_part=3760,250,640,300
+  if [ ! -f "$scene/layered-3d.f3d" ]; then
+    echo "demo: the scene is not rendered yet; build first (./run demo builds it)" >&2
+    exit 1
+  fi
   cp -r "$scene/." "$out/scene/"
 fi
 cp "$root"/data/demo/*.ini "$out/scene/"
