@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
+// Animated GIF previews: frames from the views, their order and time, and the file.
 #include "tools/animated_gif.h"
 
 #include "core/strings.h"
+#include "platform/replacement_file.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace lenticor {
 namespace {
@@ -192,11 +193,12 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
         }
     }
     const std::filesystem::path output = GifOutputPath(chosen);
-    const std::filesystem::path temporary = output.string() + ".part" + std::to_string(::getpid()) + ".gif";
+    platform::ReplacementFile file(output);
+    // The pages wait in memory and are written to the temporary file once all are there.
     platform::FreeImageMultiBitmap gif(
-        FreeImage_OpenMultiBitmap(FIF_GIF, temporary.c_str(), TRUE, FALSE, FALSE, 0));
+        file.ready() ? FreeImage_OpenMultiBitmap(FIF_GIF, "", TRUE, FALSE, TRUE, 0) : nullptr);
     if (!gif) {
-        ui.message(StrFormat(121, output.string().c_str()));
+        ui.message(StrFormat(121, output.string().c_str()), file.error());
         return GifResult::failed;
     }
     const auto frameTime = static_cast<std::uint32_t>(GifFrameTime(settings.framesPerSecond));
@@ -218,11 +220,15 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
         ui.progress(static_cast<int>(position) + 1, static_cast<int>(frames.size()));
     }
     ui.progress(0, static_cast<int>(frames.size()));
-    const bool closed = FreeImage_CloseMultiBitmap(gif.release(), 0) != FALSE;
-    std::error_code ec;
-    if (!closed || appended == 0 || (std::filesystem::rename(temporary, output, ec), ec)) {
-        std::filesystem::remove(temporary, ec);
-        if (appended > 0) ui.message(StrFormat(121, output.string().c_str()));
+    if (appended == 0) return GifResult::failed; // every frame has shown its message
+    platform::FreeImageFileIo io(file.descriptor());
+    platform::takeFreeImageMessages(); // left over from earlier work on this thread
+    const bool saved = io && FreeImage_SaveMultiBitmapToHandle(FIF_GIF, gif.get(), io.io(), io.handle(), 0);
+    const std::string libraryReason = platform::takeFreeImageMessages();
+    if (!(io.close() && saved && file.commit())) {
+        ui.message(StrFormat(121, output.string().c_str()), !file.error().empty() ? file.error()
+                                                            : !io.error().empty() ? io.error()
+                                                                                  : libraryReason);
         return GifResult::failed;
     }
     return GifResult::written;

@@ -2,6 +2,8 @@
 // Animated GIF of the view list: frame times, frame orders, size coupling, and the
 // frames and metadata of written files.
 #include "tools/animated_gif.h"
+
+#include "core/strings.h"
 #include "workspace_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +205,32 @@ TEST_F(GifWriteTest, ColourViewsGiveColourFramesAndEmptyPathsAreSkipped) {
     expectColour(pages[0].centre, {220, 20, 30}, "colour view");
     expectColour(pages[1].centre, {77, 77, 77}, "grey view");
     EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(GifWriteTest, FileThatCannotBeWrittenIsReportedWithTheReason) {
+    addView("a.png", 8, 10);
+    addView("b.png", 8, 200);
+    std::filesystem::create_directories(folder / "taken.gif"); // a folder where the file would go
+    const struct {
+        std::string chosen;
+        std::string reason;
+    } cases[] = {
+        {"missing/anim", "No such file or directory"},
+        {"taken", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ScriptedUi failing;
+        EXPECT_EQ(WriteAnimatedGif(views, settings, folder / c.chosen, failing), GifResult::failed);
+        const std::string output = GifOutputPath(folder / c.chosen).string();
+        EXPECT_EQ(failing.messages, std::vector<std::string>{StrFormat(121, output.c_str())});
+        ASSERT_EQ(failing.messagesWithDetails.size(), 1u);
+        EXPECT_NE(failing.messagesWithDetails[0].second.find(c.reason), std::string::npos)
+            << failing.messagesWithDetails[0].second;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.gif"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.root()))
+        EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
 }
 
 TEST_F(GifWriteTest, RefusalsAndUnreadableViews) {
