@@ -45,7 +45,7 @@ double ViewList::physicalHeightCm() const {
 AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiService& ui, bool keepFileDepth,
                       int thumbnailWidth, int thumbnailHeight) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
+    platform::routeTiffErrorsToThreadMessages(); // quiet, and FreeImage's TIFF errors say why
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         ui.message(StrFormat(105, path.string().c_str()));

@@ -85,7 +85,7 @@ bool checkJobValues(const LenticorSession& session, const CanvasGeometry& geomet
 platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int colorDepth,
                                          std::string* failure) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
+    platform::routeTiffErrorsToThreadMessages(); // quiet, and FreeImage's TIFF errors say why
     const auto fail = [failure](std::string reason) {
         if (failure) *failure = std::move(reason);
         return nullptr;
@@ -219,7 +219,7 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
 CreateResult CreateInterlacedImage(LenticorSession& session, UiService& ui,
                                    const std::optional<std::filesystem::path>& outputPath) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
+    platform::routeTiffErrorsToThreadMessages(); // quiet, and FreeImage's TIFF errors say why
     ViewList& list = session.viewList;
     InterlaceJob& job = session.job;
     if (list.views.empty()) {

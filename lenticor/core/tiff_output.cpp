@@ -239,7 +239,7 @@ TiffWriteResult writeInStrips(FIBITMAP* image, platform::ReplacementFile& file, 
 TiffWriteResult WriteTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk,
                           const TiffRowMaker& makeRow) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
+    platform::routeTiffErrorsToThreadMessages(); // quiet, and FreeImage's TIFF errors say why
     const std::int64_t height = image ? FreeImage_GetHeight(image) : 0;
     std::int64_t rowsMade = 0; // with makeRow: rows [0, rowsMade) from the top are made
     const auto makeRemainingRows = [&] {

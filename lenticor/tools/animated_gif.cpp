@@ -4,6 +4,7 @@
 
 #include "core/strings.h"
 #include "platform/replacement_file.h"
+#include "platform/tiff_handles.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,11 +29,19 @@ int scaledIn32Bits(int value, std::int32_t numerator, std::int32_t denominator) 
     return product / denominator;
 }
 
-FreeImageBitmap loadFile(const std::string& path) {
+// The view at `path`, or nullptr with `failure` (when given) saying why.
+FreeImageBitmap loadFile(const std::string& path, std::string* failure = nullptr) {
     if (path.empty()) return nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
-    if (format == FIF_UNKNOWN) return nullptr;
-    return FreeImageBitmap(FreeImage_Load(format, path.c_str(), 0));
+    if (format == FIF_UNKNOWN) {
+        if (failure) *failure = kUnknownPictureFormat;
+        return nullptr;
+    }
+    platform::takeFreeImageMessages(); // left over from earlier work on this thread
+    FreeImageBitmap view(FreeImage_Load(format, path.c_str(), 0));
+    const std::string messages = platform::takeFreeImageMessages();
+    if (!view && failure) *failure = messages;
+    return view;
 }
 
 bool isGrey(FIBITMAP* bitmap) {
@@ -82,11 +91,12 @@ std::uint8_t channelAt(FIBITMAP* view, unsigned x, unsigned y, int offset) {
 }
 
 FreeImageBitmap plainFrame(const std::string& path, const GifSettings& settings, UiService& ui) {
-    const FreeImageBitmap decoded = loadFile(path);
+    std::string failure;
+    const FreeImageBitmap decoded = loadFile(path, &failure);
     const bool colour = decoded && !isGrey(decoded.get());
     FreeImageBitmap sized = frameSizedView(decoded.get(), colour, settings);
     if (!sized) {
-        ui.message("Error");
+        ui.message("Error", failure);
         return nullptr;
     }
     if (!colour) return sized;
@@ -181,6 +191,8 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
         return GifResult::refused;
     }
     if (viewCount == 0) return GifResult::nothing;
+    platform::installFreeImageMessageHandler();
+    platform::routeTiffErrorsToThreadMessages(); // quiet, and FreeImage's TIFF errors say why
 
     // The anaglyph frame is made once for the whole file; a frame size that cannot be
     // allocated would otherwise end in an empty file without a word.

@@ -5,6 +5,7 @@
 #include "thread_messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -52,6 +53,7 @@ OpenOptions optionsCollectingInto(std::string& errors) {
 }
 
 const std::vector<std::uint8_t> kNoBytes;
+std::atomic<bool> routingErrors{false}; // see routeTiffErrorsToThreadMessages
 const std::string kNoErrors;
 
 } // namespace
@@ -141,8 +143,15 @@ bool TiffFile::close() {
 }
 
 void silenceTiffGlobalHandlers() {
-    TIFFSetErrorHandler(routeToThreadMessages);
+    // Once routed, errors stay routed: silencing them again in between would drop
+    // those another thread's load reports meanwhile.
+    TIFFSetErrorHandler(routingErrors ? routeToThreadMessages : nullptr);
     TIFFSetWarningHandler(nullptr);
+}
+
+void routeTiffErrorsToThreadMessages() {
+    routingErrors = true;
+    silenceTiffGlobalHandlers();
 }
 
 } // namespace platform

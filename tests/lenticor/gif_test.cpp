@@ -270,6 +270,10 @@ TEST_F(GifWriteTest, RefusalsAndUnreadableViews) {
     EXPECT_EQ(readGif(folder / "first.gif").size(), 6u); // 8 wigwag frames, view 2 twice missing
     EXPECT_EQ(readGif(folder / "second.gif").size(), 6u);
     EXPECT_EQ(ui.messages, std::vector<std::string>(4, "Error"));
+    // Each says why, in the library's words, which name the file.
+    ASSERT_EQ(ui.messagesWithDetails.size(), 4u);
+    for (const auto& [text, details] : ui.messagesWithDetails)
+        EXPECT_NE(details.find((folder / "v2.png").string()), std::string::npos) << details;
     ASSERT_EQ(ui.saveDialogs.size(), 2u);
     EXPECT_EQ(ui.saveDialogs[0].title, "Save image file");
     EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::nothing); // cancelled

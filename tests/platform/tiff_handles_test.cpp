@@ -84,7 +84,8 @@ TEST(TiffFile, ErrorsOfHandlesOpenedElsewhereJoinTheThreadMessages) {
     // FreeImage's TIFF plugin opens its own handles: their errors must still say why a load failed.
     const auto path = fs::temp_directory_path() / ("plain_" + std::to_string(::getpid()) + ".tif");
     std::ofstream(path, std::ios::binary) << "not a picture";
-    platform::silenceTiffGlobalHandlers();
+    platform::routeTiffErrorsToThreadMessages();
+    platform::silenceTiffGlobalHandlers(); // keeps them routed
     platform::takeFreeImageMessages();
     testing::internal::CaptureStderr();
     TIFF* unopened = TIFFOpen(path.c_str(), "r");

@@ -72,8 +72,9 @@ private:
 /// Routes FreeImage's messages to a per-thread buffer instead of standard output.
 /// Safe to call many times; every program calls it once at start.
 void installFreeImageMessageHandler();
-/// The messages FreeImage (and libtiff inside FreeImage's TIFF plugin) reported on
-/// this thread since the last call, oldest first, one per line; then clears them.
+/// The messages FreeImage (and, once routeTiffErrorsToThreadMessages was called,
+/// libtiff inside FreeImage's TIFF plugin) reported on this thread since the last
+/// call, oldest first, one per line; then clears them.
 /// Called before a load or save to drop stale messages, and after it to learn why it failed.
 std::string takeFreeImageMessages();
 

@@ -61,11 +61,17 @@ private:
     std::unique_ptr<TIFF, Closer> tiff_;
 };
 
-/// Keeps libtiff's process-wide handlers from printing. Warnings (unknown tags, say)
-/// are dropped; errors, those of libraries that drive libtiff themselves (FreeImage's
-/// TIFF plugin), join the calling thread's FreeImage messages (takeFreeImageMessages),
-/// so that a failed load can say why. Per-handle handlers of TiffFile still collect
-/// everything of their own handles. Called once by every program at start (idempotent).
+/// Keeps libtiff's process-wide handlers from printing: warnings (unknown tags, say)
+/// are dropped, and so are errors unless routeTiffErrorsToThreadMessages was called.
+/// Per-handle handlers of TiffFile collect everything of their own handles whatever
+/// the process-wide ones do. Called once by every program at start (idempotent).
 void silenceTiffGlobalHandlers();
+
+/// Like silenceTiffGlobalHandlers, but from now on the errors of handles libtiff opens
+/// for other libraries (FreeImage's TIFF plugin) join the calling thread's FreeImage
+/// messages (takeFreeImageMessages), so that a failed load or save can say why. Only
+/// for code linked into the program itself: a library loaded at run time must not
+/// call it, as libtiff would keep a handler pointing into the library after unloading.
+void routeTiffErrorsToThreadMessages();
 
 } // namespace platform
