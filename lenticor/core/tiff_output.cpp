@@ -256,8 +256,8 @@ TiffWriteResult WriteTiff(FIBITMAP* image, const std::filesystem::path& path, bo
     } else if (stripsEncodeInParallel(image, cmyk)) {
         result = writeInStrips(image, file, makeRow, rowsMade);
     } else if (makeRow && platform::parallelThreads() >= 2 && FreeImage_GetBPP(image) != 32) {
-        // (FreeImage reads every pixel of a 32-bit image, for its alpha, before it
-        // writes anything: those are made whole first, below.)
+        // FreeImage reads every pixel of a 32-bit image (for its alpha) before it writes
+        // anything: such an image is made whole first, in the last branch.
         result = writeWhileRowsAreMade(image, file, cmyk, makeRow);
         rowsMade = height;
     } else {
