@@ -108,7 +108,9 @@ TEST(ProduceAheadOfConsumer, ConsumerReadsOnlyProducedItemsAndEachIsMadeOnceInOr
 }
 
 TEST(ProduceAheadOfConsumer, AStopOrAnExceptionOnEitherSideEndsBoth) {
-    constexpr std::int64_t kCount = 100000; // far more than a stopped run gets through
+    constexpr std::int64_t kCount = 1000000; // far more than a stopped run gets through
+    // A run that goes on after either side ended is cut short here, and fails.
+    constexpr std::int64_t kRunOn = 20000;
     enum class Ending { producerStops, producerThrows, consumerReturns, consumerThrows };
     for (const int threads : {1, 2}) {
         for (const Ending ending : {Ending::producerStops, Ending::producerThrows, Ending::consumerReturns,
@@ -124,7 +126,7 @@ TEST(ProduceAheadOfConsumer, AStopOrAnExceptionOnEitherSideEndsBoth) {
                 produced = ProduceAheadOfConsumer(
                     kCount,
                     [&](std::int64_t item) {
-                        ++calls;
+                        if (++calls > kRunOn) return false;
                         std::this_thread::sleep_for(std::chrono::microseconds(20));
                         if (item > kLastGood && ending == Ending::producerStops) return false;
                         if (item > kLastGood && ending == Ending::producerThrows)
@@ -152,7 +154,7 @@ TEST(ProduceAheadOfConsumer, AStopOrAnExceptionOnEitherSideEndsBoth) {
                 EXPECT_GE(produced, 10);
             }
             // Nothing runs on once either side has ended: the run stops long before the last item.
-            EXPECT_LT(calls.load(), kCount / 10);
+            EXPECT_LE(calls.load(), kRunOn);
         }
     }
 }
