@@ -45,21 +45,22 @@ double ViewList::physicalHeightCm() const {
 AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiService& ui, bool keepFileDepth,
                       int thumbnailWidth, int thumbnailHeight) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
+    platform::routeTiffErrorsToThreadMessages(); // quiet, and FreeImage's TIFF errors say why
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         ui.message(StrFormat(105, path.string().c_str()));
         return AddViewResult::notFound;
     }
+    platform::takeFreeImageMessages(); // left over from earlier work on this thread
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     // CMYK TIFFs stay CMYK so that a CMYK project keeps its colour type.
     const int flags = format == FIF_TIFF ? TIFF_CMYK : 0;
     platform::FreeImageBitmap view(format == FIF_UNKNOWN ? nullptr
                                                          : FreeImage_Load(format, path.c_str(), flags));
-    platform::takeFreeImageMessages();
+    const std::string libraryReason = platform::takeFreeImageMessages();
     if (!view) {
-        ui.message(Str(106));
+        ui.message(Str(106), format == FIF_UNKNOWN ? kUnknownPictureFormat : libraryReason);
         return AddViewResult::notDecoded;
     }
     const int bitsPerPixel = static_cast<int>(FreeImage_GetBPP(view.get()));

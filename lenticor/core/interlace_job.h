@@ -148,13 +148,15 @@ struct LenticorSession {
 /// Outcome of adding one view.
 enum class AddViewResult { added, notFound, notDecoded, depthMismatch, unsupportedDepth };
 
+/// Why a view cannot be decoded when neither its content nor its name tells its format.
+inline constexpr const char* kUnknownPictureFormat = "the file is not a picture of a known format";
+
 /// Adds the file at `path` to the view list: existence check (message 105),
-/// decoding with FreeImage (message 106), a grey thumbnail scaled with Catmull-Rom
-/// to fit `thumbnailWidth` x `thumbnailHeight`, the ICC carrier, the view
-/// resolution and the minimum view size. `keepFileDepth` false sets the job depth
-/// to 8 (queue editor, drag and drop, command line); true takes the file's own
-/// depth and refuses a file whose depth differs from the views already listed
-/// (project files; messages 107 and 108).
+/// decoding with FreeImage (message 106, with the library's reason as its details), a grey thumbnail scaled
+/// with Catmull-Rom to fit `thumbnailWidth` x `thumbnailHeight`, the ICC carrier, the view resolution and the
+/// minimum view size. `keepFileDepth` false sets the job depth to 8 (queue editor, drag and drop, command
+/// line); true takes the file's own depth and refuses a file whose depth differs from the views already
+/// listed (project files; messages 107 and 108).
 AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiService& ui,
                       bool keepFileDepth = false, int thumbnailWidth = 256, int thumbnailHeight = 256);
 

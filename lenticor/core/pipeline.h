@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace lenticor {
 
@@ -78,7 +79,9 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
                                const std::filesystem::path& outputPath);
 
 /// Decodes a view for interlacing at the job's depth: 8-bit grey for 8-bit jobs,
-/// 24-bit or 32-bit otherwise (CMYK TIFFs stay CMYK). nullptr when it cannot be read.
-platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int colorDepth);
+/// 24-bit or 32-bit otherwise (CMYK TIFFs stay CMYK). nullptr when it cannot be read;
+/// `failure`, when given, then says why (the library's words, possibly empty).
+platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int colorDepth,
+                                         std::string* failure = nullptr);
 
 } // namespace lenticor

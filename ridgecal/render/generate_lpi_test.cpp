@@ -3,7 +3,7 @@
 // strip writer, each band written as one TIFF strip as soon as it is complete.
 #include "render/generate_lpi_test.h"
 
-#include "render/output_file.h"
+#include "platform/replacement_file.h"
 #include "render/render_label.h"
 #include "render/strip_pattern.h"
 #include "render/tiff_strip_writer.h"
@@ -76,8 +76,9 @@ bool GenerateLpiTest(const LpiTestParams& params, const std::filesystem::path& o
     const double dpi = params.printResolution;
     const auto message = [&callbacks](const std::string& text) { callbacks.message(text); };
 
-    OutputFile output(outputPath);
-    if (!output.targetReplaceable()) {
+    // The picture is written under a temporary name and renamed into place when complete.
+    platform::ReplacementFile output(outputPath);
+    if (!platform::ReplacementFile::replaceable(outputPath) || !output.ready()) {
         message("Couldn't create image");
         message("Cannot create TIFF image!");
         return false;
