@@ -17,10 +17,6 @@
 namespace lenticor {
 namespace {
 
-bool hasViews(const ViewList& list) {
-    return list.minViewWidth < kNoViewSize && list.minViewHeight < kNoViewSize;
-}
-
 platform::FreeImageBitmap makeThumbnail(FIBITMAP* view, int boxWidth, int boxHeight) {
     platform::FreeImageBitmap grey(FreeImage_ConvertToGreyscale(view));
     if (!grey) return nullptr;
@@ -33,14 +29,6 @@ platform::FreeImageBitmap makeThumbnail(FIBITMAP* view, int boxWidth, int boxHei
 }
 
 } // namespace
-
-double ViewList::physicalWidthCm() const {
-    return hasViews(*this) ? minViewWidth * 100.0 / viewPixelsPerMetre : 0.0;
-}
-
-double ViewList::physicalHeightCm() const {
-    return hasViews(*this) ? minViewHeight * 100.0 / viewPixelsPerMetre : 0.0;
-}
 
 AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiService& ui, bool keepFileDepth,
                       int thumbnailWidth, int thumbnailHeight) {
@@ -169,13 +157,13 @@ double AsShownInEdit(double value, const char* format) {
 
 void SetWidthCm(InterlaceJob& job, const ViewList& list, double widthCm) {
     job.widthCm = widthCm;
-    if (hasViews(list))
+    if (list.hasViews())
         job.heightCm = AsShownInEdit(list.minViewHeight * widthCm / list.minViewWidth, "%.2f");
 }
 
 void SetHeightCm(InterlaceJob& job, const ViewList& list, double heightCm) {
     job.heightCm = heightCm;
-    if (hasViews(list))
+    if (list.hasViews())
         job.widthCm = AsShownInEdit(list.minViewWidth * heightCm / list.minViewHeight, "%.2f");
 }
 

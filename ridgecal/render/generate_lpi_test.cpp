@@ -53,18 +53,6 @@ void drawLabel(CTiffStripWriter& band, std::int32_t firstRow, std::int32_t strip
 
 } // namespace
 
-std::string StripLabelText(double lpi) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f lpi", lpi);
-    return text;
-}
-
-std::string MakingStripText(int strip) {
-    char text[48];
-    std::snprintf(text, sizeof text, "Making strip #%d", strip + 1);
-    return text;
-}
-
 bool GenerateLpiTest(const LpiTestParams& params, const std::filesystem::path& outputPath,
                      LpiTestCallbacks& callbacks) {
     if (const auto problem = CheckLpiTest(params)) {
