@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
+// GraphicsMagick's start-up and the replacing write of a finished page.
 #include "magick_io.h"
+
+#include "platform/replacement_file.h"
 
 #include <magick/api.h>
 
@@ -7,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,59 +37,14 @@ std::filesystem::path outputPath(const Magick::Image& image, const std::string& 
     return info->affirm ? std::filesystem::path(info->filename) : std::filesystem::path(fileName);
 }
 
-[[noreturn]] void throwFileError(const char* what, const std::filesystem::path& path) {
-    throw std::runtime_error(std::string(what) + " (" + path.string() + ") [" + std::strerror(errno) + "]");
+[[noreturn]] void throwWriteError(const std::filesystem::path& path, const std::string& reason) {
+    throw std::runtime_error("Unable to write file (" + path.string() + ") [" + reason + "]");
 }
 
-// A hidden, unique file beside the target (same file system, so the final rename
-// is atomic); removed again unless it was renamed into place. Not open when the
-// folder takes no new file.
-class PartialFile {
-public:
-    explicit PartialFile(const std::filesystem::path& target) {
-        const auto folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-        std::string hiddenName(".");
-        hiddenName += target.filename().string();
-        hiddenName += ".partial-XXXXXX";
-        std::string pattern = (folder / hiddenName).string();
-        const int descriptor = ::mkstemp(pattern.data());
-        if (descriptor < 0) return;
-        path_ = pattern;
-        // mkstemp makes the file private; the finished image gets the usual permissions.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(descriptor, 0666 & ~mask);
-        stream_.reset(::fdopen(descriptor, "wb"));
-        if (!stream_) ::close(descriptor);
+struct StreamCloser {
+    void operator()(FILE* stream) const {
+        if (stream) std::fclose(stream);
     }
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-    ~PartialFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-
-    bool isOpen() const { return stream_ != nullptr; }
-    FILE* stream() const { return stream_.get(); }
-
-    /// Flushes and closes; a full disk shows up here at the latest.
-    void close(const std::filesystem::path& target) {
-        if (std::fclose(stream_.release()) != 0) throwFileError("Unable to write file", target);
-    }
-
-    /// Renames the closed file to `target`; nothing is removed afterwards.
-    void moveTo(const std::filesystem::path& target) {
-        std::filesystem::rename(path_, target);
-        path_.clear();
-    }
-
-private:
-    struct Closer {
-        void operator()(FILE* stream) const {
-            if (stream) std::fclose(stream);
-        }
-    };
-    std::filesystem::path path_;
-    std::unique_ptr<FILE, Closer> stream_;
 };
 
 // GraphicsMagick writes into an open stream when the image info carries one; the
@@ -119,18 +77,21 @@ void initializeGraphicsMagick(const char* programPath, const std::filesystem::pa
 
 void writeImageReplacing(Magick::Image& image, const std::string& fileName) {
     const auto target = outputPath(image, fileName);
-    PartialFile partial(target);
-    if (!partial.isOpen()) {
-        // No file can be made beside the target (a missing or closed folder): let
-        // GraphicsMagick open the target itself, so that it says in its own words why
-        // it cannot, and nothing is left behind.
-        image.write(fileName);
-        return;
+    // Only the temporary file is ever written; without one nothing is written at all.
+    platform::ReplacementFile replacement(target);
+    if (!replacement.ready()) throwWriteError(target, replacement.error());
+    const int descriptor = ::fcntl(replacement.descriptor(), F_DUPFD_CLOEXEC, 0);
+    std::unique_ptr<FILE, StreamCloser> stream(descriptor >= 0 ? ::fdopen(descriptor, "wb") : nullptr);
+    if (!stream) {
+        const std::string reason = std::strerror(errno);
+        if (descriptor >= 0) ::close(descriptor);
+        throwWriteError(target, reason);
     }
     {
-        const StreamRedirect redirect(image, partial.stream());
+        const StreamRedirect redirect(image, stream.get());
         image.write(fileName);
     }
-    partial.close(target);
-    partial.moveTo(target);
+    // Flushing is where a full disk shows up at the latest.
+    if (std::fclose(stream.release()) != 0) throwWriteError(target, std::strerror(errno));
+    if (!replacement.commit()) throwWriteError(target, replacement.error());
 }

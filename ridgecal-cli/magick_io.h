@@ -18,11 +18,10 @@ inline constexpr const char* kFontMapFileName = "type.mgk";
 void initializeGraphicsMagick(const char* programPath, const std::filesystem::path& programDir);
 
 /// Writes `image` to `fileName`, in the format GraphicsMagick picks from the name
-/// (its extension, or a "FORMAT:" prefix). The bytes go to a hidden file beside the
-/// target that is renamed into place once complete, so the target is either the
-/// whole new image or untouched. Where no hidden file can be made (a missing or closed
-/// folder), GraphicsMagick writes the target itself and reports its own error. Throws
-/// the library's exception when opening or encoding fails, std::runtime_error when the
-/// hidden file cannot be flushed, and std::filesystem::filesystem_error when the
-/// rename fails.
+/// (its extension, or a "FORMAT:" prefix). The bytes go only to a hidden file beside
+/// the target (platform::ReplacementFile) that is renamed into place once complete, so
+/// the target is either the whole new image or untouched. Throws the library's
+/// exception when encoding fails, and std::runtime_error "Unable to write file
+/// (<target>) [<reason>]" when no hidden file can be made (a missing or closed folder),
+/// flushed or renamed into place.
 void writeImageReplacing(Magick::Image& image, const std::string& fileName);

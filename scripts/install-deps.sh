@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # toolchain (clang-format pinned: ./run test checks the formatting with this release)
   g++ cmake make pkg-config clang-format-14
+  # the include-cycle check of ./run test
+  python3
   # imaging and file formats
   libfreeimage-dev libfreeimageplus-dev libtiff-dev libtiff-tools
   libgraphicsmagick++1-dev graphicsmagick

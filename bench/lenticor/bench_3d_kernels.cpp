@@ -30,12 +30,16 @@ constexpr int kViewHeight = 2000;
 
 class QuietUi : public UiService {
 public:
-    void message(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
     bool ask(const std::string&, Buttons, bool defaultYes) override { return defaultYes; }
     std::optional<fs::path> saveFile(const FileDialogSpec&) override { return std::nullopt; }
     void status(const std::string&) override {}
     void progress(int, int) override {}
     bool pump() override { return false; }
+
+protected:
+    void showMessage(const std::string& text, const std::string& details) override {
+        std::fprintf(stderr, "message: %s %s\n", text.c_str(), details.c_str());
+    }
 };
 
 LenticorSession benchJob() {

@@ -9,6 +9,7 @@
 #include "core/flip_kernels.h"
 #include "core/pipeline.h"
 #include "core/resample.h"
+#include "core/tiff_output.h"
 #include "core/ui_service.h"
 #include "platform/freeimage_handles.h"
 #include "platform/parallel_for.h"

@@ -17,7 +17,7 @@
 int main(int argc, char** argv) {
     using namespace lenticor;
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers();
+    platform::routeTiffErrorsToThreadMessages();
 
     platform::SettingsStore store{std::string(kProgramName)};
     const int language = ReadLanguage(store);

@@ -9,7 +9,7 @@
 // lies along the bottom edge.
 #pragma once
 
-#include "core/interlace_job.h"
+#include "core/job_records.h"
 
 #include <FreeImage.h>
 

@@ -6,9 +6,7 @@
 // parallax pass then reorders the periods towards the edges of the print.
 #pragma once
 
-#include "core/canvas.h"
-#include "core/interlace_job.h"
-#include "core/pipeline.h"
+#include "core/interlace_kernel.h"
 
 #include <memory>
 #include <vector>

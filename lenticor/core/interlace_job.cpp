@@ -17,10 +17,6 @@
 namespace lenticor {
 namespace {
 
-bool hasViews(const ViewList& list) {
-    return list.minViewWidth < kNoViewSize && list.minViewHeight < kNoViewSize;
-}
-
 platform::FreeImageBitmap makeThumbnail(FIBITMAP* view, int boxWidth, int boxHeight) {
     platform::FreeImageBitmap grey(FreeImage_ConvertToGreyscale(view));
     if (!grey) return nullptr;
@@ -34,32 +30,25 @@ platform::FreeImageBitmap makeThumbnail(FIBITMAP* view, int boxWidth, int boxHei
 
 } // namespace
 
-double ViewList::physicalWidthCm() const {
-    return hasViews(*this) ? minViewWidth * 100.0 / viewPixelsPerMetre : 0.0;
-}
-
-double ViewList::physicalHeightCm() const {
-    return hasViews(*this) ? minViewHeight * 100.0 / viewPixelsPerMetre : 0.0;
-}
-
 AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiService& ui, bool keepFileDepth,
                       int thumbnailWidth, int thumbnailHeight) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
+    platform::routeTiffErrorsToThreadMessages(); // quiet, and FreeImage's TIFF errors say why
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         ui.message(StrFormat(105, path.string().c_str()));
         return AddViewResult::notFound;
     }
+    platform::takeFreeImageMessages(); // left over from earlier work on this thread
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     // CMYK TIFFs stay CMYK so that a CMYK project keeps its colour type.
     const int flags = format == FIF_TIFF ? TIFF_CMYK : 0;
     platform::FreeImageBitmap view(format == FIF_UNKNOWN ? nullptr
                                                          : FreeImage_Load(format, path.c_str(), flags));
-    platform::takeFreeImageMessages();
+    const std::string libraryReason = platform::takeFreeImageMessages();
     if (!view) {
-        ui.message(Str(106));
+        ui.message(Str(106), format == FIF_UNKNOWN ? kUnknownPictureFormat : libraryReason);
         return AddViewResult::notDecoded;
     }
     const int bitsPerPixel = static_cast<int>(FreeImage_GetBPP(view.get()));
@@ -168,13 +157,13 @@ double AsShownInEdit(double value, const char* format) {
 
 void SetWidthCm(InterlaceJob& job, const ViewList& list, double widthCm) {
     job.widthCm = widthCm;
-    if (hasViews(list))
+    if (list.hasViews())
         job.heightCm = AsShownInEdit(list.minViewHeight * widthCm / list.minViewWidth, "%.2f");
 }
 
 void SetHeightCm(InterlaceJob& job, const ViewList& list, double heightCm) {
     job.heightCm = heightCm;
-    if (hasViews(list))
+    if (list.hasViews())
         job.widthCm = AsShownInEdit(list.minViewWidth * heightCm / list.minViewHeight, "%.2f");
 }
 

@@ -5,7 +5,7 @@
 // inputs; lengths are in millimetres, angles in radians.
 #pragma once
 
-#include "core/interlace_job.h"
+#include "core/job_records.h"
 
 #include <cstddef>
 #include <vector>

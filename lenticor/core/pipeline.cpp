@@ -82,29 +82,40 @@ bool checkJobValues(const LenticorSession& session, const CanvasGeometry& geomet
 
 } // namespace
 
-platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int colorDepth) {
+platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int colorDepth,
+                                         std::string* failure) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
+    platform::routeTiffErrorsToThreadMessages(); // quiet, and FreeImage's TIFF errors say why
+    const auto fail = [failure](std::string reason) {
+        if (failure) *failure = std::move(reason);
+        return nullptr;
+    };
     FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN) format = FreeImage_GetFileType(path.c_str(), 0);
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return fail(kUnknownPictureFormat);
     const int flags = format == FIF_TIFF && colorDepth == 32 ? TIFF_CMYK : 0;
+    platform::takeFreeImageMessages(); // left over from earlier work on this thread
     platform::FreeImageBitmap decoded(FreeImage_Load(format, path.c_str(), flags));
-    platform::takeFreeImageMessages();
-    if (!decoded || !FreeImage_HasPixels(decoded.get())) return nullptr;
+    const std::string loadMessages = platform::takeFreeImageMessages();
+    if (!decoded || !FreeImage_HasPixels(decoded.get())) return fail(loadMessages);
     const unsigned bitsPerPixel = FreeImage_GetBPP(decoded.get());
     const FREE_IMAGE_COLOR_TYPE colourType = FreeImage_GetColorType(decoded.get());
+    const auto converted = [&](FIBITMAP* conversion) {
+        platform::FreeImageBitmap bitmap(conversion);
+        if (!bitmap) fail(platform::takeFreeImageMessages());
+        return bitmap;
+    };
     switch (colorDepth) {
     case 24:
         if (bitsPerPixel == 24) return decoded;
-        return platform::FreeImageBitmap(FreeImage_ConvertTo24Bits(decoded.get()));
+        return converted(FreeImage_ConvertTo24Bits(decoded.get()));
     case 32:
         if (bitsPerPixel == 32) return decoded;
-        return platform::FreeImageBitmap(FreeImage_ConvertTo32Bits(decoded.get()));
+        return converted(FreeImage_ConvertTo32Bits(decoded.get()));
     default:
         // A grey 8-bit file is used as it is: converting would only copy it.
         if (bitsPerPixel == 8 && colourType == FIC_MINISBLACK) return decoded;
-        return platform::FreeImageBitmap(FreeImage_ConvertToGreyscale(decoded.get()));
+        return converted(FreeImage_ConvertToGreyscale(decoded.get()));
     }
 }
 
@@ -164,12 +175,15 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
     // most one view more than before is held in memory.
     const int viewsPerBatch = std::min(2, platform::parallelThreads());
     std::vector<platform::FreeImageBitmap> decoded(static_cast<std::size_t>(viewsPerBatch));
+    std::vector<std::string> failures(static_cast<std::size_t>(viewsPerBatch));
     ui.progress(0, viewCount);
     for (int batchStart = 0; batchStart < viewCount; batchStart += viewsPerBatch) {
         const int batchCount = std::min(viewsPerBatch, viewCount - batchStart);
         platform::ParallelFor(0, batchCount, 1, [&](std::int64_t slot) {
             const bitmapdata& record = session.viewList.views[static_cast<std::size_t>(batchStart + slot)];
-            decoded[static_cast<std::size_t>(slot)] = LoadViewForJob(record.path, depth);
+            const auto index = static_cast<std::size_t>(slot);
+            failures[index].clear();
+            decoded[index] = LoadViewForJob(record.path, depth, &failures[index]);
         });
         for (int slot = 0; slot < batchCount; ++slot) {
             const int v = batchStart + slot;
@@ -177,7 +191,7 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
             const bitmapdata& record = session.viewList.views[static_cast<std::size_t>(v)];
             const platform::FreeImageBitmap view = std::move(decoded[static_cast<std::size_t>(slot)]);
             if (!view) {
-                ui.message(StrFormat(119, v));
+                ui.message(StrFormat(119, v), failures[static_cast<std::size_t>(slot)]);
                 continue;
             }
             const PixelView pixels = ViewOf(view.get());
@@ -205,7 +219,7 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
 CreateResult CreateInterlacedImage(LenticorSession& session, UiService& ui,
                                    const std::optional<std::filesystem::path>& outputPath) {
     platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers(); // FreeImage's TIFF plugin would print unknown tags
+    platform::routeTiffErrorsToThreadMessages(); // quiet, and FreeImage's TIFF errors say why
     ViewList& list = session.viewList;
     InterlaceJob& job = session.job;
     if (list.views.empty()) {

@@ -4,54 +4,14 @@
 // post-passes, resampling and saving).
 #pragma once
 
-#include "core/canvas.h"
-#include "core/interlace_job.h"
+#include "core/interlace_kernel.h"
 
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace lenticor {
-
-class UiService;
-
-/// One interlacing run: what the common frame has built so far. Kernels read the
-/// session and the geometry and write the canvas; the frame owns the canvas.
-struct InterlaceRun {
-    InterlaceRun(LenticorSession& runSession, UiService& runUi) : session(runSession), ui(runUi) {}
-    LenticorSession& session;
-    UiService& ui;
-    CanvasGeometry geometry;          ///< arithmetic of this run (a kernel may adjust it in prepare)
-    platform::FreeImageBitmap canvas; ///< allocated by the frame after prepare
-    PixelView canvasView;             ///< view of `canvas`
-    int channels = 1;                 ///< job channel count
-    std::uint8_t paper = 255;
-    std::uint8_t ink = 0;
-    bool copyIcc = true; ///< the final image takes the views' ICC profile
-};
-
-/// A kernel of the common frame. The frame calls, in order: prepare, (canvas
-/// allocation, resolution R, paper and ink, marks), canvasReady, then
-/// interlaceView for every view that loads, then finish, then resamples and saves.
-class InterlaceKernel {
-public:
-    virtual ~InterlaceKernel() = default;
-    /// Before the canvas is allocated; may adjust run.geometry. False stops the run
-    /// (the kernel has shown its message).
-    virtual bool prepare(InterlaceRun& run) {
-        (void)run;
-        return true;
-    }
-    /// After the canvas is allocated and the marks are drawn, before view 0.
-    virtual void canvasReady(InterlaceRun& run) { (void)run; }
-    /// Fills the strips of view `viewIndex` (0-based) from its decoded pixels.
-    virtual void interlaceView(InterlaceRun& run, const PixelView& view, int viewIndex) = 0;
-    /// Post-passes after the last view. False when the person asked to stop (nothing is written).
-    virtual bool finish(InterlaceRun& run) {
-        (void)run;
-        return true;
-    }
-};
 
 /// Outcome of "Create interlaced image".
 enum class CreateResult {
@@ -78,7 +38,9 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
                                const std::filesystem::path& outputPath);
 
 /// Decodes a view for interlacing at the job's depth: 8-bit grey for 8-bit jobs,
-/// 24-bit or 32-bit otherwise (CMYK TIFFs stay CMYK). nullptr when it cannot be read.
-platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int colorDepth);
+/// 24-bit or 32-bit otherwise (CMYK TIFFs stay CMYK). nullptr when it cannot be read;
+/// `failure`, when given, then says why (the library's words, possibly empty).
+platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int colorDepth,
+                                         std::string* failure = nullptr);
 
 } // namespace lenticor

@@ -2,7 +2,8 @@
 // The last step of every run: the interlace canvas (at R across the strips, at the
 // view resolution along them) is resampled to the print resolution, optionally
 // rotated about its centre, given the views' ICC profile and the resolution P, and
-// saved as a TIFF file. The final image stays in the session for printing.
+// saved as a TIFF file (core/tiff_output.h). The final image stays in the session
+// for printing.
 #pragma once
 
 #include "core/interlace_job.h"
@@ -36,15 +37,12 @@ ResampleSettings PrintResampleSettings(const LenticorSession& session, double sc
 /// image cannot be allocated.
 platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvas, const ResampleSettings& settings, UiService& ui);
 
-/// Writes `image` as TIFF to `path` through a temporary file renamed into place.
-/// On failure message 901 names the path, nothing is left at `path`, and false is returned.
-bool SaveTiff(FIBITMAP* image, const std::filesystem::path& path, bool cmyk, UiService& ui);
-
 /// The whole last step: resamples, releases the canvas, saves, and keeps the final
 /// image in session.finalImage. Status 124 "Ready" and runFinished() at the end.
-/// False when nothing was written (the final image is kept only when allocation
-/// worked, as the person may still print it). With two or more workers an 8- or
-/// 24-bit image is resampled while it is being written (the file is the same).
+/// False when nothing was written, after message 901 with the reason as its details
+/// (the final image is kept only when allocation worked, as the person may still
+/// print it). With two or more workers an 8- or 24-bit image is resampled while it
+/// is being written (the file is the same).
 bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas,
                      const ResampleSettings& settings, const std::filesystem::path& path, UiService& ui);
 

@@ -6,9 +6,10 @@
 
 namespace lenticor {
 
-void HeadlessUiService::message(const std::string& text) {
+void HeadlessUiService::showMessage(const std::string& text, const std::string& details) {
     ++messageCount_;
     std::cerr << text << '\n';
+    if (!details.empty()) std::cerr << details << '\n';
 }
 
 bool HeadlessUiService::ask(const std::string& text, Buttons, bool defaultYes) {

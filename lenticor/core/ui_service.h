@@ -26,8 +26,10 @@ struct FileDialogSpec {
 class UiService {
 public:
     virtual ~UiService() = default;
-    /// A message box with OK.
-    virtual void message(const std::string& text) = 0;
+    /// A message box with OK. `details` says where a failure came from (a library's or
+    /// the system's own words) and may be empty: the window shows it as the box's
+    /// details, batch runs print it after the message.
+    void message(const std::string& text, const std::string& details = {}) { showMessage(text, details); }
     /// A question; true for OK or Yes. `defaultYes` names the default button.
     virtual bool ask(const std::string& text, Buttons buttons, bool defaultYes) = 0;
     /// A save dialog; nullopt when cancelled.
@@ -40,14 +42,17 @@ public:
     virtual bool pump() = 0;
     /// End of a run: the main window comes to the foreground and beeps.
     virtual void runFinished() {}
+
+protected:
+    /// Shows a message box; `details` may be empty.
+    virtual void showMessage(const std::string& text, const std::string& details) = 0;
 };
 
-/// Batch runs: messages and questions go to standard error, questions take their
-/// default button, status and progress are dropped, there is no save dialog,
-/// nothing is pumped.
+/// Batch runs: messages and questions go to standard error (a message's details on
+/// the lines after it), questions take their default button, status and progress are
+/// dropped, there is no save dialog, nothing is pumped.
 class HeadlessUiService : public UiService {
 public:
-    void message(const std::string& text) override;
     bool ask(const std::string& text, Buttons buttons, bool defaultYes) override;
     std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) override;
     void status(const std::string& text) override;
@@ -55,6 +60,9 @@ public:
     bool pump() override { return false; }
     /// Messages written so far (batch mode exits non-zero when any error was shown).
     int messageCount() const { return messageCount_; }
+
+protected:
+    void showMessage(const std::string& text, const std::string& details) override;
 
 private:
     int messageCount_ = 0;

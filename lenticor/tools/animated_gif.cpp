@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
+// Animated GIF previews: frames from the views, their order and time, and the file.
 #include "tools/animated_gif.h"
 
 #include "core/strings.h"
+#include "platform/replacement_file.h"
+#include "platform/tiff_handles.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace lenticor {
 namespace {
@@ -27,11 +29,19 @@ int scaledIn32Bits(int value, std::int32_t numerator, std::int32_t denominator) 
     return product / denominator;
 }
 
-FreeImageBitmap loadFile(const std::string& path) {
+// The view at `path`, or nullptr with `failure` (when given) saying why.
+FreeImageBitmap loadFile(const std::string& path, std::string* failure = nullptr) {
     if (path.empty()) return nullptr;
     const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
-    if (format == FIF_UNKNOWN) return nullptr;
-    return FreeImageBitmap(FreeImage_Load(format, path.c_str(), 0));
+    if (format == FIF_UNKNOWN) {
+        if (failure) *failure = kUnknownPictureFormat;
+        return nullptr;
+    }
+    platform::takeFreeImageMessages(); // left over from earlier work on this thread
+    FreeImageBitmap view(FreeImage_Load(format, path.c_str(), 0));
+    const std::string messages = platform::takeFreeImageMessages();
+    if (!view && failure) *failure = messages;
+    return view;
 }
 
 bool isGrey(FIBITMAP* bitmap) {
@@ -81,11 +91,12 @@ std::uint8_t channelAt(FIBITMAP* view, unsigned x, unsigned y, int offset) {
 }
 
 FreeImageBitmap plainFrame(const std::string& path, const GifSettings& settings, UiService& ui) {
-    const FreeImageBitmap decoded = loadFile(path);
+    std::string failure;
+    const FreeImageBitmap decoded = loadFile(path, &failure);
     const bool colour = decoded && !isGrey(decoded.get());
     FreeImageBitmap sized = frameSizedView(decoded.get(), colour, settings);
     if (!sized) {
-        ui.message("Error");
+        ui.message("Error", failure);
         return nullptr;
     }
     if (!colour) return sized;
@@ -180,6 +191,8 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
         return GifResult::refused;
     }
     if (viewCount == 0) return GifResult::nothing;
+    platform::installFreeImageMessageHandler();
+    platform::routeTiffErrorsToThreadMessages(); // quiet, and FreeImage's TIFF errors say why
 
     // The anaglyph frame is made once for the whole file; a frame size that cannot be
     // allocated would otherwise end in an empty file without a word.
@@ -192,11 +205,12 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
         }
     }
     const std::filesystem::path output = GifOutputPath(chosen);
-    const std::filesystem::path temporary = output.string() + ".part" + std::to_string(::getpid()) + ".gif";
+    platform::ReplacementFile file(output);
+    // The pages wait in memory and are written to the temporary file once all are there.
     platform::FreeImageMultiBitmap gif(
-        FreeImage_OpenMultiBitmap(FIF_GIF, temporary.c_str(), TRUE, FALSE, FALSE, 0));
+        file.ready() ? FreeImage_OpenMultiBitmap(FIF_GIF, "", TRUE, FALSE, TRUE, 0) : nullptr);
     if (!gif) {
-        ui.message(StrFormat(121, output.string().c_str()));
+        ui.message(StrFormat(121, output.string().c_str()), file.error());
         return GifResult::failed;
     }
     const auto frameTime = static_cast<std::uint32_t>(GifFrameTime(settings.framesPerSecond));
@@ -218,11 +232,15 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
         ui.progress(static_cast<int>(position) + 1, static_cast<int>(frames.size()));
     }
     ui.progress(0, static_cast<int>(frames.size()));
-    const bool closed = FreeImage_CloseMultiBitmap(gif.release(), 0) != FALSE;
-    std::error_code ec;
-    if (!closed || appended == 0 || (std::filesystem::rename(temporary, output, ec), ec)) {
-        std::filesystem::remove(temporary, ec);
-        if (appended > 0) ui.message(StrFormat(121, output.string().c_str()));
+    if (appended == 0) return GifResult::failed; // every frame has shown its message
+    platform::FreeImageFileIo io(file.descriptor());
+    platform::takeFreeImageMessages(); // left over from earlier work on this thread
+    const bool saved = io && FreeImage_SaveMultiBitmapToHandle(FIF_GIF, gif.get(), io.io(), io.handle(), 0);
+    const std::string libraryReason = platform::takeFreeImageMessages();
+    if (!(io.close() && saved && file.commit())) {
+        ui.message(StrFormat(121, output.string().c_str()), !file.error().empty() ? file.error()
+                                                            : !io.error().empty() ? io.error()
+                                                                                  : libraryReason);
         return GifResult::failed;
     }
     return GifResult::written;

@@ -59,10 +59,10 @@ enum class GifResult { written, refused, nothing, failed };
 int CheckGifSettings(const GifSettings& settings, int viewCount);
 
 /// Writes the GIF of `views` to GifOutputPath(chosen) through a temporary file, so a
-/// failed write keeps an older file. Grey views give grey frames, colour views colour
-/// frames (Wu quantisation, neural-net quantisation as the fallback). Views with an
-/// empty path are skipped; a plain view that cannot be read shows "Error" and gives no
-/// frame; a missing anaglyph eye reads as black.
+/// failed write keeps an older file (message 121, with the reason as its details). Grey views give grey
+/// frames, colour views colour frames (Wu quantisation, neural-net quantisation as the fallback). Views with
+/// an empty path are skipped; a plain view that cannot be read shows "Error" and gives no frame; a missing
+/// anaglyph eye reads as black.
 GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
                            const std::filesystem::path& chosen, UiService& ui);
 

@@ -1,19 +1,38 @@
 // SPDX-License-Identifier: MIT
+// FreeImage's messages per thread, and FreeImage's I/O over an open file.
 #include "platform/freeimage_handles.h"
+
+#include "thread_messages.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
 
-thread_local std::string freeImageMessages;
+thread_local std::string threadMessages;
 
 void collectMessage(FREE_IMAGE_FORMAT, const char* message) {
-    if (!message) return;
-    if (!freeImageMessages.empty()) freeImageMessages += '\n';
-    // Keep the buffer bounded: a broken file can make the decoder report per row.
-    if (freeImageMessages.size() < 4096) freeImageMessages += message;
+    if (message) detail::appendThreadMessage(message);
+}
+
+std::string systemError(const char* step) {
+    return std::string(step) + ": " + std::strerror(errno);
 }
 
 } // namespace
+
+namespace detail {
+
+void appendThreadMessage(const std::string& message) {
+    if (threadMessages.size() >= 4096) return;
+    if (!threadMessages.empty()) threadMessages += '\n';
+    threadMessages += message;
+}
+
+} // namespace detail
 
 void installFreeImageMessageHandler() {
     FreeImage_SetOutputMessage(collectMessage);
@@ -21,8 +40,52 @@ void installFreeImageMessageHandler() {
 
 std::string takeFreeImageMessages() {
     std::string messages;
-    messages.swap(freeImageMessages);
+    messages.swap(threadMessages);
     return messages;
+}
+
+FreeImageFileIo::FreeImageFileIo(int descriptor) {
+    const int own = descriptor >= 0 ? ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0) : -1;
+    if (own < 0) {
+        error_ = systemError("cannot open the file");
+        return;
+    }
+    // FreeImage's TIFF writer reads back what it wrote, so the stream reads too;
+    // fdopen never truncates.
+    stream_.reset(::fdopen(own, "w+b"));
+    if (!stream_) {
+        error_ = systemError("cannot open the file");
+        ::close(own);
+    }
+}
+
+bool FreeImageFileIo::close() {
+    if (!stream_) return false;
+    const bool failed = std::ferror(stream_.get()) != 0;
+    const bool closed = std::fclose(stream_.release()) == 0;
+    if ((failed || !closed) && error_.empty()) error_ = systemError("write failed");
+    return !failed && closed;
+}
+
+unsigned FreeImageFileIo::read(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    return static_cast<unsigned>(
+        std::fread(buffer, size, count, static_cast<FreeImageFileIo*>(handle)->stream_.get()));
+}
+
+unsigned FreeImageFileIo::write(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    auto& file = *static_cast<FreeImageFileIo*>(handle);
+    if (file.beforeWrite && !file.beforeWrite()) return 0;
+    const std::size_t written = std::fwrite(buffer, size, count, file.stream_.get());
+    if (written < count && file.error_.empty()) file.error_ = systemError("write failed");
+    return static_cast<unsigned>(written);
+}
+
+int FreeImageFileIo::seek(fi_handle handle, long offset, int origin) {
+    return std::fseek(static_cast<FreeImageFileIo*>(handle)->stream_.get(), offset, origin);
+}
+
+long FreeImageFileIo::tell(fi_handle handle) {
+    return std::ftell(static_cast<FreeImageFileIo*>(handle)->stream_.get());
 }
 
 } // namespace platform

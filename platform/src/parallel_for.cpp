@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
-// ParallelFor over oneTBB; the only file of the suite that includes TBB.
+// ParallelFor and ProduceAheadOfConsumer over oneTBB; the only file of the suite that
+// includes TBB.
 #include "platform/parallel_for.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
+#include <tbb/task_group.h>
 
 namespace platform {
 
@@ -20,6 +27,102 @@ void ParallelFor(std::int64_t first, std::int64_t last, std::int64_t step,
                           for (std::int64_t k = r.begin(); k != r.end(); ++k)
                               body(first + k * step);
                       });
+}
+
+// Items are taken one at a time in index order by whichever side asks; the two sides
+// may finish theirs out of order, so the items done past the gap-free prefix are kept
+// aside until the prefix reaches them.
+struct ProducedItems::State {
+    State(std::int64_t itemCount, const std::function<bool(std::int64_t)>& producer)
+        : count(itemCount), produce(producer) {}
+
+    const std::int64_t count;
+    const std::function<bool(std::int64_t)>& produce;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::int64_t next = 0;            // the first item no one has taken
+    std::int64_t produced = 0;        // items 0 .. produced - 1 are done
+    std::set<std::int64_t> doneAhead; // done items above the prefix
+    bool stopped = false;
+    std::exception_ptr failure;
+
+    // Takes the next item below `end`, or returns -1 when there is none to take.
+    std::int64_t take(std::int64_t end, std::unique_lock<std::mutex>&) {
+        if (stopped || next >= std::min(end, count)) return -1;
+        return next++;
+    }
+
+    // Makes a taken item outside the lock and records the outcome.
+    void make(std::int64_t item, std::unique_lock<std::mutex>& lock) {
+        lock.unlock();
+        bool made = false;
+        std::exception_ptr thrown;
+        try {
+            made = produce(item);
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        lock.lock();
+        if (thrown && !failure) failure = thrown;
+        if (!made) {
+            stopped = true;
+        } else if (item == produced) {
+            ++produced;
+            while (!doneAhead.empty() && *doneAhead.begin() == produced) {
+                doneAhead.erase(doneAhead.begin());
+                ++produced;
+            }
+        } else {
+            doneAhead.insert(item);
+        }
+        changed.notify_all();
+    }
+
+    void produceAll() {
+        std::unique_lock lock(mutex);
+        for (std::int64_t item; (item = take(count, lock)) >= 0;)
+            make(item, lock);
+    }
+
+    void stop() {
+        const std::lock_guard lock(mutex);
+        stopped = true;
+    }
+};
+
+bool ProducedItems::waitFor(std::int64_t end) {
+    State& state = state_;
+    end = std::min(end, state.count);
+    std::unique_lock lock(state.mutex);
+    while (state.produced < end) {
+        if (state.stopped) return false;
+        if (const std::int64_t item = state.take(end, lock); item >= 0)
+            state.make(item, lock);
+        else
+            state.changed.wait(lock); // every item below `end` is being made by the worker
+    }
+    return true;
+}
+
+std::int64_t ProduceAheadOfConsumer(std::int64_t count, const std::function<bool(std::int64_t)>& produce,
+                                    const std::function<void(ProducedItems&)>& consume) {
+    ProducedItems::State state(std::max<std::int64_t>(count, 0), produce);
+    ProducedItems items(state);
+    tbb::task_group producer;
+    // With a single worker the task only runs in wait(), after the consumer: it then
+    // finds production stopped and returns at once.
+    producer.run([&state] { state.produceAll(); });
+    std::exception_ptr consumerFailure;
+    try {
+        consume(items);
+    } catch (...) {
+        consumerFailure = std::current_exception();
+    }
+    state.stop();
+    producer.wait();
+    if (consumerFailure) std::rethrow_exception(consumerFailure);
+    if (state.failure) std::rethrow_exception(state.failure);
+    return state.produced;
 }
 
 struct ParallelThreadLimit::Impl {

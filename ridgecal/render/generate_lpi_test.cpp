@@ -3,7 +3,7 @@
 // strip writer, each band written as one TIFF strip as soon as it is complete.
 #include "render/generate_lpi_test.h"
 
-#include "render/output_file.h"
+#include "platform/replacement_file.h"
 #include "render/render_label.h"
 #include "render/strip_pattern.h"
 #include "render/tiff_strip_writer.h"
@@ -53,18 +53,6 @@ void drawLabel(CTiffStripWriter& band, std::int32_t firstRow, std::int32_t strip
 
 } // namespace
 
-std::string StripLabelText(double lpi) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f lpi", lpi);
-    return text;
-}
-
-std::string MakingStripText(int strip) {
-    char text[48];
-    std::snprintf(text, sizeof text, "Making strip #%d", strip + 1);
-    return text;
-}
-
 bool GenerateLpiTest(const LpiTestParams& params, const std::filesystem::path& outputPath,
                      LpiTestCallbacks& callbacks) {
     if (const auto problem = CheckLpiTest(params)) {
@@ -76,8 +64,9 @@ bool GenerateLpiTest(const LpiTestParams& params, const std::filesystem::path& o
     const double dpi = params.printResolution;
     const auto message = [&callbacks](const std::string& text) { callbacks.message(text); };
 
-    OutputFile output(outputPath);
-    if (!output.targetReplaceable()) {
+    // The picture is written under a temporary name and renamed into place when complete.
+    platform::ReplacementFile output(outputPath);
+    if (!platform::ReplacementFile::replaceable(outputPath) || !output.ready()) {
         message("Couldn't create image");
         message("Cannot create TIFF image!");
         return false;

@@ -21,9 +21,4 @@ bool GenerateLpiTest(const LpiTestParams& params, const std::filesystem::path& o
 bool GenerateLpiTest10(const LpiTestParams& params, const std::filesystem::path& outputPath,
                        LpiTestCallbacks& callbacks);
 
-/// Label text of a strip: "%.4f lpi".
-std::string StripLabelText(double lpi);
-/// Status text while strip `strip` (0-based) is made: "Making strip #%d" with strip + 1.
-std::string MakingStripText(int strip);
-
 } // namespace ridgecal

@@ -3,7 +3,7 @@
 // at the bottom (FreeImage's scanline 0 is the bottom row), saved as TIFF at the end.
 #include "render/generate_lpi_test.h"
 
-#include "render/output_file.h"
+#include "platform/replacement_file.h"
 #include "render/render_label.h"
 #include "render/strip_pattern.h"
 
@@ -136,9 +136,9 @@ bool GenerateLpiTest10(const LpiTestParams& params, const std::filesystem::path&
     patternBitmap.reset();
 
     setPalette(picture.get());
-    OutputFile output(outputPath);
+    platform::ReplacementFile output(outputPath);
     const bool saved =
-        output.targetReplaceable() &&
+        platform::ReplacementFile::replaceable(outputPath) && output.ready() &&
         FreeImage_Save(FIF_TIFF, picture.get(), output.temporaryPath().c_str(), TIFF_DEFAULT) &&
         output.commit();
     picture.reset();

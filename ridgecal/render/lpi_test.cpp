@@ -86,4 +86,16 @@ std::optional<std::string> CheckLpiTest(const LpiTestParams& params, bool withGa
     return std::nullopt;
 }
 
+std::string StripLabelText(double lpi) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f lpi", lpi);
+    return text;
+}
+
+std::string MakingStripText(int strip) {
+    char text[48];
+    std::snprintf(text, sizeof text, "Making strip #%d", strip + 1);
+    return text;
+}
+
 } // namespace ridgecal

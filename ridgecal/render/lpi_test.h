@@ -89,6 +89,11 @@ inline constexpr const char* kResolutionTooSmall = "Print Resolution is too smal
 /// can be rendered.
 std::optional<std::string> CheckLpiTest(const LpiTestParams& params, bool withGap = true);
 
+/// Label text of a strip: "%.4f lpi".
+std::string StripLabelText(double lpi);
+/// Status text while strip `strip` (0-based) is made: "Making strip #%d" with strip + 1.
+std::string MakingStripText(int strip);
+
 /// How a generation talks to the person, in the order the calls are first made.
 class LpiTestCallbacks {
 public:

@@ -8,7 +8,6 @@
 // so line k lands at about k x dpi / lpi pixels.
 #pragma once
 
-#include "render/generate_lpi_test.h"
 #include "render/lpi_test.h"
 
 #include <cmath>

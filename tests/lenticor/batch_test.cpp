@@ -125,7 +125,8 @@ TEST_F(BatchTest, FlipProjectPrintsAsFlip) {
     EXPECT_EQ(batch.pixels, readPicture(folder / "job/direct.tif").pixels);
 }
 
-// The executable itself on the shipped demo project, with no display.
+// The executable itself on the shipped 3D demo project, with no display. The demo's
+// views are rendered by the build; eight grey views of their names stand in here.
 TEST(BatchExecutable, DemoProjectEndToEnd) {
     const std::filesystem::path source = testing::sourceDir();
     const auto executable = std::filesystem::current_path() / "lenticor";
@@ -133,21 +134,25 @@ TEST(BatchExecutable, DemoProjectEndToEnd) {
         GTEST_SKIP() << "lenticor or the sources not at hand";
     WorkFolder folder;
     platform::setProgramDirOverride({});
-    std::filesystem::copy(source / "data/demo", folder / "demo");
+    std::filesystem::create_directories(folder / "demo");
+    std::filesystem::copy(source / "data/demo/3d-print.ini", folder / "demo/3d-print.ini");
+    for (int i = 1; i <= 8; ++i)
+        testing::writePicture(folder / ("demo/view" + std::to_string(i) + ".png"), 240, 160, 8,
+                              static_cast<BYTE>(30 * i));
     ::unsetenv("DISPLAY");
     const std::string command = "'" + executable.string() + "' 'BatchMode," +
-                                (folder / "demo/demo.ini").string() + "' 2>'" +
+                                (folder / "demo/3d-print.ini").string() + "' 2>'" +
                                 (folder / "stderr.txt").string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    const Picture print = readPicture(folder / "demo/demo-print.tif");
+    const Picture print = readPicture(folder / "demo/3d-print.tif");
     EXPECT_GT(print.width, 2000u);
     EXPECT_EQ(print.bitsPerPixel, 8u);
     EXPECT_EQ(print.dotsPerMetre, 23622u); // 600 dpi
 
-    std::filesystem::remove(folder / "demo/demo-print.tif");
+    std::filesystem::remove(folder / "demo/3d-print.tif");
     std::filesystem::remove(folder / "demo/view5.png");
     EXPECT_NE(std::system(command.c_str()), 0);
-    EXPECT_FALSE(std::filesystem::exists(folder / "demo/demo-print.tif"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "demo/3d-print.tif"));
     EXPECT_NE(
         readText(folder / "stderr.txt").find("File not found: " + (folder / "demo/view5.png").string() + "!"),
         std::string::npos);

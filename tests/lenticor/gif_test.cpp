@@ -2,6 +2,8 @@
 // Animated GIF of the view list: frame times, frame orders, size coupling, and the
 // frames and metadata of written files.
 #include "tools/animated_gif.h"
+
+#include "core/strings.h"
 #include "workspace_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +207,32 @@ TEST_F(GifWriteTest, ColourViewsGiveColourFramesAndEmptyPathsAreSkipped) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(GifWriteTest, FileThatCannotBeWrittenIsReportedWithTheReason) {
+    addView("a.png", 8, 10);
+    addView("b.png", 8, 200);
+    std::filesystem::create_directories(folder / "taken.gif"); // a folder where the file would go
+    const struct {
+        std::string chosen;
+        std::string reason;
+    } cases[] = {
+        {"missing/anim", "No such file or directory"},
+        {"taken", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        ScriptedUi failing;
+        EXPECT_EQ(WriteAnimatedGif(views, settings, folder / c.chosen, failing), GifResult::failed);
+        const std::string output = GifOutputPath(folder / c.chosen).string();
+        EXPECT_EQ(failing.messages, std::vector<std::string>{StrFormat(121, output.c_str())});
+        ASSERT_EQ(failing.messagesWithDetails.size(), 1u);
+        EXPECT_NE(failing.messagesWithDetails[0].second.find(c.reason), std::string::npos)
+            << failing.messagesWithDetails[0].second;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.gif"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.root()))
+        EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+}
+
 TEST_F(GifWriteTest, RefusalsAndUnreadableViews) {
     for (const char* name : {"v0.png", "v1.png", "v2.png", "v3.png", "v4.png"})
         addView(name, 8, 100);
@@ -242,6 +270,10 @@ TEST_F(GifWriteTest, RefusalsAndUnreadableViews) {
     EXPECT_EQ(readGif(folder / "first.gif").size(), 6u); // 8 wigwag frames, view 2 twice missing
     EXPECT_EQ(readGif(folder / "second.gif").size(), 6u);
     EXPECT_EQ(ui.messages, std::vector<std::string>(4, "Error"));
+    // Each says why, in the library's words, which name the file.
+    ASSERT_EQ(ui.messagesWithDetails.size(), 4u);
+    for (const auto& [text, details] : ui.messagesWithDetails)
+        EXPECT_NE(details.find((folder / "v2.png").string()), std::string::npos) << details;
     ASSERT_EQ(ui.saveDialogs.size(), 2u);
     EXPECT_EQ(ui.saveDialogs[0].title, "Save image file");
     EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::nothing); // cancelled

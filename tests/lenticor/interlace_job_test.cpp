@@ -94,6 +94,18 @@ TEST_F(ViewListTest, MissingAndBrokenFilesAreReported) {
     EXPECT_EQ(ui.messages[1], "Couldn't load bitmap!");
     EXPECT_TRUE(list.views.empty());
     EXPECT_EQ(list.minViewWidth, kNoViewSize);
+
+    // A file that cannot be decoded is reported with the reason as the message's details:
+    // the library's words, or that the format is not known at all.
+    { std::ofstream(folder / "notes.xyz") << "not a picture"; }
+    EXPECT_EQ(AddView(list, folder / "notes.xyz", ui), AddViewResult::notDecoded);
+    const std::vector<std::pair<std::string, std::string>>& detailed = ui.messagesWithDetails;
+    ASSERT_EQ(detailed.size(), 3u);
+    for (const auto& [text, details] : detailed)
+        EXPECT_EQ(text, Str(106));
+    EXPECT_NE(detailed[0].second.find("Not a TIFF"), std::string::npos) << detailed[0].second;
+    EXPECT_NE(detailed[1].second.find("TIFF directory"), std::string::npos) << detailed[1].second;
+    EXPECT_EQ(detailed[2].second, kUnknownPictureFormat);
 }
 
 TEST_F(ViewListTest, ProjectViewsKeepTheirDepthAndMustMatch) {

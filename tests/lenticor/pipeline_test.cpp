@@ -303,6 +303,17 @@ TEST_F(PipelineTest, UnreadableViewIsSkippedWithItsZeroBasedIndex) {
     const auto print = written();
     EXPECT_EQ(at(print.get(), 2, 2), 200);
     EXPECT_EQ(at(print.get(), 0, 2), 0); // the skipped view's strips stay as the new canvas was
+    // The message says why, in the library's words ...
+    ASSERT_EQ(ui.messagesWithDetails.size(), 1u);
+    EXPECT_EQ(ui.messagesWithDetails[0].first, "Skipping viewpoint #1");
+    EXPECT_NE(ui.messagesWithDetails[0].second.find("Cannot read TIFF header"), std::string::npos)
+        << ui.messagesWithDetails[0].second;
+    // ... and a batch run prints that reason after the message.
+    HeadlessUiService headless;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(CreateInterlacedImage(session, headless, folder / "batch.tif"), CreateResult::written);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "Skipping viewpoint #1\n" + ui.messagesWithDetails[0].second + "\n");
 }
 
 TEST_F(PipelineTest, ViewShrunkSinceItWasListedIsSkipped) {

@@ -192,9 +192,10 @@ TEST(Resample, SavedTiffHasSizeResolutionAndPixels) {
     EXPECT_EQ(pixelOf(cmykWritten.get(), 2, 2, 3), 200);
 }
 
-// With two workers the rows are resampled while FreeImage encodes the file. The file
-// must be byte for byte the one FreeImage_Save writes for the finished image, for
-// strips of one row and of many, grey and colour, rotated, with an ICC profile.
+// With two workers the rows are resampled while the file is compressed. The file must
+// be byte for byte the one FreeImage_Save writes for the finished image, for strips of
+// one row and of many, grey and colour, rotated, with an ICC profile. (The writers on
+// finished images are compared in the TIFF output tests.)
 TEST(Resample, ResamplingWhileSavingWritesTheSameFile) {
     struct Case {
         const char* name;
@@ -254,9 +255,6 @@ TEST(Resample, ResamplingWhileSavingWritesTheSameFile) {
             ASSERT_TRUE(ResampleAndSave(session, platform::FreeImageBitmap(FreeImage_Clone(canvas.get())),
                                         settings, path, ui));
             EXPECT_TRUE(bytesOf(path) == expected) << threads << " threads";
-            const fs::path saved = folder.path() / "saved.tif";
-            ASSERT_TRUE(SaveTiff(reference.get(), saved, false, ui));
-            EXPECT_TRUE(bytesOf(saved) == expected) << threads << " threads, SaveTiff";
             ASSERT_TRUE(session.finalImage);
             const PixelView kept = ViewOf(session.finalImage.get()), wanted = ViewOf(reference.get());
             for (int y = 0; y < wanted.height; ++y)
@@ -279,7 +277,118 @@ TEST(Resample, UnwritableFolderIsReportedAndLeavesNoFile) {
                                  plain(1, 1, Interpolation::bicubic), path, ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], StrFormat(901, path.string().c_str()));
+    // The message says why, in the system's words.
+    ASSERT_EQ(ui.messagesWithDetails.size(), 1u);
+    EXPECT_NE(ui.messagesWithDetails[0].second.find("No such file or directory"), std::string::npos)
+        << ui.messagesWithDetails[0].second;
     EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(session.finalImage); // kept for printing
+}
+
+// Properties every interpolation keeps, grey and colour.
+const Interpolation kInterpolations[] = {Interpolation::bicubic, Interpolation::bilinear,
+                                         Interpolation::byNeighbor};
+
+// Canvas pixels the interpolation reads beside the one it lands on: a final pixel this
+// close to an edge may read past it and become paper.
+int reachOf(Interpolation interpolation) {
+    switch (interpolation) {
+    case Interpolation::bicubic:
+        return 2;
+    case Interpolation::bilinear:
+        return 1;
+    case Interpolation::byNeighbor:
+        return 0;
+    }
+    return 0;
+}
+
+// A quarter turn moves every pixel centre onto a pixel centre (for odd sizes, whose
+// centre is a pixel): four turns either way give the canvas back, but for paper along
+// the edges where the interpolation reads past the canvas.
+TEST(ResampleProperties, FourQuarterTurnsGiveTheCanvasBack) {
+    for (const Interpolation interpolation : kInterpolations) {
+        for (const double angle : {90.0, -90.0}) {
+            for (const int bitsPerPixel : {8, 24}) {
+                SCOPED_TRACE(::testing::Message() << "interpolation " << int(interpolation) << ", " << angle
+                                                  << " degrees, " << bitsPerPixel << " bits");
+                const auto canvas = makeCanvas(11, 7, bitsPerPixel, [](int x, int y, int c) {
+                    return std::uint8_t(x * 19 + y * 7 + c * 60);
+                });
+                ResampleSettings settings = plain(1, 1, interpolation);
+                settings.rotate = true;
+                settings.angle = angle;
+                settings.paper = 251; // no canvas value
+                ScriptedUi ui;
+                platform::FreeImageBitmap turned(FreeImage_Clone(canvas.get()));
+                for (int turn = 0; turn < 4; ++turn) {
+                    turned = ResampleCanvas(turned.get(), settings, ui);
+                    ASSERT_TRUE(turned);
+                }
+                ASSERT_EQ(FreeImage_GetWidth(turned.get()), 11u);
+                ASSERT_EQ(FreeImage_GetHeight(turned.get()), 7u);
+                const int margin = reachOf(interpolation);
+                const PixelView original = ViewOf(canvas.get()), back = ViewOf(turned.get());
+                for (int y = 0; y < original.height; ++y)
+                    for (int x = 0; x < original.width; ++x)
+                        for (int c = 0; c < original.channels; ++c) {
+                            const int value = back.pixel(x, y)[c], wanted = original.pixel(x, y)[c];
+                            const bool inside = x >= margin && x < original.width - margin && y >= margin &&
+                                                y < original.height - margin;
+                            if (inside || value != settings.paper) {
+                                EXPECT_EQ(value, wanted) << "at " << x << "," << y << " channel " << c;
+                            }
+                        }
+                EXPECT_TRUE(ui.messages.empty());
+            }
+        }
+    }
+}
+
+// Interpolation weights sum to one: a flat canvas gives a flat final image, scaled,
+// rotated or not, wherever the final pixel reads the canvas (the rest is paper).
+TEST(ResampleProperties, FlatCanvasStaysFlat) {
+    struct Case {
+        double scaleX, scaleY, angle;
+    };
+    const Case cases[] = {{1, 1, 0},      {2.5, 1.7, 0},   {0.6, 3.1, 0},
+                          {1.9, 1.9, 30}, {1.3, 0.8, -65}, {2, 2, 90}};
+    for (const Interpolation interpolation : kInterpolations) {
+        for (const int bitsPerPixel : {8, 24}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message() << "interpolation " << int(interpolation) << ", "
+                                                  << bitsPerPixel << " bits, scale " << c.scaleX << " x "
+                                                  << c.scaleY << ", " << c.angle << " degrees");
+                const std::uint8_t flat[3] = {37, 142, 220};
+                const auto canvas =
+                    makeCanvas(23, 17, bitsPerPixel, [&](int, int, int ch) { return flat[ch]; });
+                ResampleSettings settings = plain(c.scaleX, c.scaleY, interpolation);
+                settings.rotate = c.angle != 0;
+                settings.angle = c.angle;
+                settings.paper = 251;
+                ScriptedUi ui;
+                const auto final = ResampleCanvas(canvas.get(), settings, ui);
+                ASSERT_TRUE(final);
+                const PixelView view = ViewOf(final.get());
+                int flatPixels = 0, otherPixels = 0;
+                for (int y = 0; y < view.height; ++y)
+                    for (int x = 0; x < view.width; ++x) {
+                        const std::uint8_t* pixel = view.pixel(x, y);
+                        bool isFlat = true, isPaper = true;
+                        for (int ch = 0; ch < view.channels; ++ch) {
+                            isFlat = isFlat && pixel[ch] == flat[ch];
+                            isPaper = isPaper && pixel[ch] == settings.paper;
+                        }
+                        flatPixels += isFlat;
+                        otherPixels += !isFlat && !isPaper;
+                    }
+                EXPECT_EQ(otherPixels, 0);
+                EXPECT_GT(flatPixels, view.width * view.height / 4); // the canvas is there, not just paper
+                const std::uint8_t* centre = view.pixel(view.width / 2, view.height / 2);
+                EXPECT_EQ(centre[0], flat[0]);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A UI service for tests: records every message, status and progress call and
+// A UI service for tests: records every message (and its details), status and progress call and
 // answers questions and save dialogs from queues (defaults when a queue is empty).
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lenticor::testing {
@@ -16,6 +17,8 @@ namespace lenticor::testing {
 class ScriptedUi : public UiService {
 public:
     std::vector<std::string> messages;
+    /// Every message shown with details, as (text, details); the text is in `messages` too.
+    std::vector<std::pair<std::string, std::string>> messagesWithDetails;
     std::vector<std::string> questions;
     std::vector<std::string> statuses;
     std::vector<FileDialogSpec> saveDialogs;
@@ -27,7 +30,10 @@ public:
     int runsFinished = 0;
     bool stopWhenPumped = false;
 
-    void message(const std::string& text) override { messages.push_back(text); }
+    void showMessage(const std::string& text, const std::string& details) override {
+        messages.push_back(text);
+        if (!details.empty()) messagesWithDetails.emplace_back(text, details);
+    }
     bool ask(const std::string& text, Buttons, bool defaultYes) override {
         questions.push_back(text);
         if (answers.empty()) return defaultYes;

@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: MIT
+// The parallel loop and the producer that runs ahead of a serial consumer.
 #include "platform/parallel_for.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using platform::ParallelFor;
@@ -36,4 +44,117 @@ TEST(ParallelFor, RefusesNonPositiveStep) {
 TEST(ParallelFor, ThreadLimitApplies) {
     platform::ParallelThreadLimit limit(1);
     EXPECT_EQ(platform::parallelThreads(), 1);
+}
+
+namespace {
+
+using platform::ProduceAheadOfConsumer;
+using platform::ProducedItems;
+
+// What a run of ProduceAheadOfConsumer did: who made which item, in what order.
+struct ProductionLog {
+    std::mutex mutex;
+    std::vector<std::pair<std::thread::id, std::int64_t>> made;
+    std::vector<std::atomic<int>> timesMade;
+    explicit ProductionLog(std::int64_t count) : timesMade(static_cast<std::size_t>(count)) {}
+    void record(std::int64_t item) {
+        ++timesMade[static_cast<std::size_t>(item)];
+        const std::lock_guard lock(mutex);
+        made.emplace_back(std::this_thread::get_id(), item);
+    }
+};
+
+} // namespace
+
+TEST(ProduceAheadOfConsumer, ConsumerReadsOnlyProducedItemsAndEachIsMadeOnceInOrder) {
+    constexpr std::int64_t kCount = 400;
+    for (const int threads : {1, 2, 2, 4}) {
+        for (const std::int64_t step : {1, 7, 64}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, consumer step " << step);
+            const platform::ParallelThreadLimit limit(threads);
+            ProductionLog log(kCount);
+            std::vector<std::int64_t> values(kCount, -1); // plain memory: the wait must publish it
+            bool overtaken = false;
+            const std::int64_t produced = ProduceAheadOfConsumer(
+                kCount,
+                [&](std::int64_t item) {
+                    if (item % 13 == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+                    values[static_cast<std::size_t>(item)] = item * item;
+                    log.record(item);
+                    return true;
+                },
+                [&](ProducedItems& items) {
+                    for (std::int64_t end = step; end < kCount + step; end += step) {
+                        ASSERT_TRUE(items.waitFor(end));
+                        for (std::int64_t i = end - step; i < std::min(end, kCount); ++i)
+                            overtaken = overtaken || values[static_cast<std::size_t>(i)] != i * i;
+                    }
+                });
+            EXPECT_EQ(produced, kCount);
+            EXPECT_FALSE(overtaken);
+            for (std::int64_t i = 0; i < kCount; ++i)
+                EXPECT_EQ(log.timesMade[static_cast<std::size_t>(i)].load(), 1) << "item " << i;
+            // Each side takes items in index order.
+            std::map<std::thread::id, std::int64_t> lastOf;
+            for (const auto& [thread, item] : log.made) {
+                const auto last = lastOf.find(thread);
+                if (last != lastOf.end()) {
+                    EXPECT_LT(last->second, item);
+                }
+                lastOf[thread] = item;
+            }
+        }
+    }
+}
+
+TEST(ProduceAheadOfConsumer, AStopOrAnExceptionOnEitherSideEndsBoth) {
+    constexpr std::int64_t kCount = 1000000; // far more than a stopped run gets through
+    // A run that goes on after either side ended is cut short here, and fails.
+    constexpr std::int64_t kRunOn = 20000;
+    enum class Ending { producerStops, producerThrows, consumerReturns, consumerThrows };
+    for (const int threads : {1, 2}) {
+        for (const Ending ending : {Ending::producerStops, Ending::producerThrows, Ending::consumerReturns,
+                                    Ending::consumerThrows}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, ending " << static_cast<int>(ending));
+            const platform::ParallelThreadLimit limit(threads);
+            constexpr std::int64_t kLastGood = 49; // the producer's side fails at item 50
+            std::atomic<std::int64_t> calls{0};
+            bool consumerSawTheEnd = false;
+            std::int64_t produced = -1;
+            std::string thrown;
+            try {
+                produced = ProduceAheadOfConsumer(
+                    kCount,
+                    [&](std::int64_t item) {
+                        if (++calls > kRunOn) return false;
+                        std::this_thread::sleep_for(std::chrono::microseconds(20));
+                        if (item > kLastGood && ending == Ending::producerStops) return false;
+                        if (item > kLastGood && ending == Ending::producerThrows)
+                            throw std::runtime_error("producer failed");
+                        return true;
+                    },
+                    [&](ProducedItems& items) {
+                        EXPECT_TRUE(items.waitFor(10));
+                        if (ending == Ending::consumerReturns) return;
+                        if (ending == Ending::consumerThrows) throw std::runtime_error("consumer failed");
+                        consumerSawTheEnd = !items.waitFor(kCount);
+                    });
+            } catch (const std::runtime_error& error) {
+                thrown = error.what();
+            }
+            const bool producerSide = ending == Ending::producerStops || ending == Ending::producerThrows;
+            EXPECT_EQ(consumerSawTheEnd, producerSide);
+            EXPECT_EQ(thrown, ending == Ending::producerThrows   ? "producer failed"
+                              : ending == Ending::consumerThrows ? "consumer failed"
+                                                                 : "");
+            if (ending == Ending::producerStops) {
+                EXPECT_EQ(produced, kLastGood + 1);
+            }
+            if (ending == Ending::consumerReturns) {
+                EXPECT_GE(produced, 10);
+            }
+            // Nothing runs on once either side has ended: the run stops long before the last item.
+            EXPECT_LE(calls.load(), kRunOn);
+        }
+    }
 }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
+// TiffFile on disk and in memory, and where libtiff's errors go.
 #include "platform/tiff_handles.h"
+
+#include "platform/freeimage_handles.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -31,5 +35,64 @@ TEST(TiffFile, WritesAndClosesCleanly) {
     ASSERT_EQ(TIFFWriteScanline(file.get(), row, 0, 0), 1);
     EXPECT_TRUE(file.close());
     EXPECT_GT(fs::file_size(path), 8u);
+    fs::remove(path);
+}
+
+TEST(TiffFile, TiffInMemoryRoundTripsAndKeepsItsErrorsToItself) {
+    std::vector<std::uint8_t> reserved;
+    reserved.reserve(4096);
+    auto written = platform::TiffFile::openMemory(std::move(reserved), "w");
+    ASSERT_TRUE(written) << written.error();
+    TIFF* tiff = written.get();
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 5);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    for (std::uint32_t y = 0; y < 3; ++y) {
+        unsigned char row[5];
+        for (unsigned char x = 0; x < 5; ++x)
+            row[x] = static_cast<unsigned char>(10 * y + x);
+        ASSERT_EQ(TIFFWriteScanline(tiff, row, y, 0), 1);
+    }
+    ASSERT_TRUE(written.close()) << written.error();
+    const std::vector<std::uint8_t> bytes = written.memoryBytes(); // kept after close()
+    ASSERT_GT(bytes.size(), 8u);
+
+    auto read = platform::TiffFile::openMemory(bytes, "r");
+    ASSERT_TRUE(read) << read.error();
+    std::uint32_t width = 0;
+    ASSERT_TRUE(TIFFGetField(read.get(), TIFFTAG_IMAGEWIDTH, &width));
+    EXPECT_EQ(width, 5u);
+    unsigned char row[5];
+    for (std::uint32_t y = 0; y < 3; ++y) // LZW strips are read in order
+        ASSERT_EQ(TIFFReadScanline(read.get(), row, y, 0), 1) << read.error();
+    EXPECT_EQ(std::vector<unsigned char>(row, row + 5), (std::vector<unsigned char>{20, 21, 22, 23, 24}));
+
+    // A cut buffer: the error is this handle's, and nothing is printed.
+    testing::internal::CaptureStderr();
+    auto cut =
+        platform::TiffFile::openMemory(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 12), "r");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(cut);
+    EXPECT_FALSE(cut.error().empty());
+    EXPECT_TRUE(read.error().empty());
+}
+
+TEST(TiffFile, ErrorsOfHandlesOpenedElsewhereJoinTheThreadMessages) {
+    // FreeImage's TIFF plugin opens its own handles: their errors must still say why a load failed.
+    const auto path = fs::temp_directory_path() / ("plain_" + std::to_string(::getpid()) + ".tif");
+    std::ofstream(path, std::ios::binary) << "not a picture";
+    platform::routeTiffErrorsToThreadMessages();
+    platform::silenceTiffGlobalHandlers(); // keeps them routed
+    platform::takeFreeImageMessages();
+    testing::internal::CaptureStderr();
+    TIFF* unopened = TIFFOpen(path.c_str(), "r");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(unopened, nullptr);
+    const std::string messages = platform::takeFreeImageMessages();
+    EXPECT_NE(messages.find("Not a TIFF"), std::string::npos) << messages;
+    EXPECT_EQ(platform::takeFreeImageMessages(), ""); // taken once
     fs::remove(path);
 }

@@ -273,7 +273,8 @@ TEST_F(CommandLineTest, WritesThePageAndEchoesEveryValue) {
 }
 
 TEST_F(CommandLineTest, UnwritableOutputIsReportedWithoutAPartialFile) {
-    for (const auto& target : {folder.path() / "missing" / "page.tif", folder.path() / "page.nosuchformat"}) {
+    const auto missing = folder.path() / "missing" / "page.tif";
+    for (const auto& target : {missing, folder.path() / "page.nosuchformat"}) {
         const auto options = validOptionsWith({{"o", target.string()}});
         const auto result = runInProcess(toArguments(options));
         EXPECT_EQ(result.exitCode, 1);
@@ -282,6 +283,11 @@ TEST_F(CommandLineTest, UnwritableOutputIsReportedWithoutAPartialFile) {
         EXPECT_EQ(result.out, echoes(options, 9));
         EXPECT_TRUE(folder.entries().empty());
     }
+    // Without a temporary file nothing is written, and the message says why.
+    const auto result = runInProcess(toArguments(validOptionsWith({{"o", missing.string()}})));
+    EXPECT_EQ(result.err,
+              "Caught exception: Unable to write file (" + missing.string() +
+                  ") [cannot create a temporary file beside the target: No such file or directory]\n");
 }
 
 // The shipped program on the full example page: 13 x 19 inches at 600 ppi.

@@ -90,46 +90,35 @@ TEST_F(MagickIoTest, ReplacesALargerOldFileWhole) {
     EXPECT_LT(fs::file_size(path), 1u << 20);
 }
 
-namespace {
-
-// What GraphicsMagick itself says when a plain write of the page to `path` fails.
-std::string libraryError(const fs::path& path) {
-    auto image = smallPage();
-    try {
-        image.write(path.string());
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "(written)";
-}
-
-} // namespace
-
 TEST_F(MagickIoTest, FailureLeavesNoPartialFileAndKeepsTheOldOne) {
     const auto kept = folder.path() / "page.nosuchformat";
     std::ofstream(kept, std::ios::binary) << "old";
     const auto missing = folder.path() / "missing" / "page.tif";
+    const auto taken = folder.path() / "taken.tif";
+    fs::create_directories(taken);
     struct Case {
         fs::path path;
-        std::string text;
+        std::vector<std::string> texts; // what the error must say
     };
-    // A folder that does not exist is reported in the library's own words.
     const std::vector<Case> cases{
-        {missing, libraryError(missing)},
-        {kept, "No encode delegate"},
+        // No temporary file can be made in a folder that does not exist: nothing is written.
+        {missing, {"Unable to write file (" + missing.string() + ")", "No such file or directory"}},
+        {kept, {"No encode delegate"}},
+        {taken, {"Unable to write file (" + taken.string() + ")", "Is a directory"}},
     };
-    ASSERT_NE(cases[0].text.find("Unable to open file"), std::string::npos) << cases[0].text;
-    for (const auto& [path, text] : cases) {
+    for (const auto& [path, texts] : cases) {
         SCOPED_TRACE(path.string());
         auto image = smallPage();
         try {
             writeImageReplacing(image, path.string());
             ADD_FAILURE() << "no exception";
         } catch (const std::exception& error) {
-            EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
+            for (const auto& text : texts)
+                EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
         }
-        EXPECT_EQ(folder.entries(), std::vector<std::string>{"page.nosuchformat"});
+        EXPECT_EQ(folder.entries(), (std::vector<std::string>{"page.nosuchformat", "taken.tif"}));
         EXPECT_EQ(fileBytes(kept), "old");
+        EXPECT_TRUE(fs::is_empty(taken));
     }
 }
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Owners of FreeImage handles, and the one place FreeImage's messages arrive.
+// Owners of FreeImage handles, FreeImage's I/O over an open file, and the one place
+// FreeImage's messages arrive.
 #pragma once
 
 #include <FreeImage.h>
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,10 +31,51 @@ using FreeImageBitmap = std::unique_ptr<FIBITMAP, FreeImageBitmapDeleter>;
 using FreeImageMemory = std::unique_ptr<FIMEMORY, FreeImageMemoryDeleter>;
 using FreeImageMultiBitmap = std::unique_ptr<FIMULTIBITMAP, FreeImageMultiBitmapDeleter>;
 
+/// FreeImage's handle I/O (FreeImage_SaveToHandle and its kin) over an open file, such
+/// as the temporary file of a ReplacementFile, buffered through stdio. The file is
+/// reached through a duplicate of `descriptor`, which stays the caller's.
+class FreeImageFileIo {
+public:
+    explicit FreeImageFileIo(int descriptor);
+    FreeImageFileIo(const FreeImageFileIo&) = delete;
+    FreeImageFileIo& operator=(const FreeImageFileIo&) = delete;
+
+    /// False when the file could not be opened for writing.
+    explicit operator bool() const { return stream_ != nullptr; }
+    FreeImageIO* io() { return &io_; }
+    fi_handle handle() { return this; }
+    /// Runs before every write FreeImage makes; returning false fails that write (and so
+    /// the save). Empty: nothing runs.
+    std::function<bool()> beforeWrite;
+    /// Flushes and closes the file; false when a write failed on the way (a full disk),
+    /// with error() set.
+    bool close();
+    /// Why the file could not be opened, written or closed; empty when nothing failed.
+    const std::string& error() const { return error_; }
+
+private:
+    struct StreamCloser {
+        void operator()(std::FILE* stream) const {
+            if (stream) std::fclose(stream);
+        }
+    };
+    static unsigned read(void* buffer, unsigned size, unsigned count, fi_handle handle);
+    static unsigned write(void* buffer, unsigned size, unsigned count, fi_handle handle);
+    static int seek(fi_handle handle, long offset, int origin);
+    static long tell(fi_handle handle);
+
+    FreeImageIO io_{read, write, seek, tell};
+    std::unique_ptr<std::FILE, StreamCloser> stream_;
+    std::string error_;
+};
+
 /// Routes FreeImage's messages to a per-thread buffer instead of standard output.
 /// Safe to call many times; every program calls it once at start.
 void installFreeImageMessageHandler();
-/// The messages FreeImage reported on this thread since the last call, then clears them.
+/// The messages FreeImage (and, once routeTiffErrorsToThreadMessages was called,
+/// libtiff inside FreeImage's TIFF plugin) reported on this thread since the last
+/// call, oldest first, one per line; then clears them.
+/// Called before a load or save to drop stale messages, and after it to learn why it failed.
 std::string takeFreeImageMessages();
 
 } // namespace platform

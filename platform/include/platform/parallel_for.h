@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The one parallel loop of the suite. Kernels hand it a body over an index (a
-// period, a row, a column) and never create threads themselves.
+// The parallel helpers of the suite: a parallel loop, and a producer that runs ahead
+// of a serial consumer. Kernels hand them bodies and never create threads themselves;
+// both run on the same worker pool, limited by ParallelThreadLimit.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,39 @@ namespace platform {
 /// disjoint data. An exception thrown by a body is passed on to the caller.
 void ParallelFor(std::int64_t first, std::int64_t last, std::int64_t step,
                  const std::function<void(std::int64_t)>& body);
+
+/// The consumer's side of ProduceAheadOfConsumer.
+class ProducedItems {
+public:
+    ProducedItems(const ProducedItems&) = delete;
+    ProducedItems& operator=(const ProducedItems&) = delete;
+
+    /// Returns once items 0 .. end - 1 are all produced (`end` is capped at the item
+    /// count). Items no one has started yet are produced on the calling thread, so the
+    /// consumer only ever waits for an item a running worker is making. False when
+    /// production stopped before `end` (a producer returned false or threw): the
+    /// consumer should stop then.
+    bool waitFor(std::int64_t end);
+
+private:
+    friend std::int64_t ProduceAheadOfConsumer(std::int64_t, const std::function<bool(std::int64_t)>&,
+                                               const std::function<void(ProducedItems&)>&);
+    struct State;
+    explicit ProducedItems(State& state) : state_(state) {}
+    State& state_;
+};
+
+/// A producer running ahead of a serial consumer: produce(i) makes items 0, 1, ...,
+/// count - 1, taken in index order, on a worker while consume(items) runs on the
+/// calling thread and reads items only below what items.waitFor(end) has confirmed.
+/// Every item is produced at most once, and only while the consumer runs: when
+/// consume returns, no further item is started (in-flight ones finish). produce
+/// returning false (that item not made) or throwing stops production. Returns the
+/// number of items produced without a gap from item 0. After both sides have ended,
+/// the consumer's exception, else the producer's first, is passed on to the caller.
+/// With one worker (ParallelThreadLimit(1)) the consumer produces everything itself.
+std::int64_t ProduceAheadOfConsumer(std::int64_t count, const std::function<bool(std::int64_t)>& produce,
+                                    const std::function<void(ProducedItems&)>& consume);
 
 /// While alive, limits ParallelFor to `threads` workers (benchmarks compare 1 and 2).
 class ParallelThreadLimit {
