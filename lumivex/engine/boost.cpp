@@ -75,14 +75,6 @@ BoostChoice boostChoice(const BoostInputs& inputs, int storedLevel) {
     return choice;
 }
 
-std::optional<int> askBoostChoice(const BoostChoice& boost, UiService& ui) {
-    ChoiceSpec choice;
-    choice.title = "Resolution Enhancement";
-    choice.options = boost.lines;
-    choice.defaultOption = boost.preselected;
-    return ui.choose(choice);
-}
-
 int computeBoost(const BoostInputs& inputs, int storedLevel, ProcessDialogs& dialogs, int* chosenLevel) {
     const int groupWidth = inputs.separators ? std::max(inputs.separatorRatio, 1) + 1 : 1;
     const BoostSamples samples = boostSamples(inputs);

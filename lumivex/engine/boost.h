@@ -5,6 +5,7 @@
 // whole groups of n picture columns plus their separator.
 #pragma once
 
+#include "engine/process_dialogs.h"
 #include "io/image_entry.h"
 #include "project/settings_record.h"
 
@@ -16,7 +17,6 @@
 namespace lumivex {
 
 class UiService;
-class ProcessDialogs;
 
 /// Everything the boost depends on.
 struct BoostInputs {
@@ -49,20 +49,9 @@ int highestBoostLevel(const BoostInputs& inputs);
 /// The lines of list box 1143: "No Boost", then one line per level 2 .. highest.
 std::vector<std::string> boostChoiceList(const BoostInputs& inputs);
 
-/// Dialog 153: list box 1143, "No Boost" and then one line per level from 2 (line i is
-/// level i + 1).
-struct BoostChoice {
-    std::vector<std::string> lines;
-    int preselected = 0; ///< the line selected when the dialog opens
-};
-
 /// Dialog 153 for `inputs`: its lines, with the line of `storedLevel` (the level of the
 /// last run) preselected when it is offered, else "No Boost".
 BoostChoice boostChoice(const BoostInputs& inputs, int storedLevel);
-
-/// Dialog 153 asked as a choice between its lines through ui.choose, the preselected line
-/// being the default; the line chosen, nullopt on Cancel.
-std::optional<int> askBoostChoice(const BoostChoice& boost, UiService& ui);
 
 /// B: asks through dialog 153 when the pictures are larger than the samples offered
 /// (boostChoice() with `storedLevel`); Cancel means level 1. B = level x (n + 1) with

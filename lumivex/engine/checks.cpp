@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/checks.h"
 
-#include "engine/process_dialogs.h"
 #include "io/language.h"
 #include "io/ui_service.h"
 
@@ -39,7 +38,7 @@ int shapeValue(std::int64_t width, std::int64_t height) {
 }
 
 int preparationCheck(std::vector<ImageEntry>& list, const SettingsRecord& settings, JobGeometry& geometry,
-                     int& selected, UiService& ui, ProcessDialogs& dialogs) {
+                     int& selected, UiService& ui, const AskAspect& askAspect) {
     geometry.imageSets.clear();
     geometry.firstRGB = geometry.firstCMYK = 0;
     geometry.outBits = 24;
@@ -121,7 +120,7 @@ int preparationCheck(std::vector<ImageEntry>& list, const SettingsRecord& settin
                                         list[selected].kind != kKindSeparator &&
                                         list[selected].kind != kKindAnimation;
         aspect.quickCropEnabled = !geometry.firstCMYK;
-        const std::optional<CropChoice> chosen = dialogs.chooseAspect(aspect);
+        const std::optional<CropChoice> chosen = askAspect(aspect);
         if (!chosen || !aspect.allows(*chosen)) return 1;
         geometry.cropChoice = *chosen;
         if (geometry.cropChoice == CropChoice::DistortSelected) {
@@ -130,25 +129,6 @@ int preparationCheck(std::vector<ImageEntry>& list, const SettingsRecord& settin
         }
     }
     return 0;
-}
-
-std::optional<CropChoice> askAspectChoice(const AspectChoice& aspect, UiService& ui) {
-    // A list of actions has no disabled entries: the buttons that do not apply are left out.
-    ChoiceSpec choice;
-    choice.title = "Files Have Different Aspect Ratios!";
-    std::vector<CropChoice> meaning;
-    auto offer = [&](const char* caption, CropChoice value) {
-        choice.options.push_back(caption);
-        meaning.push_back(value);
-    };
-    offer(kCropSameCaption, CropChoice::CropSame);
-    offer(kDistortOutCaption, CropChoice::DistortOut);
-    if (aspect.distortSelectedEnabled) offer(kDistortSelectedCaption, CropChoice::DistortSelected);
-    if (aspect.quickCropEnabled) offer(kQuickCropCaption, CropChoice::QuickCrop);
-    choice.defaultOption = 0;
-    const std::optional<int> answer = ui.choose(choice);
-    if (!answer || *answer < 0 || *answer >= static_cast<int>(meaning.size())) return std::nullopt;
-    return meaning[*answer];
 }
 
 bool lineScreenAllowed(double perInch) {

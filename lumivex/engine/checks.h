@@ -9,6 +9,7 @@
 #include "io/image_entry.h"
 #include "project/settings_record.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@
 namespace lumivex {
 
 class UiService;
-class ProcessDialogs;
 
 /// Captions of the buttons of dialog 134, in dialog order.
 inline constexpr const char* kCropSameCaption = "&Crop Images to Same Size";
@@ -41,17 +41,16 @@ struct AspectChoice {
 /// Shape value of a picture: height x 1000 / width (integer division; 0 for no width).
 int shapeValue(std::int64_t width, std::int64_t height);
 
-/// Checks the list before any dialog. Fills outBits, outChannels, firstRGB, firstCMYK,
-/// sizeMismatch, the crop choice (dialog 134 through `dialogs` when shapes differ) and
-/// commonW/commonH, resets every picture's effective size and counts the image sets.
-/// Returns 0 to go on, 1 after a message or when the person cancelled; `selected`
-/// is moved to the entry at fault.
-int preparationCheck(std::vector<ImageEntry>& list, const SettingsRecord& settings, JobGeometry& geometry,
-                     int& selected, UiService& ui, ProcessDialogs& dialogs);
+/// Dialog 134 as the preparation check asks it: the way chosen, nullopt on Cancel.
+using AskAspect = std::function<std::optional<CropChoice>(const AspectChoice&)>;
 
-/// Dialog 134 asked as a choice between its enabled buttons through ui.choose (the first,
-/// "Crop Images to Same Size", is the default); nullopt on Cancel.
-std::optional<CropChoice> askAspectChoice(const AspectChoice& aspect, UiService& ui);
+/// Checks the list before any dialog. Fills outBits, outChannels, firstRGB, firstCMYK,
+/// sizeMismatch, the crop choice (dialog 134 through `askAspect` when shapes differ; the
+/// answer of a disabled button is refused) and commonW/commonH, resets every picture's
+/// effective size and counts the image sets. Returns 0 to go on, 1 after a message or
+/// when the person cancelled; `selected` is moved to the entry at fault.
+int preparationCheck(std::vector<ImageEntry>& list, const SettingsRecord& settings, JobGeometry& geometry,
+                     int& selected, UiService& ui, const AskAspect& askAspect);
 
 /// True when `perInch` lies in one of the allowed line-screen ranges (lines per inch).
 bool lineScreenAllowed(double perInch);

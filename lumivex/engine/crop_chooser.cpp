@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/crop_chooser.h"
 
-#include "engine/process_dialogs.h"
-#include "io/ui_service.h"
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -91,18 +88,6 @@ CropPicture cropPicture(const ImageEntry& picture, double outputShape,
     crop.fillColor = picture.fillColor;
     crop.customColors = customColors;
     return crop;
-}
-
-std::optional<CropPick> askCropChoice(const CropPicture& picture, UiService& ui) {
-    ChoiceSpec choice;
-    choice.title = "Choose how to crop the image";
-    choice.text = picture.name;
-    for (int i = 1; i <= 6; ++i)
-        choice.options.push_back("Choice " + std::to_string(i));
-    choice.defaultOption = 1;
-    const std::optional<int> answer = ui.choose(choice);
-    if (!answer) return std::nullopt;
-    return CropPick{*answer, picture.fillColor, picture.customColors};
 }
 
 bool chooseCrop(ImageEntry& picture, double outputShape, SettingsRecord& settings, ProcessDialogs& dialogs) {

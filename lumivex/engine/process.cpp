@@ -56,8 +56,9 @@ int runFlip(ProcessContext& context, ProcessDialogs& dialogs) {
 
 std::optional<ProcessSetup> prepareProcess(ProcessContext& context, ProcessDialogs& dialogs) {
     context.geometry = JobGeometry{};
+    const auto askAspect = [&dialogs](const AspectChoice& aspect) { return dialogs.chooseAspect(aspect); };
     if (preparationCheck(context.list, context.settings, context.geometry, context.selected, context.ui,
-                         dialogs) != 0)
+                         askAspect) != 0)
         return std::nullopt;
     const JobGeometry& g = context.geometry;
     ProcessSetup setup;

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/process_dialogs.h"
 
-#include "engine/boost.h"
-#include "engine/checks.h"
+#include "io/ui_service.h"
 
 namespace lumivex {
 
@@ -10,16 +9,45 @@ bool HeadlessProcessDialogs::setup(ProcessSetup& setup) {
     return checkSetup(setup, ui_).accepted;
 }
 
-std::optional<CropChoice> HeadlessProcessDialogs::chooseAspect(const AspectChoice& choice) {
-    return askAspectChoice(choice, ui_);
+std::optional<CropChoice> HeadlessProcessDialogs::chooseAspect(const AspectChoice& aspect) {
+    // A list of actions has no disabled entries: the buttons that do not apply are left
+    // out. The first, "Crop Images to Same Size", is the default.
+    ChoiceSpec choice;
+    choice.title = "Files Have Different Aspect Ratios!";
+    std::vector<CropChoice> meaning;
+    auto offer = [&](const char* caption, CropChoice value) {
+        choice.options.push_back(caption);
+        meaning.push_back(value);
+    };
+    offer(kCropSameCaption, CropChoice::CropSame);
+    offer(kDistortOutCaption, CropChoice::DistortOut);
+    if (aspect.distortSelectedEnabled) offer(kDistortSelectedCaption, CropChoice::DistortSelected);
+    if (aspect.quickCropEnabled) offer(kQuickCropCaption, CropChoice::QuickCrop);
+    choice.defaultOption = 0;
+    const std::optional<int> answer = ui_.choose(choice);
+    if (!answer || *answer < 0 || *answer >= static_cast<int>(meaning.size())) return std::nullopt;
+    return meaning[*answer];
 }
 
-std::optional<int> HeadlessProcessDialogs::chooseBoost(const BoostChoice& choice) {
-    return askBoostChoice(choice, ui_);
+std::optional<int> HeadlessProcessDialogs::chooseBoost(const BoostChoice& boost) {
+    ChoiceSpec choice;
+    choice.title = "Resolution Enhancement";
+    choice.options = boost.lines;
+    choice.defaultOption = boost.preselected;
+    return ui_.choose(choice);
 }
 
 std::optional<CropPick> HeadlessProcessDialogs::chooseCrop(const CropPicture& picture) {
-    return askCropChoice(picture, ui_);
+    // The second choice, the centred cut, is the default; the colours stay as they are.
+    ChoiceSpec choice;
+    choice.title = "Choose how to crop the image";
+    choice.text = picture.name;
+    for (int i = 1; i <= 6; ++i)
+        choice.options.push_back("Choice " + std::to_string(i));
+    choice.defaultOption = 1;
+    const std::optional<int> answer = ui_.choose(choice);
+    if (!answer) return std::nullopt;
+    return CropPick{*answer, picture.fillColor, picture.customColors};
 }
 
 } // namespace lumivex

@@ -111,6 +111,11 @@ TEST(ChecksTest, ShapeValueIsIntegerDivision) {
     EXPECT_EQ(shapeValue(0, 5), 0);
 }
 
+// Dialog 134 asked through `dialogs`, as the Process command asks it.
+AskAspect askThrough(ProcessDialogs& dialogs) {
+    return [&dialogs](const AspectChoice& aspect) { return dialogs.chooseAspect(aspect); };
+}
+
 class PreparationTest : public ::testing::Test {
 protected:
     std::string rgb(const std::string& name, int w, int h) {
@@ -131,7 +136,7 @@ protected:
         settings = SettingsRecord::defaults();
         settings.modeFlags = static_cast<std::int16_t>(mode);
         HeadlessProcessDialogs dialogs(ui);
-        return preparationCheck(list, settings, geometry, selected, ui, dialogs);
+        return preparationCheck(list, settings, geometry, selected, ui, askThrough(dialogs));
     }
     TempFolder folder;
     std::vector<ImageEntry> list;
@@ -218,7 +223,8 @@ TEST_F(PreparationTest, AspectDialogDisablesTheButtonsThatDoNotApply) {
         dialogs.aspectAnswers = {CropChoice::DistortSelected, CropChoice::QuickCrop};
         for (const CropChoice answer : {CropChoice::DistortSelected, CropChoice::QuickCrop}) {
             const bool allowed = answer == CropChoice::QuickCrop ? k.quickCrop : k.distortSelected;
-            EXPECT_EQ(preparationCheck(list, settings, geometry, selected, ui, dialogs), allowed ? 0 : 1)
+            EXPECT_EQ(preparationCheck(list, settings, geometry, selected, ui, askThrough(dialogs)),
+                      allowed ? 0 : 1)
                 << k.what;
             if (allowed) {
                 EXPECT_EQ(geometry.cropChoice, answer) << k.what;
