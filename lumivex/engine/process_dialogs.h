@@ -65,7 +65,8 @@ public:
     virtual ~ProcessDialogs() = default;
     /// The setup dialog of the mode of setup.settings: 132 for flip and barrier runs, 145 for
     /// 3D runs. On OK `setup` holds the values confirmed; the dialog runs checkSetup() on OK
-    /// and stays open while it refuses.
+    /// and stays open while it refuses. The dialogs it opens (marks, separators, transparency)
+    /// edit setup.settings too, which the run takes whole.
     virtual bool setup(ProcessSetup& setup) = 0;
     /// Dialog 134; only an enabled button can be the answer.
     virtual std::optional<CropChoice> chooseAspect(const AspectChoice& choice) = 0;
