@@ -129,12 +129,15 @@ inline const DialogTextEntry* findDialogTextRow(TextResource resource, int resou
 }
 
 /// The row that supplies the caption of `control` in `dialog`: its own, else the one of
-/// the dialog it shares captions with, else the common OK/Cancel; null when none.
+/// the dialog it shares captions with, else, for a dialog of the table, the common OK
+/// or Cancel; null when none.
 inline const DialogTextEntry* findDialogCaption(int dialog, int control) {
     if (const auto* own = findDialogTextRow(TextResource::Dialog, dialog, control)) return own;
-    if (const int shared = sharedCaptionsOf(dialog))
+    const int shared = sharedCaptionsOf(dialog);
+    if (shared)
         if (const auto* row = findDialogTextRow(TextResource::Dialog, shared, control)) return row;
-    return control != 0 ? findDialogTextRow(TextResource::Dialog, kCommonDialog, control) : nullptr;
+    const bool known = shared || findDialogTextRow(TextResource::Dialog, dialog, 0);
+    return known && control != 0 ? findDialogTextRow(TextResource::Dialog, kCommonDialog, control) : nullptr;
 }
 
 /// A label whose words follow the unit or the mode: in centimetres, or in barrier mode,
