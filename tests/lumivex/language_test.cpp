@@ -46,13 +46,19 @@ TEST_F(LanguageTest, BuiltInStringsAnswerWithoutALibrary) {
         ASSERT_LT(kLangTable[i - 1].id, kLangTable[i].id);
 }
 
+struct CaptionCase {
+    int dialog;
+    int control;
+    const char* caption;
+};
+
+template <std::size_t N> void expectCaptions(const CaptionCase (&cases)[N]) {
+    for (const CaptionCase& c : cases)
+        EXPECT_EQ(DialogText(c.dialog, c.control), c.caption) << c.dialog << "/" << c.control;
+}
+
 TEST_F(LanguageTest, BuiltInDialogTextsAnswerWithoutALibrary) {
-    struct Case {
-        int dialog;
-        int control;
-        const char* caption;
-    };
-    const Case cases[] = {
+    const CaptionCase cases[] = {
         {102, 0, "Vexel!"},
         {102, 1001, "&Add"},
         {134, 1023, "&Quick Crop (Crop Images to Ouptut size)"},
@@ -67,8 +73,7 @@ TEST_F(LanguageTest, BuiltInDialogTextsAnswerWithoutALibrary) {
         {102, 9999, ""},
         {9999, 1, ""}, // no such dialog: not even the common OK
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DialogText(c.dialog, c.control), c.caption) << c.dialog << "/" << c.control;
+    expectCaptions(cases);
     EXPECT_EQ(MenuText(141, 32787), "None");
     EXPECT_EQ(MenuText(141, kMenuRecentProjects), "&Recent Projects");
     EXPECT_EQ(MenuText(141, 1001), "") << "menu 141 is not dialog 141";
@@ -77,12 +82,7 @@ TEST_F(LanguageTest, BuiltInDialogTextsAnswerWithoutALibrary) {
 TEST_F(LanguageTest, GermanCaptionsShowAndEnglishFillsTheirGaps) {
     useLibraryAs("Lumivex_lang_de.so");
     ASSERT_EQ(loadLanguageLibrary(ui), LanguageLoad::Loaded);
-    struct Case {
-        int dialog;
-        int control;
-        const char* caption;
-    };
-    const Case cases[] = {
+    const CaptionCase cases[] = {
         {102, 1001, "&Hinzufügen"},
         {132, 1009, "Hori&zontal"},              // no German words: English
         {142, 0, "Verarbeitungsrechner"},        // shared with 133, in German
@@ -92,8 +92,7 @@ TEST_F(LanguageTest, GermanCaptionsShowAndEnglishFillsTheirGaps) {
         {147, 1004, "ANSICHT %d"},
         {152, 1138, "1 LPI"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(DialogText(c.dialog, c.control), c.caption) << c.dialog << "/" << c.control;
+    expectCaptions(cases);
     EXPECT_EQ(MenuText(141, 32781), "Zur Barriere");
     EXPECT_EQ(MenuText(141, 32787), "Keine");
     EXPECT_EQ(LangString(183), "&Über %s");
