@@ -99,6 +99,7 @@ inline constexpr DialogTextEntry kRows[] = {
 };
 } // namespace dialog_text_rows
 
+/// Sort key of a row: resource, number, control.
 constexpr auto dialogTextKey(const DialogTextEntry& entry) {
     return std::tuple(entry.resource, entry.resourceId, entry.control);
 }
