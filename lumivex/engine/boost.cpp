@@ -2,10 +2,10 @@
 #include "engine/boost.h"
 
 #include "engine/job_geometry.h"
+#include "io/language.h"
 #include "io/ui_service.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace lumivex {
 namespace {
@@ -54,14 +54,11 @@ std::vector<std::string> boostChoiceList(const BoostInputs& inputs) {
         roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.width) * widthFactor;
     const std::int64_t levelOneHeight =
         roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.height) * widthFactor;
-    std::vector<std::string> lines{"No Boost"};
+    std::vector<std::string> lines{LangString(909)};
     for (int level = 2; level <= highest; ++level) {
-        char line[160];
-        std::snprintf(line, sizeof line, "Enhance=%d%c  (%d times the size w=%lld h=%lld)", level,
-                      level <= fullLevel ? '*' : ' ', level * level,
-                      static_cast<long long>(level * levelOneWidth),
-                      static_cast<long long>(level * levelOneHeight));
-        lines.emplace_back(line);
+        lines.push_back(LangFormat(910, {std::to_string(level), level <= fullLevel ? "*" : " ",
+                                         std::to_string(level * level), std::to_string(level * levelOneWidth),
+                                         std::to_string(level * levelOneHeight)}));
     }
     return lines;
 }
@@ -72,7 +69,7 @@ int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int*
     int level = 1;
     if (samples.across < inputs.largestWidth || samples.down < inputs.largestHeight) {
         ChoiceSpec choice;
-        choice.title = "Resolution Enhancement";
+        choice.title = DialogText(153, 0);
         choice.options = boostChoiceList(inputs);
         const int offered = static_cast<int>(choice.options.size());
         choice.defaultOption = storedLevel >= 1 && storedLevel <= offered ? storedLevel - 1 : 0;

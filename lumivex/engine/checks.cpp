@@ -2,11 +2,11 @@
 #include "engine/checks.h"
 
 #include "io/language.h"
+#include "io/number_text.h"
 #include "io/ui_service.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace lumivex {
 namespace {
@@ -28,9 +28,7 @@ void showEntryError(int id, const std::string& name, UiService& ui) {
 } // namespace
 
 std::string formatG(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+    return formatNumber(value);
 }
 
 int shapeValue(std::int64_t width, std::int64_t height) {
@@ -121,16 +119,16 @@ int preparationCheck(std::vector<ImageEntry>& list, const SettingsRecord& settin
                                        list[selected].kind != kKindSeparator &&
                                        list[selected].kind != kKindAnimation;
         ChoiceSpec choice;
-        choice.title = "Files Have Different Aspect Ratios!";
+        choice.title = DialogText(134, 0);
         std::vector<CropChoice> meaning;
-        auto offer = [&](const char* caption, CropChoice value) {
-            choice.options.push_back(caption);
+        auto offer = [&](int control, CropChoice value) {
+            choice.options.push_back(DialogText(134, control));
             meaning.push_back(value);
         };
-        offer(kCropSameCaption, CropChoice::CropSame);
-        offer(kDistortOutCaption, CropChoice::DistortOut);
-        if (selectedIsPicture) offer(kDistortSelectedCaption, CropChoice::DistortSelected);
-        if (!geometry.firstCMYK) offer(kQuickCropCaption, CropChoice::QuickCrop);
+        offer(1021, CropChoice::CropSame);
+        offer(1022, CropChoice::DistortOut);
+        if (selectedIsPicture) offer(1029, CropChoice::DistortSelected);
+        if (!geometry.firstCMYK) offer(1023, CropChoice::QuickCrop);
         choice.defaultOption = 0;
         const std::optional<int> answer = ui.choose(choice);
         if (!answer || *answer < 0 || *answer >= static_cast<int>(meaning.size())) return 1;

@@ -16,12 +16,6 @@ namespace lumivex {
 
 class UiService;
 
-/// Captions of the buttons of dialog 134, in dialog order.
-inline constexpr const char* kCropSameCaption = "&Crop Images to Same Size";
-inline constexpr const char* kDistortOutCaption = "&Distort Images to Output Size";
-inline constexpr const char* kDistortSelectedCaption = "Distort to &Aspect Ratio of Selected Image ";
-inline constexpr const char* kQuickCropCaption = "&Quick Crop (Crop Images to Ouptut size)";
-
 /// Shape value of a picture: height x 1000 / width (integer division; 0 for no width).
 int shapeValue(std::int64_t width, std::int64_t height);
 

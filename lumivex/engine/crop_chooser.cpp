@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "engine/crop_chooser.h"
 
+#include "io/language.h"
 #include "io/ui_service.h"
 
 #include <algorithm>
@@ -72,10 +73,10 @@ bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFi
     if (!picture.fillSet) picture.fillColor = defaultFill;
     if (!needsCropChoice(picture.width, picture.height, outputShape)) return true;
     ChoiceSpec choice;
-    choice.title = "Choose how to crop the image";
+    choice.title = DialogText(199, 0);
     choice.text = picture.name;
     for (int i = 1; i <= 6; ++i)
-        choice.options.push_back("Choice " + std::to_string(i));
+        choice.options.push_back(DialogText(199, 5400 + i));
     choice.defaultOption = 1;
     const std::optional<int> answer = ui.choose(choice);
     if (!answer || *answer < 0 || *answer > 5) return false;

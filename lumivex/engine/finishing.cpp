@@ -2,6 +2,7 @@
 #include "engine/finishing.h"
 
 #include "engine/checks.h"
+#include "io/language.h"
 #include "io/save.h"
 #include "io/ui_service.h"
 
@@ -63,8 +64,7 @@ bool saveOutput(ProcessContext& context) {
 }
 
 void printOutput(ProcessContext& context) {
-    context.ui.message("Printing is not available in this version; save the picture and print the file.",
-                       "Print", Icon::Information);
+    context.ui.message(LangString(916), LangString(915), Icon::Information);
 }
 
 int finishRun(ProcessContext& context, int count, FinishMode mode) {
