@@ -3,10 +3,10 @@
 
 #include "engine/job_geometry.h"
 #include "engine/process_dialogs.h"
+#include "io/language.h"
 #include "io/ui_service.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace lumivex {
 namespace {
@@ -55,14 +55,11 @@ std::vector<std::string> boostChoiceList(const BoostInputs& inputs) {
         roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.width) * widthFactor;
     const std::int64_t levelOneHeight =
         roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.height) * widthFactor;
-    std::vector<std::string> lines{"No Boost"};
+    std::vector<std::string> lines{LangString(909)};
     for (int level = 2; level <= highest; ++level) {
-        char line[160];
-        std::snprintf(line, sizeof line, "Enhance=%d%c  (%d times the size w=%lld h=%lld)", level,
-                      level <= fullLevel ? '*' : ' ', level * level,
-                      static_cast<long long>(level * levelOneWidth),
-                      static_cast<long long>(level * levelOneHeight));
-        lines.emplace_back(line);
+        lines.push_back(LangFormat(910, {std::to_string(level), level <= fullLevel ? "*" : " ",
+                                         std::to_string(level * level), std::to_string(level * levelOneWidth),
+                                         std::to_string(level * levelOneHeight)}));
     }
     return lines;
 }

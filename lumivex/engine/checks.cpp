@@ -2,11 +2,11 @@
 #include "engine/checks.h"
 
 #include "io/language.h"
+#include "io/number_text.h"
 #include "io/ui_service.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace lumivex {
 namespace {
@@ -28,9 +28,7 @@ void showEntryError(int id, const std::string& name, UiService& ui) {
 } // namespace
 
 std::string formatG(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+    return formatNumber(value);
 }
 
 int shapeValue(std::int64_t width, std::int64_t height) {

@@ -18,12 +18,6 @@ namespace lumivex {
 
 class UiService;
 
-/// Captions of the buttons of dialog 134, in dialog order.
-inline constexpr const char* kCropSameCaption = "&Crop Images to Same Size";
-inline constexpr const char* kDistortOutCaption = "&Distort Images to Output Size";
-inline constexpr const char* kDistortSelectedCaption = "Distort to &Aspect Ratio of Selected Image ";
-inline constexpr const char* kQuickCropCaption = "&Quick Crop (Crop Images to Ouptut size)";
-
 /// Dialog 134: one button per way of treating pictures of unequal shape. Every button is
 /// shown; the two that may not apply are disabled.
 struct AspectChoice {

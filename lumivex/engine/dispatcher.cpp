@@ -7,6 +7,7 @@
 #include "engine/run_output.h"
 #include "engine/run_strategy.h"
 #include "engine/strip_plan.h"
+#include "io/dialog_texts.h"
 #include "io/language.h"
 #include "io/ui_service.h"
 
@@ -219,7 +220,7 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
         return reportWriteFailure(*path, ui);
     for (int t = 0; t < pictures; ++t)
         if (!openPicture(context, job, t, true, states[t])) return 1;
-    ui.status("Processing Files!");
+    ui.status(DialogText(159, kIdStatusLine));
     const LineProgress progress = progressWithAbort(ui);
     const std::int64_t rowBytes = g.fullWidth() * job.channels;
     for (std::int64_t outputRow = 0; outputRow < g.fullHeight(); ++outputRow) {
@@ -271,7 +272,7 @@ int resamplePictureInMemory(ProcessContext& context, ImageEntry& picture, int ch
     context.ui.showProgress(ProgressKind::Resampling);
     ImageEntry resampled;
     if (!createOutputPicture(resampled, sizes.widthNew, sizes.heightNew, picture.bits, context.ui)) return 1;
-    context.ui.status("Processing Image!");
+    context.ui.status(DialogText(212, kIdStatusLine));
     if (!eliminateBanding(pictureRaster(picture, channels), pictureRaster(resampled, channels),
                           sizes.intermediate, context.settings.directionVertical != 0,
                           progressWithAbort(context.ui)))
@@ -328,7 +329,7 @@ int resampleWrittenFile(ProcessContext& context, int channels) {
                                    context.geometry.outBits,
                                    runOutputOptions(context, true, finalRecord(fields))))
         return reportWriteFailure(path, context.ui);
-    context.ui.status("Processing Image!");
+    context.ui.status(DialogText(212, kIdStatusLine));
     FileRows input(source, source.width, channels);
     EntryRowOutput output(target);
     const int result = eliminateBandingRows(input, source.width, source.height, channels, sizes, output,

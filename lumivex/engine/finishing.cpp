@@ -2,6 +2,7 @@
 #include "engine/finishing.h"
 
 #include "engine/checks.h"
+#include "io/language.h"
 #include "io/save.h"
 #include "io/ui_service.h"
 
@@ -74,8 +75,7 @@ bool saveOutput(RunResult& result, const std::filesystem::path& path, UiService&
 }
 
 void printOutput(RunResult&, UiService& ui) {
-    ui.message("Printing is not available in this version; save the picture and print the file.", "Print",
-               Icon::Information);
+    ui.message(LangString(916), LangString(915), Icon::Information);
 }
 
 int finishRun(ProcessContext& context, int count, FinishMode mode) {

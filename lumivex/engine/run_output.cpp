@@ -43,8 +43,7 @@ bool refuseOversizedOutput(const JobGeometry& geometry, UiService& ui) {
 
 bool refuseEmptyOutput(const JobGeometry& geometry, UiService& ui) {
     if (geometry.widthPx > 0 && geometry.heightPx > 0) return false;
-    ui.message("The output size is empty: check the width, height and line screen.", LangString(152),
-               Icon::Error);
+    ui.message(LangString(918), LangString(152), Icon::Error);
     return true;
 }
 

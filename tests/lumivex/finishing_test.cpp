@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Finishing: the FINAL processing record in its forms, read back from the written
-// files by the record reader; SEP rules per strategy; saved resolution; automatic
-// Print; colour separations written next to the output.
+// Finishing: the FINAL processing record in its forms (also under a decimal-comma
+// locale), read back from the written files by the record reader; SEP rules per strategy; saved resolution;
+// automatic Print; colour separations written next to the output.
 #include "engine/finishing.h"
 #include "engine/process.h"
 
+#include "comma_decimal_locale.h"
 #include "flip_fixtures.h"
 #include "io/processing_record.h"
 #include "io/save.h"
@@ -41,8 +42,13 @@ TEST(FinishingTest, FinalRecordForms) {
     cm.separators = 0;
     cm.resampled = true;
     cm.resampleResolution = 118.11;
-    EXPECT_EQ(finalRecord(cm),
-              "FINAL: IMAGES=3 BOOST=2 LPCM=15.748 X=20.32cm Y=25.4cm LPI=40 HORZ SEP=0 RESAMPLE=118.11");
+    const std::string cmRecord =
+        "FINAL: IMAGES=3 BOOST=2 LPCM=15.748 X=20.32cm Y=25.4cm LPI=40 HORZ SEP=0 RESAMPLE=118.11";
+    EXPECT_EQ(finalRecord(cm), cmRecord);
+    // The window program runs with the user's locale; the reader of the record takes '.' only.
+    suite_testing::CommaDecimalLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ(finalRecord(cm), cmRecord);
 }
 
 // Two marked pictures of 16 x 12 in `folder` and their list.
