@@ -379,7 +379,6 @@ int runFlipDispatcher(ProcessContext& context) {
     const Strategy strategy = strategyForRun(context, horizontalAveraged);
     context.strategyUsed = strategy;
     context.resampled = false;
-    context.result = RunResult{};
     RunResult& result = context.result;
     const FlipJob job = makeJob(context);
     const int count = g.N;

@@ -89,6 +89,7 @@ int runSetUpProcess(ProcessContext& context, const ProcessSetup& setup, ProcessD
 
 int runProcess(ProcessContext& context, ProcessDialogs& dialogs) {
     ProgressClosedAtEnd progressClosed(context.ui);
+    context.result = RunResult{}; // a new command discards the result of the last one
     try {
         std::optional<ProcessSetup> setup = prepareProcess(context, dialogs);
         if (!setup || !setupProcess(context, *setup, dialogs)) return 1;

@@ -31,7 +31,8 @@ bool setupProcess(ProcessContext& context, ProcessSetup& setup, ProcessDialogs& 
 /// written or kept in context.result, 1 after a message, an abort or a cancel.
 int runSetUpProcess(ProcessContext& context, const ProcessSetup& setup, ProcessDialogs& dialogs);
 
-/// The Process command: prepare, setup and run; the progress dialog is closed at the end.
+/// The Process command: prepare, setup and run, into a fresh context.result; the progress
+/// dialog is closed at the end.
 int runProcess(ProcessContext& context, ProcessDialogs& dialogs);
 
 /// The Process command of a batch run: the headless dialogs over context.ui.
