@@ -228,6 +228,15 @@ std::optional<std::filesystem::path> saveProjectAs(const std::filesystem::path& 
     return path;
 }
 
+bool isProjectFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream file(path, std::ios::binary);
+    std::uint32_t signature = 0;
+    return file.read(reinterpret_cast<char*>(&signature), sizeof signature) &&
+           signature == kSettingsSignature;
+}
+
 std::optional<LoadedProject> loadProject(const std::filesystem::path& projectFile, UiService& ui) {
     const auto fail = [&](int message) -> std::optional<LoadedProject> {
         ui.message(LangFormat(message, {projectFile.string()}), LangString(189), Icon::Error);

@@ -301,6 +301,22 @@ TEST_F(ProjectFileTest, MissingFileChoices) {
     EXPECT_EQ(partial->entries[0].layers[0].name, (dir / "img/f1.png").string());
 }
 
+TEST_F(ProjectFileTest, ProjectsAreToldByTheirSignature) {
+    SettingsRecord working = SettingsRecord::defaults();
+    ASSERT_TRUE(saveProject(dir / "job.fpf", working, sampleList(), 0, ui));
+    std::filesystem::copy_file(dir / "job.fpf", dir / "renamed.tif");
+    std::ofstream(dir / "picture.fpf", std::ios::binary) << std::string("II*\0", 4) + std::string(2000, '\0');
+    std::ofstream(dir / "short.fpf", std::ios::binary) << std::string("\x09\xDE\x34", 3);
+    std::ofstream(dir / "reversed.fpf", std::ios::binary) << std::string("\xAC\x34\xDE\x09", 4);
+    std::filesystem::create_directory(dir / "folder.fpf");
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"job.fpf", true},       {"renamed.tif", true}, {"picture.fpf", false}, {"short.fpf", false},
+        {"reversed.fpf", false}, {"folder.fpf", false}, {"missing.fpf", false},
+    };
+    for (const auto& [name, project] : cases)
+        EXPECT_EQ(isProjectFile(dir / name), project) << name;
+}
+
 TEST_F(ProjectFileTest, SaveFailuresAndTheSaveDialog) {
     SettingsRecord working = SettingsRecord::defaults();
     const auto list = sampleList();
