@@ -21,6 +21,10 @@ std::optional<std::filesystem::path> HeadlessUiService::saveFile(const FileDialo
     return std::nullopt;
 }
 
+std::vector<std::filesystem::path> HeadlessUiService::openFiles(const FileDialogSpec&) {
+    return {};
+}
+
 void HeadlessUiService::status(const std::string&) {}
 
 void HeadlessUiService::progress(int, int) {}

@@ -133,12 +133,17 @@ ProjectLoadResult LoadProject(const std::filesystem::path& path, LenticorSession
         ClearViews(session.viewList, options);
         options = kept;
         for (int number = 1; number <= job.views; ++number) {
-            std::filesystem::path viewPath = file.getString(kViewsSection, std::to_string(number), "");
+            // Paths are read whole: the program wrote them, and a path cut at 259
+            // characters names another file (or none).
+            std::filesystem::path viewPath =
+                file.findWhole(kViewsSection, std::to_string(number)).value_or("");
             // Saved projects hold full paths; a relative one (a shipped or hand-written
             // project) is read from the project's own folder, not from wherever the
             // program happens to run.
             if (!viewPath.empty() && viewPath.is_relative()) viewPath = path.parent_path() / viewPath;
-            if (AddView(session.viewList, viewPath, ui, true) != AddViewResult::added) {
+            const ThumbnailBox box = session.viewList.thumbnailBox;
+            if (AddView(session.viewList, viewPath, ui, true, box.width, box.height) !=
+                AddViewResult::added) {
                 result.viewsLoaded = false;
                 return result;
             }

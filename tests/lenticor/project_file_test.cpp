@@ -167,6 +167,28 @@ TEST_F(ProjectLoadTest, ExposureKeptWithoutItsKeyAndPrintResolutionDefaultsToR) 
     EXPECT_DOUBLE_EQ(session.options.exposure, 0); // a present key is applied as read
 }
 
+// A view path longer than the 259 characters the profile functions read back: the
+// project loads with the view it was saved with.
+TEST_F(ProjectLoadTest, LongViewPathsComeBackWhole) {
+    std::filesystem::path longFolder = folder.root();
+    while (longFolder.string().size() < 300)
+        longFolder /= std::string(60, 'd');
+    const std::filesystem::path longView = longFolder / "view.png";
+    testing::writePicture(longView, 30, 20, 8, 50);
+    ASSERT_GT(longView.string().size(), 300u);
+    for (const std::filesystem::path& view : {longView, viewFile(2), viewFile(3), viewFile(4)})
+        ASSERT_EQ(AddView(session.viewList, view, ui), AddViewResult::added);
+    session.job.imageTypeId = 2;
+    ASSERT_TRUE(SaveProject(folder / "long.ini", session, ProjectKind::project));
+
+    LenticorSession loaded;
+    const auto result = LoadProject(folder / "long.ini", loaded, databases, ui, ProjectKind::project);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(result.viewsLoaded);
+    ASSERT_EQ(loaded.viewList.views.size(), 4u);
+    EXPECT_EQ(loaded.viewList.views[0].path, longView.string());
+}
+
 TEST_F(ProjectLoadTest, WidthOnlyTheHeightFollowsTheViews) {
     load("[Project file]\r\nImage Type=2\r\nWidth=10.004\r\nHight=99\r\n" + viewLines(4));
     EXPECT_DOUBLE_EQ(session.job.widthCm, 10.0);
