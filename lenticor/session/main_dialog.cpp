@@ -425,8 +425,9 @@ void MainDialogModel::closeBlankColourDialog(const BlankColourDialog& dialog, bo
 }
 
 QueueEditorModel& MainDialogModel::openQueueEditor() {
+    // The editor may delete any view: nothing is shown from the list while it is open.
     browser_.viewsChanged();
-    return queueEditor_.emplace(views(), options(), ui_, [this] { browser_.viewsChanged(); });
+    return queueEditor_.emplace(views(), options(), ui_);
 }
 
 void MainDialogModel::closeQueueEditor() {
@@ -436,27 +437,26 @@ void MainDialogModel::closeQueueEditor() {
     refreshViews(added);
 }
 
-SheetsEditor MainDialogModel::openSheetsEditor() {
+template <typename Record> DatabaseEditor<Record> MainDialogModel::openDatabaseEditor() {
     notedSheet_ = sheetPosition_;
     notedType_ = typePosition_;
-    return SheetsEditor(workspace_.databases, ui_);
+    return DatabaseEditor<Record>(workspace_.databases, ui_);
 }
 
-ImageTypesEditor MainDialogModel::openImageTypesEditor() {
-    notedSheet_ = sheetPosition_;
-    notedType_ = typePosition_;
-    return ImageTypesEditor(workspace_.databases, ui_);
-}
-
-void MainDialogModel::closeDatabaseEditor(SheetsEditor& editor) {
+template <typename Record> void MainDialogModel::closeDatabaseEditor(DatabaseEditor<Record>& editor) {
     editor.close();
-    afterDatabaseEditor();
+    const TypeDatabases& databases = workspace_.databases;
+    ReselectTypesAfterEdit(databases, notedSheet_, notedType_, job(), options());
+    sheetPosition_ = PositionAfterEdit(notedSheet_, databases.sheets.size());
+    typePosition_ = PositionAfterEdit(notedType_, databases.imageTypes.size());
+    followAngleSuggestion();
+    jobChanged();
 }
 
-void MainDialogModel::closeDatabaseEditor(ImageTypesEditor& editor) {
-    editor.close();
-    afterDatabaseEditor();
-}
+template SheetsEditor MainDialogModel::openDatabaseEditor<lentSheet>();
+template ImageTypesEditor MainDialogModel::openDatabaseEditor<imgType>();
+template void MainDialogModel::closeDatabaseEditor<lentSheet>(SheetsEditor&);
+template void MainDialogModel::closeDatabaseEditor<imgType>(ImageTypesEditor&);
 
 void MainDialogModel::closeLanguageDialog(int chosen, bool ok) {
     storedLanguage_ = CloseLanguageDialog(storedLanguage_, chosen == 1 ? 1 : 0, ok, ui_);
@@ -557,15 +557,6 @@ template <typename Run> void MainDialogModel::runLong(Run&& run) {
         ~EndOfRun() { busy = false; }
     } endOfRun{busy_};
     run();
-}
-
-void MainDialogModel::afterDatabaseEditor() {
-    const TypeDatabases& databases = workspace_.databases;
-    ReselectTypesAfterEdit(databases, notedSheet_, notedType_, job(), options());
-    sheetPosition_ = PositionAfterEdit(notedSheet_, databases.sheets.size());
-    typePosition_ = PositionAfterEdit(notedType_, databases.imageTypes.size());
-    followAngleSuggestion();
-    jobChanged();
 }
 
 void MainDialogModel::jobChanged() {

@@ -189,19 +189,20 @@ public:
     /// flip dialog does afterwards.
     BlankColourDialog blankColourDialog() const { return BlankColourDialog(workspace_.session.options); }
     void closeBlankColourDialog(const BlankColourDialog& dialog, bool ok);
-    /// The queue editor works on the view list directly; the preview lets go of the
-    /// views at every change.
+    /// The queue editor works on the view list directly: while it is open the preview
+    /// shows nothing, the anaglyph frames are released and Play is stopped.
     QueueEditorModel& openQueueEditor();
     /// After the editor: list 1167, the view size when files were added, the slider
     /// and view 0.
     void closeQueueEditor();
-    /// The database editors (the positions of both lists are noted first).
-    SheetsEditor openSheetsEditor();
-    ImageTypesEditor openImageTypesEditor();
+    /// A database editor, SheetsEditor or ImageTypesEditor (the positions of both lists
+    /// are noted first).
+    template <typename Record> DatabaseEditor<Record> openDatabaseEditor();
+    SheetsEditor openSheetsEditor() { return openDatabaseEditor<lentSheet>(); }
+    ImageTypesEditor openImageTypesEditor() { return openDatabaseEditor<imgType>(); }
     /// Closes the editor (its save question) and chooses the noted positions again; an
     /// emptied database leaves empty lists and a job without that sheet or type.
-    void closeDatabaseEditor(SheetsEditor& editor);
-    void closeDatabaseEditor(ImageTypesEditor& editor);
+    template <typename Record> void closeDatabaseEditor(DatabaseEditor<Record>& editor);
     /// "Switch Language": the index that will be stored (selected in list 1124), and
     /// the dialog's end (message 104 when OK changed it).
     int storedLanguage() const { return storedLanguage_; }
@@ -230,7 +231,6 @@ private:
     void loadProject();
     void openHelp();
     template <typename Run> void runLong(Run&& run);
-    void afterDatabaseEditor();
     /// Recomputes the canvas arithmetic and its labels; runs after every change of the job.
     void jobChanged();
 

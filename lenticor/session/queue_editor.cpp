@@ -7,9 +7,8 @@
 
 namespace lenticor {
 
-QueueEditorModel::QueueEditorModel(ViewList& list, JobOptions& options, UiService& ui,
-                                   std::function<void()> listChanged)
-    : list_(list), editor_(list, options), ui_(ui), listChanged_(std::move(listChanged)) {}
+QueueEditorModel::QueueEditorModel(ViewList& list, JobOptions& options, UiService& ui)
+    : ViewQueueEditor(list, options), list_(list), ui_(ui) {}
 
 std::vector<std::string> QueueEditorModel::ColumnCaptions() {
     return SplitFields(Str(129), ';');
@@ -22,11 +21,6 @@ std::vector<QueueRow> QueueEditorModel::rows() const {
     return rows;
 }
 
-template <typename Change> void QueueEditorModel::change(Change&& change) {
-    change();
-    if (listChanged_) listChanged_();
-}
-
 void QueueEditorModel::add() {
     FileDialogSpec spec;
     spec.title = Str(130);
@@ -34,31 +28,10 @@ void QueueEditorModel::add() {
     spec.multipleSelection = true;
     spec.fileMustExist = true;
     spec.pathMustExist = true;
-    const std::vector<std::filesystem::path> chosen = ui_.openFiles(spec);
-    if (chosen.empty()) return;
     std::vector<std::string> paths;
-    for (const std::filesystem::path& path : chosen)
+    for (const std::filesystem::path& path : ui_.openFiles(spec))
         paths.push_back(path.string());
-    change([&] { editor_.addFiles(paths, ui_); });
-}
-
-void QueueEditorModel::duplicate() {
-    change([&] { editor_.duplicate(); });
-}
-void QueueEditorModel::remove() {
-    change([&] { editor_.remove(); });
-}
-void QueueEditorModel::moveUp() {
-    change([&] { editor_.moveUp(); });
-}
-void QueueEditorModel::moveDown() {
-    change([&] { editor_.moveDown(); });
-}
-void QueueEditorModel::invert() {
-    change([&] { editor_.invert(); });
-}
-void QueueEditorModel::clear() {
-    change([&] { editor_.clear(); });
+    if (!paths.empty()) addFiles(paths, ui_);
 }
 
 } // namespace lenticor

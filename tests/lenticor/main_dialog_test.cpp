@@ -289,78 +289,47 @@ TEST_F(MainDialogTest, CanvasSizeFollowsEveryChangeOfTheJob) {
         return labels() + " cm, " + std::to_string(g.bitmapWidth) + " x " + std::to_string(g.bitmapHeight) +
                " at R, " + std::to_string(g.finalWidth) + " x " + std::to_string(g.finalHeight);
     };
+    const auto marksOf2Cm = [&] {
+        MarksDialog marks = m.marksDialog();
+        for (const int edit :
+             {ids::kTopMarkEdit, ids::kBottomMarkEdit, ids::kLeftMarkEdit, ids::kRightMarkEdit})
+            marks.edited(edit, "2");
+        m.closeMarksDialog(marks, true);
+    };
+    const auto twoCopiesAcross = [&] {
+        ArrangementDialog copies = m.arrangementDialog();
+        copies.edited(ids::kCopiesAcrossEdit, "2");
+        ASSERT_TRUE(m.closeArrangementDialog(copies, true));
+    };
+    const auto horizontalStrips = [&] {
+        FlipSettingsDialog flip = m.flipSettingsDialog();
+        flip.horizontalOrientation = true;
+        m.closeFlipSettingsDialog(flip, true);
+    };
     const struct {
         const char* change;
-        std::function<void()> make;
+        std::optional<Step> step; // a control, or else a dialog
+        std::function<void()> dialog;
         bool changesCanvas;
     } changes[] = {
-        {"marks of 2 cm",
-         [&] {
-             MarksDialog marks = m.marksDialog();
-             for (const int edit :
-                  {ids::kTopMarkEdit, ids::kBottomMarkEdit, ids::kLeftMarkEdit, ids::kRightMarkEdit})
-                 marks.edited(edit, "2");
-             m.closeMarksDialog(marks, true);
-         },
-         true},
-        {"two copies across",
-         [&] {
-             ArrangementDialog copies = m.arrangementDialog();
-             copies.edited(ids::kCopiesAcrossEdit, "2");
-             ASSERT_TRUE(m.closeArrangementDialog(copies, true));
-         },
-         true},
-        {"image type of 4 pixels",
-         [&] {
-             apply({Step::choose, ids::kImageTypeList, "1"});
-         },
-         true},
-        {"sheet of 40 lpi",
-         [&] {
-             apply({Step::choose, ids::kSheetList, "1"});
-         },
-         true},
-        {"flip mode, vertical strips",
-         [&] {
-             apply({Step::choose, ids::kModeList, "1"});
-         },
-         false},
-        {"horizontal strips",
-         [&] {
-             FlipSettingsDialog flip = m.flipSettingsDialog();
-             flip.horizontalOrientation = true;
-             m.closeFlipSettingsDialog(flip, true);
-         },
-         true},
-        {"3D mode",
-         [&] {
-             apply({Step::choose, ids::kModeList, "0"});
-         },
-         true},
-        {"marks off",
-         [&] {
-             apply({Step::uncheck, ids::kAlignmentMarksCheck});
-         },
-         true},
-        {"canvas rotated by the suggested angle",
-         [&] {
-             apply({Step::check, ids::kRotateCanvasCheck});
-         },
-         true},
-        {"angle 0",
-         [&] {
-             apply({Step::type, ids::kAngleEdit, "0"});
-         },
-         true},
-        {"queue cleared",
-         [&] {
-             apply({Step::click, ids::kClearQueue});
-         },
-         true},
+        {"marks of 2 cm", std::nullopt, marksOf2Cm, true},
+        {"two copies across", std::nullopt, twoCopiesAcross, true},
+        {"image type of 4 pixels", Step{Step::choose, ids::kImageTypeList, "1"}, {}, true},
+        {"sheet of 40 lpi", Step{Step::choose, ids::kSheetList, "1"}, {}, true},
+        {"flip mode, vertical strips", Step{Step::choose, ids::kModeList, "1"}, {}, false},
+        {"horizontal strips", std::nullopt, horizontalStrips, true},
+        {"3D mode", Step{Step::choose, ids::kModeList, "0"}, {}, true},
+        {"marks off", Step{Step::uncheck, ids::kAlignmentMarksCheck}, {}, true},
+        {"canvas rotated by the suggested angle", Step{Step::check, ids::kRotateCanvasCheck}, {}, true},
+        {"angle 0", Step{Step::type, ids::kAngleEdit, "0"}, {}, true},
+        {"queue cleared", Step{Step::click, ids::kClearQueue}, {}, true},
     };
     for (const auto& change : changes) {
         const std::string before = canvas();
-        change.make();
+        if (change.step)
+            apply(*change.step);
+        else
+            change.dialog();
         EXPECT_EQ(canvas() != before, change.changesCanvas) << change.change << ": " << before;
     }
     EXPECT_EQ(labels(), "0.00 x 0.00");

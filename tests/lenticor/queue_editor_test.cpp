@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The queue editor's model: rows, the open dialog of "&Add...", and the report of
-// every change of the list.
+// The queue editor's model: rows and the open dialog of "&Add...".
 #include "session/queue_editor.h"
 
 #include "core/strings.h"
@@ -20,8 +19,7 @@ TEST(QueueEditor, RowsAddAndChangeReports) {
     list.thumbnailBox = {20, 20};
     JobOptions options;
     ScriptedUi ui;
-    int changes = 0;
-    QueueEditorModel editor(list, options, ui, [&] { ++changes; });
+    QueueEditorModel editor(list, options, ui);
     EXPECT_EQ(QueueEditorModel::ColumnCaptions(), (std::vector<std::string>{"#", "File name"}));
 
     editor.add(); // cancelled: nothing
@@ -32,13 +30,11 @@ TEST(QueueEditor, RowsAddAndChangeReports) {
     EXPECT_TRUE(spec.multipleSelection);
     EXPECT_TRUE(spec.fileMustExist);
     EXPECT_TRUE(spec.pathMustExist);
-    EXPECT_EQ(changes, 0);
     EXPECT_FALSE(editor.added());
 
     ui.openPaths.push_back({folder / "view10.tif", folder / "view9.tif", folder / "View1.tif"});
     editor.add();
     EXPECT_TRUE(editor.added());
-    EXPECT_EQ(changes, 1);
     EXPECT_EQ(editor.rows(),
               (std::vector<QueueRow>{
                   {"1", "View1.tif", false}, {"2", "view9.tif", false}, {"3", "view10.tif", false}}));
@@ -47,16 +43,16 @@ TEST(QueueEditor, RowsAddAndChangeReports) {
     EXPECT_EQ(FreeImage_GetHeight(list.views[0].thumbnail.get()), 10u);
 
     editor.select(2);
-    EXPECT_EQ(changes, 1); // selecting changes no entry
     editor.moveUp();
     EXPECT_EQ(editor.rows()[1], (QueueRow{"2", "view10.tif", true}));
     editor.deselect();
     editor.remove(); // no current entry
     EXPECT_EQ(editor.rows().size(), 3u);
-    for (const auto step :
-         {&QueueEditorModel::invert, &QueueEditorModel::duplicate, &QueueEditorModel::clear})
-        (editor.*step)();
-    EXPECT_EQ(changes, 6);
+    editor.invert();
+    EXPECT_EQ(editor.rows(),
+              (std::vector<QueueRow>{
+                  {"1", "view9.tif", false}, {"2", "view10.tif", false}, {"3", "View1.tif", false}}));
+    editor.clear();
     EXPECT_TRUE(editor.rows().empty());
 }
 
