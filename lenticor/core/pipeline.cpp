@@ -130,16 +130,11 @@ std::optional<std::filesystem::path> ChooseOutputPath(const LenticorSession& ses
     spec.title = Str(133);
     spec.filter = Str(132);
     spec.pathMustExist = true;
-    // The dialog cannot ask about the file that is really written: the extension changes
-    // after it closed. The question comes here, about the final name.
-    spec.overwritePrompt = false;
+    spec.overwritePrompt = false; // the extension changes after the dialog: asked below
     std::optional<std::filesystem::path> chosen = ui.saveFile(spec);
     if (!chosen || chosen->empty()) return std::nullopt;
     chosen->replace_extension(extension);
-    std::error_code error;
-    if (std::filesystem::exists(*chosen, error) &&
-        !ui.ask(StrFormat(960, chosen->string().c_str()), Buttons::yesNo, false))
-        return std::nullopt;
+    if (!ConfirmReplace(*chosen, ui)) return std::nullopt;
     return chosen;
 }
 

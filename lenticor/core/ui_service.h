@@ -61,6 +61,13 @@ protected:
     virtual void showMessage(const std::string& text, const std::string& details) = 0;
 };
 
+/// The save dialogs whose chosen name is changed afterwards (an extension replaced or
+/// added) cannot ask about the file that is really written; they ask nothing
+/// (`overwritePrompt` false) and the caller asks here about the final name. True when
+/// no file is there or the person says Yes to string 960 (Yes/No, default No); a
+/// folder of that name is no file to replace, and its write fails on its own.
+bool ConfirmReplace(const std::filesystem::path& path, UiService& ui);
+
 /// Batch runs: messages and questions go to standard error (a message's details on
 /// the lines after it), questions take their default button, status and progress are
 /// dropped, there is no save or open dialog, nothing is pumped.

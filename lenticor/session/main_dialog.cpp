@@ -296,10 +296,10 @@ void MainDialogModel::listChosen(int control, int position) {
         SetMode(job(), options(), position == 1);
         break;
     case ids::kSheetList:
-        chooseSheet(position);
+        chooseRecord(workspace_.databases.sheets, position, sheetPosition_, SelectSheet);
         break;
     case ids::kImageTypeList:
-        chooseImageType(position);
+        chooseRecord(workspace_.databases.imageTypes, position, typePosition_, SelectImageType);
         break;
     case ids::kInterpolationList:
         if (!validPosition(position, 3)) return;
@@ -501,19 +501,12 @@ void MainDialogModel::printResolutionTyped() {
     followAngleSuggestion();
 }
 
-void MainDialogModel::chooseSheet(int position) {
-    const auto& sheets = workspace_.databases.sheets;
-    if (!validPosition(position, sheets.size())) return;
-    SelectSheet(job(), options(), sheets[static_cast<std::size_t>(position)]);
-    sheetPosition_ = position;
-    followAngleSuggestion();
-}
-
-void MainDialogModel::chooseImageType(int position) {
-    const auto& types = workspace_.databases.imageTypes;
-    if (!validPosition(position, types.size())) return;
-    SelectImageType(job(), options(), types[static_cast<std::size_t>(position)]);
-    typePosition_ = position;
+template <typename Record>
+void MainDialogModel::chooseRecord(const std::vector<Record>& records, int position, int& shownPosition,
+                                   void (*select)(InterlaceJob&, JobOptions&, const Record&)) {
+    if (!validPosition(position, records.size())) return;
+    select(job(), options(), records[static_cast<std::size_t>(position)]);
+    shownPosition = position;
     followAngleSuggestion();
 }
 

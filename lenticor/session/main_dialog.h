@@ -224,8 +224,10 @@ private:
     void refreshViews(bool viewsAdded);
     void followAngleSuggestion();
     void printResolutionTyped();
-    void chooseSheet(int position);
-    void chooseImageType(int position);
+    /// A confirmed choice in list 1086 or 1088: the record goes into the job through `select`.
+    template <typename Record>
+    void chooseRecord(const std::vector<Record>& records, int position, int& shownPosition,
+                      void (*select)(InterlaceJob&, JobOptions&, const Record&));
     void calculate();
     void clearQueue();
     void loadProject();

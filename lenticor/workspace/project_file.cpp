@@ -101,10 +101,11 @@ bool SaveProjectAs(const LenticorSession& session, UiService& ui) {
     FileDialogSpec spec;
     spec.title = Str(134);
     spec.filter = Str(135);
-    spec.overwritePrompt = true;
+    spec.overwritePrompt = false; // ".ini" may be added after the dialog: asked below
     const auto chosen = ui.saveFile(spec);
     if (!chosen || chosen->empty()) return false;
     const std::filesystem::path path = ProjectSavePath(*chosen);
+    if (!ConfirmReplace(path, ui)) return false;
     if (SaveProject(path, session, ProjectKind::project)) return true;
     ui.message(StrFormat(121, path.string().c_str()));
     return false;

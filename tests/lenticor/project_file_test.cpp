@@ -2,6 +2,8 @@
 // Project files: the written bytes in key order, the loader's order and failures,
 // and the reading rules of the profile functions.
 #include "workspace/project_file.h"
+
+#include "core/strings.h"
 #include "workspace_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,18 @@ TEST(ProjectSave, SaveProjectDialogAppendsIniAndReportsFailures) {
     ASSERT_EQ(ui.saveDialogs.size(), 4u);
     EXPECT_EQ(ui.saveDialogs[0].title, "Save project");
     EXPECT_EQ(ui.saveDialogs[0].filter, "INI Files|*.INI|");
+    EXPECT_FALSE(ui.saveDialogs[0].overwritePrompt);
+    EXPECT_TRUE(ui.questions.empty());
+
+    // "kept" stands for kept.ini, which exists: it is replaced only after a Yes.
+    ui.savePaths = {folder / "kept", folder / "kept"};
+    ui.answers = {false, true};
+    EXPECT_FALSE(SaveProjectAs(session, ui));
+    EXPECT_EQ(readText(folder / "kept.ini"), "[Project file]\r\nLenticular Type=9\r\n");
+    EXPECT_TRUE(SaveProjectAs(session, ui));
+    EXPECT_EQ(readText(folder / "kept.ini").substr(0, 35), "[Project file]\r\nLenticular Type=3\r\n");
+    EXPECT_EQ(ui.questions,
+              std::vector<std::string>(2, StrFormat(960, (folder / "kept.ini").string().c_str())));
 }
 
 class ProjectLoadTest : public ::testing::Test {
