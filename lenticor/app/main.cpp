@@ -8,8 +8,9 @@
 #include "platform/freeimage_handles.h"
 #include "platform/settings_store.h"
 #include "platform/tiff_handles.h"
+#include "session/entry_form.h"
+#include "session/main_dialog.h"
 #include "workspace/batch.h"
-#include "workspace/command_line.h"
 #include "workspace/settings.h"
 
 #include <cstdio>
@@ -20,15 +21,16 @@ int main(int argc, char** argv) {
     platform::routeTiffErrorsToThreadMessages();
 
     platform::SettingsStore store{std::string(kProgramName)};
-    const int language = ReadLanguage(store);
+    const int language = StartupLanguage(store);
     SetLanguage(language);
 
-    const CommandLineRequest request = ParseCommandLine(SplitCommandLine(JoinArguments(argc, argv)));
+    const ProgramEntry entry = ChooseEntry(argc, argv);
+    const CommandLineRequest& request = entry.request;
     HeadlessUiService ui;
     Workspace workspace;
     StartWorkspace(workspace, ui, request, SettingsFilePath(true));
 
-    if (request.batchMode) {
+    if (entry.form == EntryForm::batch) {
         const int exitCode = RunBatch(workspace, request.projectPath, ui);
         WriteLanguage(store, language);
         return exitCode;
