@@ -2,6 +2,7 @@
 // Placement of the preview picture and its conversion to RGB rows.
 #include "session/preview.h"
 
+#include "core/standard_bitmap.h"
 #include "platform/freeimage_handles.h"
 
 namespace lenticor {
@@ -35,7 +36,7 @@ PreviewPlacement PlacePreview(int pictureWidth, int pictureHeight, int clientWid
 RgbPicture ToRgbPicture(FIBITMAP* bitmap) {
     if (!bitmap || !FreeImage_HasPixels(bitmap)) return {};
     if (FreeImage_GetImageType(bitmap) != FIT_BITMAP) {
-        const platform::FreeImageBitmap standard(FreeImage_ConvertToStandardType(bitmap, TRUE));
+        const platform::FreeImageBitmap standard = StandardCopy(bitmap);
         return standard ? ToRgbPicture(standard.get()) : RgbPicture{};
     }
     const unsigned bitsPerPixel = FreeImage_GetBPP(bitmap);

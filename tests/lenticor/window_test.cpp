@@ -308,8 +308,8 @@ fs::path writeProject(WorkFolder& folder, const std::vector<fs::path>& views) {
 
 TEST_F(WindowTest, CreateRunWritesTheBatchBytesWhileTheWindowStaysLive) {
     std::vector<fs::path> views;
-    for (int i = 0; i < 4; ++i)
-        views.push_back(view("v" + std::to_string(i) + ".png", static_cast<BYTE>(40 + 50 * i)));
+    for (const char* name : {"v0.png", "v1.png", "v2.png", "v3.png"})
+        views.push_back(view(name, static_cast<BYTE>(40 + 50 * views.size())));
     const fs::path project = writeProject(folder, views);
 
     testing::ScriptedUi batchUi;
