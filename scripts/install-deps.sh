@@ -20,6 +20,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   # dialogs and printing
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # Qt's own words (file dialogs, message-box buttons) in the programs' other languages
+  qt6-translations-l10n
   # tests and benchmarks (locales: a decimal-comma locale made for the number tests)
   libgtest-dev libgmock-dev libbenchmark-dev time locales
   # looking at the programs without a screen

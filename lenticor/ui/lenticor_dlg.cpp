@@ -3,6 +3,7 @@
 // worker thread, drops and the close rules.
 #include "ui/lenticor_dlg.h"
 
+#include "core/strings.h"
 #include "session/control_ids.h"
 #include "session/dialog_texts.h"
 #include "ui/dialog_openers.h"
@@ -73,6 +74,7 @@ CLenticorDlg::CLenticorDlg(platform::SettingsStore& languageStore, MainDialogSet
     if (!setup.openDocument) setup.openDocument = openWithDesktop;
     // The model reads the language first: every text below is in it.
     model_ = std::make_unique<MainDialogModel>(*ui_, languageStore, std::move(setup));
+    InstallQtTranslations(Language());
     setWindowTitle(Caption(kDialog, 0));
     setWindowIcon(ProgramIcon());
     setWindowFlags(windowFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
@@ -206,7 +208,10 @@ QLayout* CLenticorDlg::buildSizeGroup() {
         value->setMinimumWidth(70);
         valueLabels_[labelId] = value;
         controls_[labelId] = value;
-        grid->addWidget(new QLabel(Caption(kDialog, captionId), this), 4, column);
+        // The caption names the value for screen readers and is disabled with it.
+        auto* caption = BuddyLabel(Caption(kDialog, captionId), value, this);
+        fieldLabels_.push_back(caption);
+        grid->addWidget(caption, 4, column);
         grid->addWidget(value, 4, column + 1);
         column += 2;
     }
@@ -259,10 +264,11 @@ QLayout* CLenticorDlg::buildBrowser() {
     shift->addStretch(1);
 
     auto* column = new QVBoxLayout;
-    column->addWidget(preview_, 1);
+    column->addWidget(preview_);
     column->addLayout(arrows);
     column->addLayout(play);
     column->addLayout(shift);
+    column->addStretch(1);
     return column;
 }
 
@@ -279,7 +285,7 @@ QLayout* CLenticorDlg::buildViewList() {
     for (std::size_t i = 0; i < columns.size(); ++i)
         viewList_->setColumnWidth(static_cast<int>(i), columns[i].width);
     viewList_->header()->setStretchLastSection(false);
-    viewList_->setMinimumHeight(120);
+    viewList_->setMinimumHeight(160);
     controls_[ids::kViewListView] = viewList_;
 
     auto* buttons = new QVBoxLayout;
@@ -313,19 +319,22 @@ void CLenticorDlg::buildControls() {
     middle->addWidget(group(text_ids::kSheetGroup, buildSheetGroup(), this));
     middle->addWidget(group(text_ids::kSizeGroup, buildSizeGroup(), this));
     middle->addLayout(marks);
-    middle->addWidget(group(ids::kViewListView, buildViewList(), this), 1);
+    middle->addStretch(1);
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(group(text_ids::kOutputGroup, buildCommands(), this), 1);
     auto* menuRow = new QHBoxLayout;
     menuRow->addStretch(1);
-    menuRow->addWidget(InstallProgramMenu(this, *model_));
-    right->addLayout(menuRow);
+    menuRow->addWidget(InstallProgramMenu(this, *model_), 0, Qt::AlignBottom);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(group(text_ids::kBrowserGroup, buildBrowser(), this));
-    top->addLayout(middle, 1);
-    top->addLayout(right);
+    // The views and the job side by side, the commands on the right; the list of
+    // view files below them, as wide as the paths need.
+    auto* top = new QGridLayout;
+    top->addWidget(group(text_ids::kBrowserGroup, buildBrowser(), this), 0, 0);
+    top->addLayout(middle, 0, 1);
+    top->addWidget(group(text_ids::kOutputGroup, buildCommands(), this), 0, 2);
+    top->addWidget(group(ids::kViewListView, buildViewList(), this), 1, 0, 1, 2);
+    top->addLayout(menuRow, 1, 2);
+    top->setRowStretch(1, 1);
+    top->setColumnStretch(1, 1);
 
     auto* status = Numbered(new QLabel(this), ids::kStatusLabel);
     status->setAccessibleName(Caption(kDialog, ids::kStatusLabel));

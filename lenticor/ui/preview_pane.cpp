@@ -20,7 +20,8 @@ QImage ToQImage(const RgbPicture& picture) {
 }
 
 CPreviewPane::CPreviewPane(QSize clientSize, QWidget* parent) : QFrame(parent), clientSize_(clientSize) {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The pane paints every pixel itself: Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }

@@ -63,6 +63,7 @@ CLangDlg::CLangDlg(const std::vector<std::string>& languages, int current, QWidg
     for (const std::string& language : languages)
         list_->addItem(QString::fromStdString(language));
     list_->setCurrentIndex(current);
+    list_->setMinimumWidth(220);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuddyLabel(Caption(ids::kLanguageDialog, ids::kLanguageList), list_, this));
     layout->addWidget(list_);

@@ -4,11 +4,14 @@
 
 #include "session/dialog_texts.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -42,6 +45,19 @@ QLabel* BuddyLabel(const QString& caption, QWidget* field, QWidget* parent) {
 void ShowProgress(QProgressBar* bar, int position, int range) {
     bar->setRange(0, std::max(range, 1));
     bar->setValue(range > 0 ? std::clamp(position, 0, range) : 0);
+}
+
+void InstallQtTranslations(int language) {
+    static QTranslator russian; // lives as long as the application may use it
+    if (language != 1) {
+        QCoreApplication::removeTranslator(&russian);
+        return;
+    }
+    if (russian.isEmpty())
+        static_cast<void>(
+            russian.load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    // Without the translations installed Qt's dialogs stay English: nothing else changes.
+    if (!russian.isEmpty()) QCoreApplication::installTranslator(&russian);
 }
 
 QIcon ProgramIcon() {

@@ -37,6 +37,10 @@ QLabel* BuddyLabel(const QString& caption, QWidget* field, QWidget* parent);
 /// show its busy animation).
 void ShowProgress(QProgressBar* bar, int position, int range);
 
+/// Makes Qt's own dialogs (file dialogs, the buttons of message boxes) speak `language`
+/// (1 Russian) with the translations Qt ships; any other language takes them away.
+void InstallQtTranslations(int language);
+
 /// The program icon.
 QIcon ProgramIcon();
 
