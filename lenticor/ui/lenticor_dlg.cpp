@@ -472,12 +472,11 @@ void CLenticorDlg::finishRun() {
 // ---- Drops and closing ----------------------------------------------------------------
 
 void CLenticorDlg::dragEnterEvent(QDragEnterEvent* event) {
-    if (running_ || !event->mimeData()->hasUrls()) return event->ignore();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    dragMoveEvent(event);
 }
 
 void CLenticorDlg::dragMoveEvent(QDragMoveEvent* event) {
+    // Files are offered a copy; nothing is taken during a run.
     if (running_ || !event->mimeData()->hasUrls()) return event->ignore();
     event->setDropAction(Qt::CopyAction);
     event->accept();

@@ -11,6 +11,7 @@
 #include "session/control_ids.h"
 #include "session/dialog_texts.h"
 #include "session/entry_form.h"
+#include "ui/dialog_openers.h"
 #include "ui/preview_pane.h"
 #include "ui/program_menu.h"
 #include "ui/widgets.h"
@@ -271,11 +272,18 @@ TEST_F(WindowTest, EveryControlReachesTheModel) {
     EXPECT_TRUE(ui->onGuiThread == std::vector<bool>(ui->onGuiThread.size(), true));
 }
 
-TEST_F(WindowTest, ButtonsOfDialogsStillToComeAreDisabled) {
+TEST_F(WindowTest, ButtonsThatOpenADialogWaitForTheirDialog) {
     open({view("a.png").string()});
+    ui->messages.clear();
+    // The model would open these; each is enabled once the program has its dialog.
     for (int id : {ids::kMarksSize, ids::kNesting, ids::kSettings, ids::kEditQueue, ids::kOpenSheetDatabase,
-                   ids::kOpenImageTypeDatabase, ids::kAnimatedGif, ids::kPrintImage})
-        EXPECT_FALSE(control<QPushButton>(id)->isEnabled()) << id;
+                   ids::kOpenImageTypeDatabase, ids::kAnimatedGif}) {
+        ASSERT_TRUE(model().isEnabled(id)) << id;
+        const bool dialogThere = DialogOpenerFor(model().dialogOf(id)) != nullptr;
+        EXPECT_EQ(control<QPushButton>(id)->isEnabled(), dialogThere) << id;
+    }
+    // Print waits for a final image as well.
+    EXPECT_FALSE(control<QPushButton>(ids::kPrintImage)->isEnabled());
     for (int id : {ids::kCreateInterlaced, ids::kCreateBarrier, ids::kCalculate, ids::kClearQueue,
                    ids::kSaveProject, ids::kLoadProject, ids::kHelp})
         EXPECT_TRUE(control<QPushButton>(id)->isEnabled()) << id;
@@ -343,6 +351,10 @@ TEST_F(WindowTest, CreateRunWritesTheBatchBytesWhileTheWindowStaysLive) {
     fs::create_directories(folder / "out");
     QSignalSpy ended(window.get(), &CLenticorDlg::runEnded);
     click(ids::kCreateInterlaced);
+    // The click has returned while the run waits for its save dialog: the run works on
+    // a worker, and the window's own event loop answers it.
+    EXPECT_TRUE(window->runInProgress());
+    EXPECT_TRUE(ui->saveDialogs.empty());
     ASSERT_TRUE(waitForRun());
     EXPECT_EQ(ended.count(), 1);
     EXPECT_TRUE(ui->messages.empty()) << ui->messages.front();
