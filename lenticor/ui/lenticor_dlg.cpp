@@ -455,15 +455,14 @@ void CLenticorDlg::startRun(int id) {
     showEnabledStates();
     // From here to finishRun the model belongs to the worker; the window only shows the
     // status and progress the run sends through the UI service.
-    runThread_ = QThread::create([this, id] { model_->clicked(id); });
-    connect(runThread_, &QThread::finished, this, &CLenticorDlg::finishRun);
+    runThread_.reset(QThread::create([this, id] { model_->clicked(id); }));
+    connect(runThread_.get(), &QThread::finished, this, &CLenticorDlg::finishRun);
     runThread_->start();
 }
 
 void CLenticorDlg::finishRun() {
     runThread_->wait();
-    delete runThread_;
-    runThread_ = nullptr;
+    runThread_.reset();
     running_ = false;
     refresh();
     Q_EMIT runEnded();

@@ -107,7 +107,7 @@ private:
     QTreeWidget* viewList_ = nullptr;
     CPreviewPane* preview_ = nullptr;
     QTimer* playTimer_ = nullptr;
-    QThread* runThread_ = nullptr;
+    std::unique_ptr<QThread> runThread_; ///< the worker of the run under way
     int shownGeneration_ = -1;
     bool running_ = false;
     bool closing_ = false;
