@@ -8,6 +8,7 @@
 #include "platform/freeimage_handles.h"
 #include "platform/settings_store.h"
 #include "platform/tiff_handles.h"
+#include "qt_print/headless_printing.h"
 #include "workspace/batch.h"
 #include "workspace/command_line.h"
 #include "workspace/settings.h"
@@ -29,7 +30,11 @@ int main(int argc, char** argv) {
     StartWorkspace(workspace, ui, request, SettingsFilePath(true));
 
     if (request.batchMode) {
-        const int exitCode = RunBatch(workspace, request.projectPath, ui);
+        HeadlessPrinting printing; // a Qt application only when the project asks to print
+        const int exitCode = RunBatch(workspace, request.projectPath, ui,
+                                      [&printing](const LenticorSession& session, UiService& out) {
+                                          return printing.print(session, out);
+                                      });
         WriteLanguage(store, language);
         return exitCode;
     }
