@@ -20,7 +20,7 @@ bool usableAsIs(FIBITMAP* bitmap) {
 
 } // namespace
 
-PictureRowReader::PictureRowReader(FIBITMAP* bitmap) {
+PictureRowReader::PictureRowReader(FIBITMAP* bitmap, bool rgbOnly) {
     if (!bitmap || !FreeImage_HasPixels(bitmap)) return;
     if (!usableAsIs(bitmap)) {
         platform::FreeImageBitmap standard;
@@ -35,9 +35,8 @@ PictureRowReader::PictureRowReader(FIBITMAP* bitmap) {
     bitmap_ = bitmap;
     width_ = static_cast<int>(FreeImage_GetWidth(bitmap));
     height_ = static_cast<int>(FreeImage_GetHeight(bitmap));
-    format_ = FreeImage_GetBPP(bitmap) == 8 && FreeImage_GetColorType(bitmap) == FIC_MINISBLACK
-                  ? RowFormat::grey8
-                  : RowFormat::rgb8;
+    const bool greyRamp = FreeImage_GetBPP(bitmap) == 8 && FreeImage_GetColorType(bitmap) == FIC_MINISBLACK;
+    format_ = greyRamp && !rgbOnly ? RowFormat::grey8 : RowFormat::rgb8;
 }
 
 void PictureRowReader::read(int top, int count, PictureRows& band) const {

@@ -39,14 +39,14 @@ struct PictureRows {
 };
 
 /// Reads a bitmap's rows from the top. 8-bit pictures whose palette is the grey ramp
-/// read as grey8; other palettes, 24-bit and 32-bit pictures as rgb8 (CMYK as
-/// (255 - C)(255 - K) / 255 and so on, rounded; the fourth byte of other 32-bit
-/// pictures is left out). Other depths and pixel types are converted to 24 bits once,
-/// when the reader is made.
+/// read as grey8 (as rgb8 when asked for RGB only); other palettes, 24-bit and 32-bit pictures as rgb8 (CMYK
+/// as (255 - C)(255 - K) / 255 and so on, rounded; the fourth byte of other 32-bit pictures is left out).
+/// Other depths and pixel types are converted to 24 bits once, when the reader is made.
 class PictureRowReader {
 public:
-    /// `bitmap` stays the caller's and must outlive the reader.
-    explicit PictureRowReader(FIBITMAP* bitmap);
+    /// `bitmap` stays the caller's and must outlive the reader. With `rgbOnly` every
+    /// picture reads as rgb8.
+    explicit PictureRowReader(FIBITMAP* bitmap, bool rgbOnly = false);
 
     /// False for no bitmap, one without pixels, or one that could not be converted.
     bool valid() const { return bitmap_ != nullptr; }

@@ -55,26 +55,35 @@ TEST(PictureRowReader, ConvertsEveryKindOfPictureToTopDownRows) {
     const struct {
         const char* what;
         FIBITMAP* bitmap;
+        bool rgbOnly;
         RowFormat format;
         std::vector<std::uint8_t> bytes;
     } cases[] = {
-        {"grey", grey.get(), RowFormat::grey8, {20, 21, 10, 11, 0, 1}},
+        {"grey", grey.get(), false, RowFormat::grey8, {20, 21, 10, 11, 0, 1}},
+        {"grey as RGB",
+         grey.get(),
+         true,
+         RowFormat::rgb8,
+         {20, 20, 20, 21, 21, 21, 10, 10, 10, 11, 11, 11, 0, 0, 0, 1, 1, 1}},
         {"palette",
          paletted.get(),
+         false,
          RowFormat::rgb8,
          {204, 104, 4, 205, 105, 5, 202, 102, 2, 203, 103, 3, 200, 100, 0, 201, 101, 1}},
         {"24-bit",
          colour.get(),
+         false,
          RowFormat::rgb8,
          {20, 100, 200, 21, 100, 200, 10, 100, 200, 11, 100, 200, 0, 100, 200, 1, 100, 200}},
         {"32-bit with alpha",
          withAlpha.get(),
+         false,
          RowFormat::rgb8,
          {20, 100, 200, 21, 100, 200, 10, 100, 200, 11, 100, 200, 0, 100, 200, 1, 100, 200}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const PictureRowReader reader(c.bitmap);
+        const PictureRowReader reader(c.bitmap, c.rgbOnly);
         ASSERT_TRUE(reader.valid());
         EXPECT_EQ(reader.width(), 2);
         EXPECT_EQ(reader.height(), 3);

@@ -283,7 +283,10 @@ TEST_F(QtPrinting, BandsMeetWithoutAGap) {
     }
     const auto images = suite_testing::ExtractPdfImages(pdf, *this / "bands");
     ASSERT_EQ(images.size(), 5u);
-    EXPECT_EQ(rgbAt(images.front(), 0, 0), (std::array<int, 3>{255, 0, 0}));
+    // Each band holds its own rows (the row buffer is reused from band to band): red on
+    // top, green, blue at the bottom.
+    for (std::size_t i = 0; i < images.size(); ++i)
+        EXPECT_EQ(rgbAt(images[i], 0, 0), (std::array<int, 3>{i == 0 ? 255 : 0, i == 0 ? 0 : 255, 0})) << i;
     EXPECT_EQ(rgbAt(images.front(), 0, 1), (std::array<int, 3>{0, 255, 0}));
     EXPECT_EQ(rgbAt(images.back(), 99, 1), (std::array<int, 3>{0, 0, 255}));
 }
