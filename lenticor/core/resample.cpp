@@ -276,8 +276,8 @@ bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas,
     // resampling overlaps the compression; the writer makes every row either way.
     const std::int64_t height = FreeImage_GetHeight(prepared.final.get());
     const TiffWriteResult result =
-        WriteTiff(prepared.final.get(), path, settings.cmyk,
-                  [&](std::int64_t rowFromTop) { prepared.fillRow(height - 1 - rowFromTop); });
+        WritePicture(prepared.final.get(), path, PictureFormatOf(path), settings.cmyk,
+                     [&](std::int64_t rowFromTop) { prepared.fillRow(height - 1 - rowFromTop); });
     canvas.reset();
     if (!result) ui.message(StrFormat(901, path.string().c_str()), result.reason);
     session.finalImage = std::move(prepared.final);

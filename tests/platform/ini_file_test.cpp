@@ -37,6 +37,10 @@ TEST(IniFile, ReadsLikeTheProfileFunctions) {
     EXPECT_EQ(ini.getInt("Project file", "Bad", -1), 0);
     EXPECT_EQ(ini.getInt("Project file", "Missing", -1), -1);
     EXPECT_EQ(ini.getString("Long", "Value").size(), IniFile::kMaxValueLength);
+    EXPECT_EQ(ini.find("Long", "Value"), std::string(IniFile::kMaxValueLength, 'x'));
+    EXPECT_EQ(ini.findWhole("Long", "Value"), std::string(300, 'x')); // read back whole on request
+    EXPECT_EQ(ini.findWhole("project FILE", "name"), "quoted");
+    EXPECT_EQ(ini.findWhole("Long", "Missing"), std::nullopt);
     fs::remove(path);
 }
 
