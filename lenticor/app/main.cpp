@@ -6,6 +6,7 @@
 #include "platform/freeimage_handles.h"
 #include "platform/settings_store.h"
 #include "platform/tiff_handles.h"
+#include "qt_print/headless_printing.h"
 #include "session/entry_form.h"
 #include "ui/lenticor_dlg.h"
 #include "workspace/settings.h"
@@ -21,7 +22,11 @@ int main(int argc, char** argv) {
     const ProgramEntry entry = ChooseEntry(argc, argv);
     if (entry.form == EntryForm::batch) {
         HeadlessUiService ui;
-        return RunBatchForm(entry.request, store, SettingsFilePath(true), ui);
+        HeadlessPrinting printing; // a Qt application only when the project asks to print
+        return RunBatchForm(entry.request, store, SettingsFilePath(true), ui,
+                            [&printing](const LenticorSession& session, UiService& out) {
+                                return printing.print(session, out);
+                            });
     }
     QApplication application(argc, argv);
     CLenticorDlg window(store, MainDialogSetup::forProgram({}, {}), entry.request);

@@ -148,6 +148,7 @@ struct LenticorSession {
     JobOptions options;
     ViewList viewList;
     platform::FreeImageBitmap finalImage;
+    int printPosition = 0; ///< 0 (top left) to 8 (bottom right); kept for the program run, not saved
 };
 
 } // namespace lenticor

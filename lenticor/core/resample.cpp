@@ -207,6 +207,10 @@ PreparedResample prepareResample(FIBITMAP* canvasBitmap, const ResampleSettings&
             !FreeImage_CreateICCProfile(final, profile->data, static_cast<long>(profile->size)))
             ui.message("Couldn't create ICC profile!");
     }
+    // Like the views it came from, a CMYK final image says it holds ink, so that printing
+    // and previews convert it instead of taking C, M, Y, K for B, G, R, A.
+    if (settings.cmyk && FreeImage_GetBPP(final) == 32)
+        FreeImage_GetICCProfile(final)->flags |= FIICC_COLOR_IS_CMYK;
     const unsigned dotsPerMetre =
         static_cast<unsigned>(std::max<long long>(0, RoundHalfAway(settings.printResolution * 100 / 2.54)));
     FreeImage_SetDotsPerMeterX(final, dotsPerMetre);

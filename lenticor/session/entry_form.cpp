@@ -4,7 +4,6 @@
 
 #include "core/strings.h"
 #include "session/main_dialog.h"
-#include "workspace/batch.h"
 #include "workspace/settings.h"
 
 namespace lenticor {
@@ -17,12 +16,12 @@ ProgramEntry ChooseEntry(int argc, const char* const* argv) {
 }
 
 int RunBatchForm(const CommandLineRequest& request, platform::SettingsStore& languageStore,
-                 const std::filesystem::path& settingsFile, UiService& ui) {
+                 const std::filesystem::path& settingsFile, UiService& ui, const BatchPrintStep& print) {
     const int language = StartupLanguage(languageStore);
     SetLanguage(language);
     Workspace workspace;
     StartWorkspace(workspace, ui, request, settingsFile);
-    const int exitCode = RunBatch(workspace, request.projectPath, ui);
+    const int exitCode = RunBatch(workspace, request.projectPath, ui, print);
     WriteLanguage(languageStore, language);
     return exitCode;
 }

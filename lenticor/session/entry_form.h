@@ -6,6 +6,7 @@
 
 #include "core/ui_service.h"
 #include "platform/settings_store.h"
+#include "workspace/batch.h"
 #include "workspace/command_line.h"
 
 #include <filesystem>
@@ -28,9 +29,10 @@ struct ProgramEntry {
 ProgramEntry ChooseEntry(int argc, const char* const* argv);
 
 /// The batch form, headless: the language from `languageStore`, start-up with the
-/// settings file `settingsFile`, the batch run of the request's project, the language
-/// written back. Returns the batch run's exit code.
+/// settings file `settingsFile`, the batch run of the request's project (printed with
+/// `print` when it asks for it), the language written back. Returns the batch run's
+/// exit code.
 int RunBatchForm(const CommandLineRequest& request, platform::SettingsStore& languageStore,
-                 const std::filesystem::path& settingsFile, UiService& ui);
+                 const std::filesystem::path& settingsFile, UiService& ui, const BatchPrintStep& print = {});
 
 } // namespace lenticor

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Pictures of every pixel type brought to 8 bits per channel and to grey, and a 16-bit
-// PNG used as a view: it gets its thumbnail and is interlaced like any other.
+// PNG used as a view: it gets its thumbnail, is interlaced and shown like any other.
 #include "core/standard_bitmap.h"
 
 #include "core/interlace_job.h"
 #include "core/pipeline.h"
+#include "session/preview.h"
 #include "workspace_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,11 @@ TEST(StandardBitmap, SixteenBitPngIsAViewLikeAnyOther) {
     EXPECT_EQ(FreeImage_GetBPP(loaded.get()), 8u);
     EXPECT_EQ(FreeImage_GetScanLine(loaded.get(), 10)[10], 128);
     EXPECT_TRUE(ui.messages.empty());
+
+    // A window shows it too.
+    const RgbPicture shown = ToRgbPicture(deep.get());
+    ASSERT_EQ(shown.width, 40);
+    EXPECT_EQ(shown.row(3)[0], 128);
 }
 
 } // namespace
