@@ -9,12 +9,45 @@
 #include "project/project_file.h"
 #include "session/control_ids.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace lumivex {
 namespace {
 
 constexpr const char* kTitleLineScreens = "    10/15/20/30/40/50/60";
+
+// The controls whose enable rule is one of the file list's.
+constexpr std::pair<int, bool ListButtons::*> kListRules[] = {
+    {ids::kAdd, &ListButtons::add},
+    {ids::kDelete, &ListButtons::remove},
+    {ids::kUp, &ListButtons::up},
+    {ids::kDown, &ListButtons::down},
+    {ids::kDuplicate, &ListButtons::duplicate},
+    {ids::kSort, &ListButtons::sort},
+    {ids::kInvertOrder, &ListButtons::invert},
+    {ids::kFileInfo, &ListButtons::fileInfo},
+    {ids::kClearAll, &ListButtons::clearAll},
+    {ids::kNewImage, &ListButtons::newImage},
+    {ids::kInsertAnim, &ListButtons::insertAnim},
+    {ids::kTransparency, &ListButtons::transparency},
+    {ids::kProcess, &ListButtons::process},
+    {ids::kCalcOutput, &ListButtons::calcOutput},
+};
+
+// The buttons that are commands of the file list itself.
+constexpr std::pair<int, void (FileList::*)()> kListCommands[] = {
+    {ids::kDelete, &FileList::deleteSelected},
+    {ids::kUp, &FileList::moveUp},
+    {ids::kDown, &FileList::moveDown},
+    {ids::kDuplicate, &FileList::duplicate},
+    {ids::kSort, &FileList::sort},
+    {ids::kInvertOrder, &FileList::invert},
+    {ids::kClearAll, &FileList::clear},
+    {ids::kNewImage, &FileList::insertNewImage},
+    {ids::kInsertAnim, &FileList::insertAnimation},
+};
 
 // Sets a flag for the life of a scope, however the scope ends.
 class FlagSet {
@@ -50,43 +83,12 @@ std::string MainDialogModel::aboutItemText() const {
 
 bool MainDialogModel::enabled(int id) const {
     if (running_) return false;
-    const ListButtons b = list_.buttons();
-    switch (id) {
-    case ids::kAdd:
-        return b.add;
-    case ids::kDelete:
-        return b.remove;
-    case ids::kUp:
-        return b.up;
-    case ids::kDown:
-        return b.down;
-    case ids::kDuplicate:
-        return b.duplicate;
-    case ids::kSort:
-        return b.sort;
-    case ids::kInvertOrder:
-        return b.invert;
-    case ids::kFileInfo:
-        return b.fileInfo;
-    case ids::kClearAll:
-        return b.clearAll;
-    case ids::kNewImage:
-        return b.newImage;
-    case ids::kInsertAnim:
-        return b.insertAnim;
-    case ids::kTransparency:
-        return b.transparency;
-    case ids::kProcess:
-        return b.process;
-    case ids::kCalcOutput:
-        return b.calcOutput;
-    case ids::kSave:
-        return results_.saveEnabled();
-    case ids::kPrint:
-        return results_.printEnabled();
-    default:
-        return true;
-    }
+    if (id == ids::kSave) return results_.saveEnabled();
+    if (id == ids::kPrint) return results_.printEnabled();
+    const ListButtons buttons = list_.buttons();
+    for (const auto& [control, rule] : kListRules)
+        if (control == id) return buttons.*rule;
+    return true;
 }
 
 bool MainDialogModel::visible(int id) const {
@@ -118,41 +120,20 @@ void MainDialogModel::listChanged() {
 }
 
 bool MainDialogModel::runListCommand(int id) {
-    if (running_ || !enabled(id)) return false;
-    switch (id) {
-    case ids::kDelete:
-        list_.deleteSelected();
-        break;
-    case ids::kUp:
-        list_.moveUp();
-        break;
-    case ids::kDown:
-        list_.moveDown();
-        break;
-    case ids::kDuplicate:
-        list_.duplicate();
-        break;
-    case ids::kSort:
-        list_.sort();
-        break;
-    case ids::kInvertOrder:
-        list_.invert();
-        break;
-    case ids::kClearAll:
-        list_.clear();
-        session_.currentProject.clear();
-        break;
-    case ids::kNewImage:
-        list_.insertNewImage();
-        break;
-    case ids::kInsertAnim:
-        list_.insertAnimation();
-        break;
-    default:
-        return false;
-    }
+    const auto found = std::find_if(std::begin(kListCommands), std::end(kListCommands),
+                                    [id](const auto& command) { return command.first == id; });
+    if (found == std::end(kListCommands) || running_ || !enabled(id)) return false;
+    (list_.*found->second)();
+    if (id == ids::kClearAll) session_.currentProject.clear();
     listChanged();
     return true;
+}
+
+std::vector<int> MainDialogModel::listCommandIds() {
+    std::vector<int> found;
+    for (const auto& command : kListCommands)
+        found.push_back(command.first);
+    return found;
 }
 
 int MainDialogModel::addFiles(UiService& ui) {

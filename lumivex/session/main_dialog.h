@@ -62,6 +62,8 @@ public:
     /// kInvertOrder, kClearAll (which also forgets the current project), kNewImage,
     /// kInsertAnim. False for another id.
     bool runListCommand(int id);
+    /// The ids runListCommand() takes.
+    static std::vector<int> listCommandIds();
     /// "&Add": the open dialog (filter 186 showing "Graphic Files", several files), the
     /// files inserted after the selection. Returns the number inserted.
     int addFiles(UiService& ui);

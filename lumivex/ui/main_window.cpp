@@ -174,8 +174,7 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::registerOwnCommands() {
-    for (const int id : {ids::kDelete, ids::kUp, ids::kDown, ids::kDuplicate, ids::kSort, ids::kInvertOrder,
-                         ids::kClearAll, ids::kNewImage, ids::kInsertAnim}) {
+    for (const int id : MainDialogModel::listCommandIds()) {
         handlers_[id] = [this, id] {
             model_.runListCommand(id);
             refresh();
