@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace lumivex {
@@ -141,10 +142,7 @@ void MainWindow::buildControls() {
 void MainWindow::buildMenus() {
     QMenuBar* bar = menuBar();
     auto addCommand = [this](QMenu* menu, int command) {
-        QAction* action = menu->addAction(qText(MenuText(ids::kMainMenu, command)));
-        action->setObjectName(controlName(command));
-        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
-        actions_[command] = action;
+        addCommandAction(menu, command, qText(MenuText(ids::kMainMenu, command)));
     };
     auto addPopup = [this](QWidget* parent, int popup) {
         auto* menu = new QMenu(qText(MenuText(ids::kMainMenu, popup)), parent);
@@ -209,9 +207,18 @@ bool MainWindow::runCommand(int command) {
     return true;
 }
 
+QAction* MainWindow::addCommandAction(QMenu* menu, int command, const QString& text) {
+    QAction* action = menu->addAction(text);
+    action->setObjectName(controlName(command));
+    connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+    actions_[command] = action;
+    action->setEnabled(controlEnabled(command));
+    return action;
+}
+
 QAction* MainWindow::menuAction(int command) const {
     const auto found = actions_.find(command);
-    return found == actions_.end() ? nullptr : found->second;
+    return found == actions_.end() ? nullptr : found->second.data();
 }
 
 QMenu* MainWindow::popupMenu(int popup) const {
@@ -250,8 +257,8 @@ void MainWindow::refresh() {
         button->setEnabled(controlEnabled(id));
     }
     for (const auto& [command, action] : actions_)
-        action->setEnabled(controlEnabled(command));
-    actions_.at(ids::kAbout)->setText(qText(model_.aboutItemText()));
+        if (action) action->setEnabled(controlEnabled(command));
+    if (QAction* about = menuAction(ids::kAbout)) about->setText(qText(model_.aboutItemText()));
 }
 
 void MainWindow::selectionChangedByPerson(int row) {

@@ -15,6 +15,7 @@
 #include "session/main_dialog.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <filesystem>
 #include <functional>
@@ -54,6 +55,9 @@ public:
     bool runCommand(int command);
     /// The menu item of `command` in menu 141, or null.
     QAction* menuAction(int command) const;
+    /// Adds a menu item running `command` to `menu` (a pop-up of menu 141, such as the
+    /// recent projects); it is enabled and disabled with the other commands.
+    QAction* addCommandAction(QMenu* menu, int command, const QString& text);
     /// A pop-up of menu 141 (kMenuProject ... kMenuHelp of io/dialog_texts.h), or null.
     QMenu* popupMenu(int popup) const;
 
@@ -85,8 +89,8 @@ private:
     UiService* ui_;
     ProcessDialogsFactory processDialogs_;
     std::map<int, CommandHandler> handlers_;
-    std::map<int, QAbstractButton*> buttons_; // by control number
-    std::map<int, QAction*> actions_;         // by command number
+    std::map<int, QAbstractButton*> buttons_;  // by control number
+    std::map<int, QPointer<QAction>> actions_; // by command number; a pop-up may delete its items
     std::map<int, QMenu*> popups_;
     QListWidget* list_ = nullptr;
     std::filesystem::path pendingProject_;
