@@ -113,6 +113,14 @@ TEST(MainDialog, ADropHoldingAProjectOpensItAndInsertsNothingElse) {
     EXPECT_EQ(model.list().count(), 0);
     EXPECT_TRUE(model.session().currentProject.empty());
     EXPECT_TRUE(ui.messages.empty());
+
+    // Near the limit the selection moves by the files inserted, not by those dropped.
+    model.drop(std::vector<std::filesystem::path>(kMaxListEntries - 1, pictures[0]), ui);
+    model.select(0);
+    EXPECT_EQ(model.drop({pictures[1], pictures[2], pictures[3]}, ui).inserted, 1);
+    EXPECT_EQ(model.list().count(), kMaxListEntries);
+    EXPECT_EQ(model.list().selection(), 1);
+    EXPECT_EQ(model.entries()[1].name, pictures[1].string());
 }
 
 TEST(MainDialog, AddOffersGraphicFilesFromTheFileList) {
