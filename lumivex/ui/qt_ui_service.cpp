@@ -2,7 +2,9 @@
 #include "ui/qt_ui_service.h"
 
 #include "io/language.h"
+#include "project/project_file.h"
 #include "session/file_filters.h"
+#include "ui/missing_file_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/widgets.h"
 
@@ -88,6 +90,7 @@ Answer QtUiService::ask(const std::string& text, const std::string& title, Icon 
 }
 
 std::optional<int> QtUiService::choose(const ChoiceSpec& choice) {
+    if (choice.dialog == kMissingFileDialog) return askMissingFile(choice, window_);
     QDialog dialog(window_);
     dialog.setWindowTitle(qText(choice.title));
     auto* layout = new QVBoxLayout(&dialog);
