@@ -112,7 +112,7 @@ bool MainDialogModel::checked(int command) const {
 }
 
 int MainDialogModel::recentCommand(int index) const {
-    return session_.recent.paths().empty() ? ids::kRecentNone : ids::kRecentFirst + index;
+    return session_.recent.paths().empty() ? ids::kRecentNone : RecentProjects::commandId(index);
 }
 
 int MainDialogModel::fileInfoDialog() const {

@@ -2,7 +2,9 @@
 // The main window on the offscreen platform: Process and Save from its buttons write
 // what the headless run writes, a run keeps the window from closing, drops of projects
 // and pictures, names of the controls and the commands that other dialogs register,
-// German captions, and the Cancel of a progress window.
+// German captions, the Cancel of a progress window, and menu 141: projects and the
+// recent list, the modes, the Options dialog with its units, the missing-file dialog and
+// the help viewer.
 #include "io/dialog_texts.h"
 #include "io/language.h"
 #include "picture_fixtures.h"
@@ -11,19 +13,25 @@
 #include "project/project_file.h"
 #include "scripted_ui.h"
 #include "session/control_ids.h"
+#include "ui/help_viewer.h"
 #include "ui/main_window.h"
+#include "ui/menu_dialogs.h"
 #include "ui/progress_window.h"
 #include "ui/qt_ui_service.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -56,6 +64,26 @@ protected:
         for (int i = 0; i < list->count(); ++i)
             shown << list->item(i)->text();
         return shown;
+    }
+
+    // Runs `act` on the modal dialog that the next call opens, once it is shown.
+    static void onNextModal(std::function<void(QWidget&)> act) {
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            timer->stop();
+            timer->deleteLater();
+            act(*modal);
+        });
+        timer->start(5);
+    }
+
+    static QStringList recentItems(MainWindow& window) {
+        QStringList items;
+        for (QAction* action : window.popupMenu(kMenuRecentProjects)->actions())
+            items << action->text() + (action->isEnabled() ? "" : " (disabled)");
+        return items;
     }
 
 private:
@@ -268,6 +296,187 @@ TEST_F(MainWindowTest, CancelOfAProgressWindowAsksTheRunToAbortOnce) {
     EXPECT_FALSE(ui.pump());
     ui.showProgress(ProgressKind::None);
     EXPECT_EQ(ui.progressWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, RecentProjectsFollowOpenAndSaveAndOpenTheirProject) {
+    TempFolder folder;
+    const auto first = writeProject(folder, testing::smallFlipSettings(), {}, "first.fpf");
+    const auto saved = folder / "R&D.fpf";
+    ScriptedUi ui;
+    MainDialogModel model{Session{}};
+    MainWindow window(model, ui);
+    EXPECT_EQ(recentItems(window), QStringList{"None (disabled)"});
+
+    ui.openPaths = {first};
+    window.menuAction(ids::kOpenProject)->trigger();
+    const QString firstItem = QString::fromStdString(first.string());
+    EXPECT_EQ(recentItems(window), QStringList{"&1 " + firstItem});
+    ui.savePaths = {saved};
+    window.menuAction(ids::kSaveProject)->trigger();
+    ASSERT_TRUE(isProjectFile(saved));
+    EXPECT_EQ(model.session().currentProject, saved);
+    const QString savedItem = QString::fromStdString(folder.path().string()) + "/R&&D.fpf";
+    EXPECT_EQ(recentItems(window), (QStringList{"&1 " + savedItem, "&2 " + firstItem}));
+
+    window.menuAction(RecentProjects::commandId(1))->trigger();
+    EXPECT_EQ(model.session().currentProject, first);
+    EXPECT_EQ(recentItems(window), (QStringList{"&1 " + firstItem, "&2 " + savedItem}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MainWindowTest, ModeCommandsSwitchTitleMenusAndButtons) {
+    struct Case {
+        int mode;
+        int command;
+        int after;
+        const char* title;
+    };
+    const Case cases[] = {
+        {17, ids::kToBarrier, 18, "Grillex!"}, {18, ids::kToBarrier, 17, "Lumivex!"},
+        {16, ids::kToBarrier, 18, "Grillex!"}, {16, ids::kMode3d, 1, "Lumivex!"},
+        {1, ids::kMode3d, 17, "Lumivex!"},     {2, ids::kMode3d, 18, "Grillex!"},
+    };
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        Session session;
+        session.working = SettingsRecord::defaults();
+        session.working.modeFlags = static_cast<std::int16_t>(c.mode);
+        MainDialogModel model(std::move(session));
+        MainWindow window(model, ui);
+        window.menuAction(c.command)->trigger();
+        EXPECT_EQ(model.session().working.modeFlags, c.after) << c.mode;
+        EXPECT_EQ(window.windowTitle(), QString(c.title) + " 4.3    10/15/20/30/40/50/60") << c.mode;
+        EXPECT_EQ(window.menuAction(ids::kAbout)->text(), QString("&About ") + c.title) << c.mode;
+        EXPECT_EQ(window.menuAction(ids::kToBarrier)->isChecked(), (c.after & kModeBarrier) != 0) << c.mode;
+        EXPECT_EQ(window.menuAction(ids::kMode3d)->isChecked(), (c.after & kMode3d) != 0) << c.mode;
+        EXPECT_EQ(control(window, ids::kInsertAnim)->isVisibleTo(&window), (c.after & kMode3d) != 0)
+            << c.mode;
+    }
+}
+
+TEST_F(MainWindowTest, OptionsOkKeepsTheModeAndUnitsShowConvertedValues) {
+    ScriptedUi ui;
+    Session session;
+    session.defaults = session.working = SettingsRecord::defaults();
+    MainDialogModel model(std::move(session));
+    MainWindow window(model, ui);
+    int hookCalls = 0;
+    OptionsHooks hooks;
+    hooks.separators = [&hookCalls](SettingsRecord& settings, QWidget*) {
+        ++hookCalls;
+        settings.useSeparators = 1;
+        return true;
+    };
+    registerMenuDialogs(window, hooks);
+    window.menuAction(ids::kToBarrier)->trigger();
+    ASSERT_EQ(model.session().working.modeFlags, 18);
+
+    QStringList seen;
+    onNextModal([&seen](QWidget& dialog) {
+        auto text = [&dialog](int id) { return control<QLineEdit>(dialog, id)->text(); };
+        seen << dialog.objectName() << text(1015) << text(1035);
+        control(dialog, 1031)->click(); // the scripted person answers Yes
+        seen << text(1015) << text(1013) << text(1035) << control<QLineEdit>(dialog, 1035)->accessibleName();
+        control(dialog, 1030)->click();
+        seen << text(1015) << text(1035) << control<QLineEdit>(dialog, 1035)->accessibleName();
+        EXPECT_FALSE(control(dialog, 1295)->isEnabled()) << "no alignment-mark dialog given";
+        control(dialog, 1179)->click();
+        EXPECT_TRUE(control(dialog, 1178)->isChecked()) << "the separator dialog's change shows";
+        control<QLineEdit>(dialog, 1015)->setText("9");
+        Q_EMIT control<QLineEdit>(dialog, 1015)->textEdited("9");
+        control(dialog, 1)->click();
+    });
+    window.runCommand(ids::kOptions);
+    EXPECT_EQ(seen, (QStringList{"dlg141", "8", "40", "20.32", "25.4", "15.748", "Barriers (bpcm):", "8",
+                                 "40", "Barriers (bpi):"}));
+    EXPECT_EQ(hookCalls, 1);
+    const Session& after = model.session();
+    EXPECT_EQ(after.working.modeFlags, 18) << "Options OK keeps the working mode";
+    EXPECT_EQ(after.working.outputWidth, 9.0);
+    EXPECT_EQ(after.defaults.outputWidth, 9.0);
+    EXPECT_EQ(after.working.useSeparators, 1);
+    EXPECT_EQ(window.windowTitle(), "Grillex! 4.3    10/15/20/30/40/50/60");
+
+    // Cancel changes nothing.
+    onNextModal([](QWidget& dialog) {
+        control<QLineEdit>(dialog, 1015)->setText("3");
+        Q_EMIT control<QLineEdit>(dialog, 1015)->textEdited("3");
+        control(dialog, 2)->click();
+    });
+    window.runCommand(ids::kOptions);
+    EXPECT_EQ(model.session().working.outputWidth, 9.0);
+}
+
+TEST_F(MainWindowTest, ACancelledLoadLeavesTheTitleAndTheCurrentProject) {
+    TempFolder folder;
+    const auto current = writeProject(folder, testing::smallFlipSettings(), {}, "current.fpf");
+    SettingsRecord barrier3d = SettingsRecord::defaults();
+    barrier3d.modeFlags = 18;
+    const auto broken = writeProject(folder, barrier3d, {folder / "gone.tif"}, "broken.f3d");
+    ScriptedUi ui;
+    MainDialogModel model{Session{}};
+    MainWindow window(model, ui);
+    ASSERT_TRUE(model.openProject(current, ui));
+    window.refresh();
+    const QString title = window.windowTitle();
+
+    ui.openPaths = {broken};
+    ui.choiceAnswers = {3}; // Cancel at the missing picture
+    window.menuAction(ids::kOpenProject)->trigger();
+    ASSERT_EQ(ui.choices.size(), 1u);
+    EXPECT_EQ(ui.choices[0].dialog, 187);
+    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_EQ(model.session().currentProject, current);
+    EXPECT_EQ(model.session().working.modeFlags, testing::smallFlipSettings().modeFlags);
+}
+
+TEST_F(MainWindowTest, TheMissingFileDialogShowsTheNameAndItsButtons) {
+    TempFolder folder;
+    const auto missing = folder / "gone.tif";
+    const auto project = writeProject(folder, testing::smallFlipSettings(), {missing}, "job.fpf");
+    QtUiService ui;
+    QString name;
+    onNextModal([&name](QWidget& dialog) {
+        EXPECT_EQ(dialog.objectName(), "dlg187");
+        name = control<QLineEdit>(dialog, 1011)->text();
+        for (const int id : {1441, 1443, 2})
+            EXPECT_FALSE(control(dialog, id)->accessibleName().isEmpty()) << id;
+        control(dialog, 1442)->click(); // load it anyway
+    });
+    const auto loaded = loadProject(project, ui);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(name.toStdString(), missing.string());
+    EXPECT_FALSE(loaded->cancelled);
+    ASSERT_EQ(loaded->entries.size(), 1u);
+    EXPECT_EQ(loaded->entries[0].name, missing.string());
+}
+
+TEST_F(MainWindowTest, HelpIndexShowsTheHelpFileOrSaysItIsMissing) {
+    TempFolder folder;
+    const auto shipped = platform::programDir() / "Vexel.hlp";
+    ASSERT_TRUE(std::filesystem::exists(shipped)) << "the help page lies beside the program";
+    platform::setProgramDirOverride(folder.path());
+    ScriptedUi ui;
+    MainDialogModel model{Session{}};
+    MainWindow window(model, ui);
+    registerMenuDialogs(window, {});
+    window.menuAction(ids::kHelpIndex)->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "The help file cannot be found:\n\n" + (folder / "Vexel.hlp").string());
+    EXPECT_EQ(window.findChild<QDialog*>("dlg218"), nullptr);
+
+    std::filesystem::copy_file(shipped, folder / "Vexel.hlp");
+    window.menuAction(ids::kHelpIndex)->trigger();
+    auto* viewer = window.findChild<QDialog*>("dlg218");
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    const QString text = control<QTextBrowser>(*viewer, 1000)->toPlainText();
+    EXPECT_TRUE(text.startsWith("Lumivex Help")) << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains("Contents"));
+    window.menuAction(ids::kHelpIndex)->trigger();
+    EXPECT_EQ(window.findChildren<QDialog*>("dlg218").size(), 1) << "one viewer";
+    viewer->close();
+    platform::setProgramDirOverride({});
 }
 
 } // namespace
