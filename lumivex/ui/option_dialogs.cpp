@@ -37,12 +37,15 @@ void nameDialog(QDialog& dialog, int id) {
     dialog.setWindowTitle(caption(id, 0));
 }
 
-// The label of `field`, its buddy; the field gets its control name and the label's words.
+// The label of `field`, its buddy; the field gets its control name and the label's
+// words without the colon.
 QLabel* labelFor(int dialog, int control, QWidget* field) {
     auto* label = new QLabel(caption(dialog, control), field->parentWidget());
     label->setObjectName(QStringLiteral("lbl%1").arg(control));
     label->setBuddy(field);
-    numbered(field, control, plainCaption(label->text()));
+    QString name = plainCaption(label->text());
+    if (name.endsWith(QLatin1Char(':'))) name.chop(1);
+    numbered(field, control, name);
     return label;
 }
 

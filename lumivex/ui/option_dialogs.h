@@ -8,7 +8,7 @@
 #pragma once
 
 #include "session/color_values.h"
-#include "session/option_dialogs.h"
+#include "session/option_values.h"
 
 #include <QDialog>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "session/option_dialogs.h"
+#include "session/option_values.h"
 
 #include "io/language.h"
 #include "io/number_text.h"
