@@ -279,7 +279,7 @@ CmykColorDialog::CmykColorDialog(QWidget* parent, std::uint32_t cmyk) : QDialog(
         inks_[i] = ink;
     }
     preview_ = swatch(kDialog, kIdColorPreview, this);
-    preview_->setMinimumWidth(96);
+    preview_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     form->addRow(preview_);
 
     auto* layout = new QVBoxLayout(this);
