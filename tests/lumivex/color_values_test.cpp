@@ -15,58 +15,57 @@ namespace {
 using testing::ScriptedUi;
 using testing::TempDir;
 
-// The pixels of a one-row TIFF of `samples` bytes a pixel, as the engine reads them.
-std::vector<std::uint32_t> pixelsOfTiff(const TempDir& dir, int samples, int photometric,
-                                        const std::vector<std::vector<std::uint8_t>>& pixels) {
+// Writes `colours` as the pixels of a one-row TIFF (`samples` gives the bytes of each
+// in file order) and expects each to pack to the value the engine reads for its pixel,
+// and that value to unpack to it.
+template <class Color>
+void expectPackedAsTheEngineReads(const std::vector<Color>& colours, int photometric,
+                                  std::vector<std::uint8_t> (*samples)(const Color&),
+                                  std::uint32_t (*pack)(const Color&), Color (*unpack)(std::uint32_t)) {
     testing::TiffSpec spec;
-    spec.width = static_cast<int>(pixels.size());
+    spec.width = static_cast<int>(colours.size());
     spec.height = 1;
-    spec.samples = samples;
+    spec.samples = static_cast<int>(samples(colours.front()).size());
     spec.photometric = photometric;
     std::vector<std::uint8_t> row;
-    for (const auto& pixel : pixels)
-        row.insert(row.end(), pixel.begin(), pixel.end());
+    for (const Color& colour : colours) {
+        const std::vector<std::uint8_t> bytes = samples(colour);
+        row.insert(row.end(), bytes.begin(), bytes.end());
+    }
+    TempDir dir;
     const auto path = dir / "colours.tif";
-    EXPECT_TRUE(testing::writeTiff(path, spec, {row}));
+    ASSERT_TRUE(testing::writeTiff(path, spec, {row}));
     ImageEntry picture(path.string());
     ScriptedUi ui;
-    EXPECT_TRUE(picture.openForRows(ui));
-    std::vector<std::uint32_t> values;
-    for (int x = 0; x < spec.width; ++x)
-        values.push_back(picture.rowPixel(x));
+    ASSERT_TRUE(picture.openForRows(ui));
+    for (int x = 0; x < spec.width; ++x) {
+        const Color& colour = colours[static_cast<std::size_t>(x)];
+        EXPECT_EQ(pack(colour), picture.rowPixel(x)) << x;
+        EXPECT_EQ(unpack(picture.rowPixel(x)), colour) << x;
+    }
     picture.closeRows();
-    return values;
+}
+
+std::vector<std::uint8_t> cmykSamples(const CmykColor& ink) {
+    return {static_cast<std::uint8_t>(ink.cyan), static_cast<std::uint8_t>(ink.magenta),
+            static_cast<std::uint8_t>(ink.yellow), static_cast<std::uint8_t>(ink.black)};
+}
+
+std::vector<std::uint8_t> rgbSamples(const RgbColor& colour) {
+    return {static_cast<std::uint8_t>(colour.red), static_cast<std::uint8_t>(colour.green),
+            static_cast<std::uint8_t>(colour.blue)};
 }
 
 TEST(ColorValues, CmykColoursPackAsTheEngineReadsCmykPixels) {
-    const CmykColor inks[] = {{10, 20, 30, 40}, {255, 0, 0, 0}, {0, 0, 0, 255}, {1, 128, 254, 77}};
-    std::vector<std::vector<std::uint8_t>> pixels; // samples C, M, Y, K in the file
-    for (const CmykColor& ink : inks)
-        pixels.push_back({static_cast<std::uint8_t>(ink.cyan), static_cast<std::uint8_t>(ink.magenta),
-                          static_cast<std::uint8_t>(ink.yellow), static_cast<std::uint8_t>(ink.black)});
-    TempDir dir;
-    const std::vector<std::uint32_t> read = pixelsOfTiff(dir, 4, PHOTOMETRIC_SEPARATED, pixels);
-    ASSERT_EQ(read.size(), std::size(inks));
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        EXPECT_EQ(packCmyk(inks[i]), read[i]) << i;
-        EXPECT_EQ(unpackCmyk(read[i]), inks[i]) << i;
-    }
+    expectPackedAsTheEngineReads<CmykColor>(
+        {{10, 20, 30, 40}, {255, 0, 0, 0}, {0, 0, 0, 255}, {1, 128, 254, 77}}, PHOTOMETRIC_SEPARATED,
+        cmykSamples, packCmyk, unpackCmyk);
     EXPECT_EQ(packCmyk({10, 20, 30, 40}), 0x280A141Eu) << "Y | M << 8 | C << 16 | K << 24";
 }
 
 TEST(ColorValues, RgbColoursPackAsTheEngineReadsRgbPixels) {
-    const RgbColor colours[] = {{0x11, 0x22, 0x33}, {255, 0, 0}, {0, 0, 255}, {127, 127, 127}};
-    std::vector<std::vector<std::uint8_t>> pixels;
-    for (const RgbColor& c : colours)
-        pixels.push_back({static_cast<std::uint8_t>(c.red), static_cast<std::uint8_t>(c.green),
-                          static_cast<std::uint8_t>(c.blue)});
-    TempDir dir;
-    const std::vector<std::uint32_t> read = pixelsOfTiff(dir, 3, PHOTOMETRIC_RGB, pixels);
-    ASSERT_EQ(read.size(), std::size(colours));
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        EXPECT_EQ(packRgb(colours[i]), read[i]) << i;
-        EXPECT_EQ(unpackRgb(read[i]), colours[i]) << i;
-    }
+    expectPackedAsTheEngineReads<RgbColor>({{0x11, 0x22, 0x33}, {255, 0, 0}, {0, 0, 255}, {127, 127, 127}},
+                                           PHOTOMETRIC_RGB, rgbSamples, packRgb, unpackRgb);
     EXPECT_EQ(unpackRgb(0xFF7F7F7F), (RgbColor{127, 127, 127}))
         << "the fourth byte is not part of the colour";
 }

@@ -8,6 +8,7 @@
 #include "picture_fixtures.h"
 #include "platform/paths.h"
 #include "project/session.h"
+#include "qt_application.h"
 #include "scripted_ui.h"
 #include "session/control_ids.h"
 #include "ui/color_swatch.h"
@@ -35,26 +36,8 @@ namespace {
 using testing::ScriptedUi;
 using testing::TempDir;
 
-class OptionDialogsTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance()) application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    // Qt must go before the program's static objects do.
-    static void TearDownTestSuite() { application_.reset(); }
-
-private:
-    static inline int argc_ = 1;
-    static inline char name_[] = "option_dialogs_test";
-    static inline char* argv_[] = {name_, nullptr};
-    static inline std::unique_ptr<QApplication> application_;
-};
-
-template <class Widget = QAbstractButton> Widget* control(QWidget& dialog, int id) {
-    auto* found = dialog.findChild<Widget*>(QStringLiteral("ctl%1").arg(id));
-    EXPECT_NE(found, nullptr) << "control " << id;
-    return found;
-}
+using OptionDialogsTest = testing::QtApplicationTest;
+using testing::control;
 
 // Runs `act` on the next modal dialog of type Dialog as soon as it is up; a test whose
 // dialog never comes fails instead of waiting for ever.
