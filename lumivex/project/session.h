@@ -28,8 +28,9 @@ struct Session {
 /// recent projects. The working copy starts as the defaults.
 Session startSession(UiService& ui, bool registerAssociation);
 
-/// Exit: stores the working mode into the defaults, writes "USER.cfg" (message 228
-/// on failure) and "HIST.dat". True when both were written.
+/// Exit: stores the working mode and the colour chooser's custom colours into the
+/// defaults, writes "USER.cfg" (message 228 on failure) and "HIST.dat". True when both
+/// were written.
 bool endSession(Session& session, UiService& ui);
 
 /// Opens a project into `list`: the path goes first in the recent projects; on
@@ -53,7 +54,8 @@ bool openProjectAsking(Session& session, std::vector<ImageEntry>& list, int& sel
 bool saveProjectAsking(Session& session, const std::vector<ImageEntry>& list, int selected, UiService& ui);
 
 /// Makes `defaults` the defaults copy and the working copy, keeping the working mode
-/// (the mode is switched from the menu, never by the options).
+/// (the mode is switched from the menu, never by the options) and the colour
+/// chooser's custom colours (they belong to the program, not to one copy).
 void takeDefaults(Session& session, const SettingsRecord& defaults);
 
 /// "Reset to Default Settings": the built-in defaults for both copies, the mode kept.

@@ -9,6 +9,12 @@
 namespace lumivex {
 
 class MainWindow;
+struct Session;
+
+/// The dialogs the Options open: "Alignment Mark Options" (158) and "Separator Options"
+/// (162) on the settings being edited. The separator dialog's colour chooser keeps its
+/// custom colours in `session`'s working copy, where every chooser of the program does.
+OptionsHooks smallOptionDialogs(Session& session);
 
 /// Registers "&Options..." (its dialog opens 158 and 162 through `hooks`) and
 /// "&Help Index..." on `window`.

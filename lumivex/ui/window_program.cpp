@@ -5,6 +5,8 @@
 #include "session/main_dialog.h"
 #include "ui/main_window.h"
 #include "ui/menu_dialogs.h"
+#include "ui/option_dialogs.h"
+#include "ui/qt_translation.h"
 #include "ui/qt_ui_service.h"
 
 #include <QApplication>
@@ -21,8 +23,9 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         ui.setWindow(&window);
         // The dialogs of the other commands register their handlers here
         // (MainWindow::setCommandHandler), and may replace the Process dialogs.
-        OptionsHooks optionsHooks; // the alignment-mark (158) and separator (162) dialogs of the Options
-        registerMenuDialogs(window, optionsHooks);
+        installQtTranslation(); // Qt's own dialogs in the language of the library
+        registerOptionDialogCommands(window);
+        registerMenuDialogs(window, smallOptionDialogs(model.session()));
         if (!project.empty()) window.openProjectOnFirstPaint(project);
         window.show();
         exitCode = QApplication::exec();

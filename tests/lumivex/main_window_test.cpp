@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "program_runner.h"
 #include "project/project_file.h"
+#include "qt_application.h"
 #include "scripted_ui.h"
 #include "session/control_ids.h"
 #include "ui/help_viewer.h"
@@ -31,7 +32,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -44,18 +44,10 @@ namespace {
 using testing::ScriptedUi;
 using testing::TempFolder;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::QtApplicationTest {
 protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance()) application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    // Qt must go before the program's static objects do.
-    static void TearDownTestSuite() { application_.reset(); }
-
     template <class Widget = QAbstractButton> static Widget* control(QWidget& window, int id) {
-        auto* found = window.findChild<Widget*>(QStringLiteral("ctl%1").arg(id));
-        EXPECT_NE(found, nullptr) << "control " << id;
-        return found;
+        return testing::control<Widget>(window, id);
     }
 
     static QStringList lines(MainWindow& window) {
@@ -66,31 +58,12 @@ protected:
         return shown;
     }
 
-    // Runs `act` on the modal dialog that the next call opens, once it is shown.
-    static void onNextModal(std::function<void(QWidget&)> act) {
-        auto* timer = new QTimer;
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) return;
-            timer->stop();
-            timer->deleteLater();
-            act(*modal);
-        });
-        timer->start(5);
-    }
-
     static QStringList recentItems(MainWindow& window) {
         QStringList items;
         for (QAction* action : window.popupMenu(kMenuRecentProjects)->actions())
             items << action->text() + (action->isEnabled() ? "" : " (disabled)");
         return items;
     }
-
-private:
-    static inline int argc_ = 1;
-    static inline char name_[] = "main_window_test";
-    static inline char* argv_[] = {name_, nullptr};
-    static inline std::unique_ptr<QApplication> application_;
 };
 
 // The scripted person, who also tries to close the window while the run pumps.
@@ -372,7 +345,7 @@ TEST_F(MainWindowTest, OptionsOkKeepsTheModeAndUnitsShowConvertedValues) {
     ASSERT_EQ(model.session().working.modeFlags, 18);
 
     QStringList seen;
-    onNextModal([&seen](QWidget& dialog) {
+    testing::whenModal([&seen](QDialog& dialog) {
         auto text = [&dialog](int id) { return control<QLineEdit>(dialog, id)->text(); };
         seen << dialog.objectName() << text(1015) << text(1035);
         control(dialog, 1031)->click(); // the scripted person answers Yes
@@ -398,7 +371,7 @@ TEST_F(MainWindowTest, OptionsOkKeepsTheModeAndUnitsShowConvertedValues) {
     EXPECT_EQ(window.windowTitle(), "Grillex! 4.3    10/15/20/30/40/50/60");
 
     // Cancel changes nothing.
-    onNextModal([](QWidget& dialog) {
+    testing::whenModal([](QDialog& dialog) {
         control<QLineEdit>(dialog, 1015)->setText("3");
         Q_EMIT control<QLineEdit>(dialog, 1015)->textEdited("3");
         control(dialog, 2)->click();
@@ -436,7 +409,7 @@ TEST_F(MainWindowTest, TheMissingFileDialogShowsTheNameAndItsButtons) {
     const auto project = writeProject(folder, testing::smallFlipSettings(), {missing}, "job.fpf");
     QtUiService ui;
     QString name;
-    onNextModal([&name](QWidget& dialog) {
+    testing::whenModal([&name](QDialog& dialog) {
         EXPECT_EQ(dialog.objectName(), "dlg187");
         name = control<QLineEdit>(dialog, 1011)->text();
         for (const int id : {1441, 1443, 2})

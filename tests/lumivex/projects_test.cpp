@@ -471,6 +471,7 @@ TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
     first.working.modeFlags = 2;
     first.defaults.outputWidth = 11;
     first.recent.add("/p/a.fpf");
+    first.working.customColors[2] = 0x123456; // left by a colour chooser of a Process dialog
     ASSERT_TRUE(endSession(first, ui));
     EXPECT_EQ(testing::readBytes(programFolder / "USER.cfg").size(), 1184u);
 
@@ -478,11 +479,15 @@ TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
     EXPECT_EQ(second.defaults.modeFlags, 2) << "the mode at exit is kept";
     EXPECT_EQ(second.working.outputWidth, 11.0);
     EXPECT_EQ(second.recent.paths(), std::vector<std::string>{"/p/a.fpf"});
+    EXPECT_EQ(second.working.customColors[2], 0x123456u) << "the colour chooser's custom colours are kept";
     second.working.outputWidth = 3;
+    second.working.customColors[5] = 0xABCDEF; // chosen since the start
     resetToDefaultSettings(second);
     EXPECT_EQ(second.working.outputWidth, 8.0);
     EXPECT_EQ(second.defaults.outputWidth, 8.0);
     EXPECT_EQ(second.working.modeFlags, 2);
+    EXPECT_EQ(second.working.customColors[5], 0xABCDEFu) << "Reset keeps the custom colours";
+    EXPECT_EQ(second.defaults.customColors[5], 0xABCDEFu);
 
     SettingsRecord stored = SettingsRecord::defaults();
     stored.lineScreen = 60;
