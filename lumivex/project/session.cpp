@@ -54,7 +54,9 @@ bool openProject(Session& session, const std::filesystem::path& path, std::vecto
 }
 
 std::optional<std::filesystem::path> askProjectToOpen(UiService& ui) {
-    return ui.openFile(FileDialogSpec{LangString(188), "fpf", {}, false});
+    // The dialog first shows both kinds of project, whatever the mode.
+    constexpr int kAllProjectsFilter = 2;
+    return ui.openFile(FileDialogSpec{LangString(188), "fpf", {}, false, kAllProjectsFilter});
 }
 
 bool openProjectAsking(Session& session, std::vector<ImageEntry>& list, int& selected, UiService& ui) {

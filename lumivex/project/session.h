@@ -41,7 +41,8 @@ bool endSession(Session& session, UiService& ui);
 bool openProject(Session& session, const std::filesystem::path& path, std::vector<ImageEntry>& list,
                  int& selected, UiService& ui);
 
-/// The open dialog of "&Open..." (filter 188: 2D, 3D and all project files); nullopt on Cancel.
+/// The open dialog of "&Open..." (filter 188: 2D, 3D and all project files, the last
+/// shown first); nullopt on Cancel.
 std::optional<std::filesystem::path> askProjectToOpen(UiService& ui);
 
 /// "&Open...": askProjectToOpen, then openProject with the chosen path. False on Cancel

@@ -14,9 +14,11 @@
 #include "qt_application.h"
 #include "scripted_ui.h"
 #include "session/control_ids.h"
+#include "session/options_model.h"
 #include "ui/help_viewer.h"
 #include "ui/main_window.h"
 #include "ui/menu_dialogs.h"
+#include "ui/option_dialogs.h"
 #include "ui/progress_window.h"
 #include "ui/qt_ui_service.h"
 
@@ -30,7 +32,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -378,6 +382,67 @@ TEST_F(MainWindowTest, OptionsOkKeepsTheModeAndUnitsShowConvertedValues) {
     });
     window.runCommand(ids::kOptions);
     EXPECT_EQ(model.session().working.outputWidth, 9.0);
+}
+
+// The Options' buttons open the mark and separator dialogs on the values being edited;
+// their choices reach both copies on OK, and the custom colours of the working copy,
+// which the colour choosers keep there, survive it.
+TEST_F(MainWindowTest, OptionsOpenTheMarkAndSeparatorDialogsOnTheirValues) {
+    Session session;
+    session.defaults = session.working = SettingsRecord::defaults();
+    session.working.customColors[3] = 0x112233;
+    MainDialogModel model(std::move(session));
+    ScriptedUi ui;
+    MainWindow window(model, ui);
+    registerMenuDialogs(window, smallOptionDialogs(model.session()));
+
+    bool saveAsDefaultShown = true;
+    testing::whenModal([&saveAsDefaultShown](QDialog& options) {
+        testing::whenModal<SeparatorOptionsDialog>([](SeparatorOptionsDialog& separators) {
+            control<QSpinBox>(separators, ids::separators::kRatio)->setValue(5);
+            control(separators, ids::separators::kAverageAdjacent)->click();
+            control(separators, 1)->click();
+        });
+        control(options, options_ids::kSeparatorSettings)->click();
+        testing::whenModal<MarkOptionsDialog>([&saveAsDefaultShown](MarkOptionsDialog& marks) {
+            saveAsDefaultShown = control(marks, ids::marks::kSaveAsDefault)->isVisibleTo(&marks);
+            control(marks, ids::marks::kEnabled)->click();
+            control(marks, 1)->click();
+        });
+        control(options, options_ids::kAlignmentMarkOptions)->click();
+        EXPECT_TRUE(control(options, options_ids::kAlignmentMarks)->isChecked()) << "158's choice shows";
+        control(options, 1)->click();
+    });
+    window.runCommand(ids::kOptions);
+
+    EXPECT_FALSE(saveAsDefaultShown) << "the Options edit the defaults already";
+    for (const SettingsRecord* copy : {&model.session().working, &model.session().defaults}) {
+        EXPECT_EQ(copy->separatorRatio, 5);
+        EXPECT_EQ(copy->separatorType, 1);
+        EXPECT_EQ(copy->alignmentMarks, 1);
+        EXPECT_EQ(copy->customColors[3], 0x112233u) << "Options OK keeps the custom colours";
+    }
+}
+
+// A question asked while a dialog is open belongs over that dialog: its parent is the
+// dialog, not the window the dialog blocks.
+TEST_F(MainWindowTest, BoxesAskedFromADialogOpenOverIt) {
+    QWidget window;
+    QtUiService ui(&window);
+    QDialog dialog(&window);
+    QWidget* boxParent = nullptr;
+    Answer answer = Answer::Yes;
+    testing::whenModal([&](QDialog& open) {
+        testing::whenModal<QMessageBox>([&boxParent](QMessageBox& box) {
+            boxParent = box.parentWidget();
+            box.button(QMessageBox::No)->click();
+        });
+        answer = ui.ask("Adjust parameters?", "Change of units", Icon::Question, Buttons::YesNo, Answer::Yes);
+        open.accept();
+    });
+    dialog.exec();
+    EXPECT_EQ(boxParent, &dialog);
+    EXPECT_EQ(answer, Answer::No);
 }
 
 TEST_F(MainWindowTest, ACancelledLoadLeavesTheTitleAndTheCurrentProject) {

@@ -512,6 +512,7 @@ TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
     ASSERT_EQ(dialogUi.openDialogs.size(), 2u);
     EXPECT_EQ(dialogUi.openDialogs[0].filter, "2D Files   (*.fpf)%*.fpf%3D Projects  (*.f3d)%*.f3d%"
                                               "Project Files  (*.fpf,*.f3d)%*.fpf;*.f3d%%%%%%");
+    EXPECT_EQ(dialogUi.openDialogs[0].filterIndex, 2) << "both kinds of project shown first";
     EXPECT_EQ(second.currentProject, programFolder / "job.f3d");
     EXPECT_EQ(second.recent.paths().front(), (programFolder / "job.f3d").string());
     EXPECT_FALSE(openProject(second, programFolder / "none.fpf", opened, selected, ui));
