@@ -15,10 +15,12 @@
 #include "scripted_ui.h"
 #include "session/control_ids.h"
 #include "session/options_model.h"
+#include "ui/about_box.h"
 #include "ui/help_viewer.h"
 #include "ui/main_window.h"
 #include "ui/menu_dialogs.h"
 #include "ui/option_dialogs.h"
+#include "ui/options_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/qt_ui_service.h"
 
@@ -28,6 +30,7 @@
 #include <QDialog>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -443,6 +446,68 @@ TEST_F(MainWindowTest, BoxesAskedFromADialogOpenOverIt) {
     dialog.exec();
     EXPECT_EQ(boxParent, &dialog);
     EXPECT_EQ(answer, Answer::No);
+}
+
+// The dialogs of the menu name every control, in English and with the German library,
+// whose words they then show.
+TEST_F(MainWindowTest, TheMenuDialogsAreNamedAndSpeakGerman) {
+    TempFolder folder;
+    std::filesystem::copy_file(platform::programDir() / "Vexel.hlp", folder / "Vexel.hlp");
+    std::filesystem::copy_file(platform::programDir() / "Lumivex_lang_de.so", folder / kLanguageLibraryName);
+    platform::setProgramDirOverride(folder.path());
+    struct Shown {
+        QString options141Title, lineScreenLabel, lpiOption, aboutTitle, helpTitle;
+    };
+    auto look = [] {
+        Shown shown;
+        ScriptedUi ui;
+        for (const int mode : {17, 18}) {
+            Session session;
+            session.defaults = session.working = SettingsRecord::defaults();
+            session.working.modeFlags = static_cast<std::int16_t>(mode);
+            OptionsModel model(session);
+            OptionsDialog dialog(model, ui, {});
+            testing::expectControlsNamed(dialog);
+            if (mode != 18) continue;
+            shown.options141Title = dialog.windowTitle();
+            auto* lineScreen = control<QLineEdit>(dialog, options_ids::kLineScreen);
+            for (QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->buddy() == lineScreen) shown.lineScreenLabel = label->text();
+            shown.lpiOption = control(dialog, options_ids::kAlwaysLpi)->text();
+        }
+        testing::whenModal([&shown](QDialog& about) {
+            testing::expectControlsNamed(about, 1);
+            shown.aboutTitle = about.windowTitle();
+            about.accept();
+        });
+        showAboutBox(nullptr, 1);
+        QWidget window;
+        QDialog* help = showHelpIndex(&window, ui);
+        EXPECT_TRUE(ui.messages.empty());
+        if (help) {
+            EXPECT_EQ(help->objectName(), "dlg218");
+            EXPECT_FALSE(control<QTextBrowser>(*help, 1000)->accessibleName().isEmpty());
+            shown.helpTitle = help->windowTitle();
+        }
+        return shown;
+    };
+    const Shown english = look();
+    EXPECT_EQ(english.options141Title, "Options");
+    EXPECT_EQ(english.lineScreenLabel, "&Barriers (bpi):");
+    EXPECT_EQ(english.lpiOption, "A&lways show line screen as bpi");
+    EXPECT_EQ(english.aboutTitle, "About Lumivex!");
+    EXPECT_EQ(english.helpTitle, "Help");
+
+    ScriptedUi ui;
+    ASSERT_EQ(loadLanguageLibrary(ui), LanguageLoad::Loaded);
+    const Shown german = look();
+    unloadLanguageLibrary();
+    platform::setProgramDirOverride({});
+    EXPECT_EQ(german.options141Title, "Optionen");
+    EXPECT_EQ(german.lineScreenLabel, "&Barrieren (bpi):");
+    EXPECT_EQ(german.lpiOption, "Barrieren i&mmer in bpi anzeigen");
+    EXPECT_EQ(german.aboutTitle, "Über Lumivex!");
+    EXPECT_EQ(german.helpTitle, "Hilfe");
 }
 
 TEST_F(MainWindowTest, ACancelledLoadLeavesTheTitleAndTheCurrentProject) {
