@@ -7,6 +7,11 @@
 
 namespace lumivex {
 
+std::string helpContentsAnchor() {
+    const std::string code = LangString(kLanguageCodeString);
+    return code.empty() || code == "en" ? "contents" : "contents-" + code;
+}
+
 std::filesystem::path helpFilePath() {
     return platform::programDir() / kHelpFileName;
 }

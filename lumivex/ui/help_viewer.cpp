@@ -38,6 +38,7 @@ QDialog* buildViewer(QWidget* parent) {
         buttons->addButton(qText(DialogText(kHelpViewerDialog, kClose)), QDialogButtonBox::RejectRole),
         kClose);
     back->setEnabled(false);
+    // Home is the first address shown: the contents in the program's language.
     QObject::connect(contents, &QPushButton::clicked, text, &QTextBrowser::home);
     QObject::connect(back, &QPushButton::clicked, text, &QTextBrowser::backward);
     QObject::connect(text, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
@@ -58,7 +59,9 @@ QDialog* showHelpIndex(QWidget* parent, UiService& ui) {
     if (!viewer) viewer = buildViewer(parent);
     auto* text = viewer->findChild<QTextBrowser*>(controlName(kText));
     text->clearHistory();
-    text->setSource(QUrl::fromLocalFile(QString::fromStdString(path->string())), QTextDocument::HtmlResource);
+    QUrl page = QUrl::fromLocalFile(QString::fromStdString(path->string()));
+    page.setFragment(QString::fromStdString(helpContentsAnchor()));
+    text->setSource(page, QTextDocument::HtmlResource);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

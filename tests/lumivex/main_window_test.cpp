@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 namespace lumivex {
 namespace {
@@ -456,7 +457,7 @@ TEST_F(MainWindowTest, TheMenuDialogsAreNamedAndSpeakGerman) {
     std::filesystem::copy_file(platform::programDir() / "Lumivex_lang_de.so", folder / kLanguageLibraryName);
     platform::setProgramDirOverride(folder.path());
     struct Shown {
-        QString options141Title, lineScreenLabel, lpiOption, aboutTitle, helpTitle;
+        QString options141Title, lineScreenLabel, lpiOption, aboutTitle, helpTitle, helpAnchor;
     };
     auto look = [] {
         Shown shown;
@@ -488,6 +489,8 @@ TEST_F(MainWindowTest, TheMenuDialogsAreNamedAndSpeakGerman) {
             EXPECT_EQ(help->objectName(), "dlg218");
             EXPECT_FALSE(control<QTextBrowser>(*help, 1000)->accessibleName().isEmpty());
             shown.helpTitle = help->windowTitle();
+            shown.helpAnchor = control<QTextBrowser>(*help, 1000)->source().fragment();
+            control(*help, 1)->click();
         }
         return shown;
     };
@@ -497,6 +500,7 @@ TEST_F(MainWindowTest, TheMenuDialogsAreNamedAndSpeakGerman) {
     EXPECT_EQ(english.lpiOption, "A&lways show line screen as bpi");
     EXPECT_EQ(english.aboutTitle, "About Lumivex!");
     EXPECT_EQ(english.helpTitle, "Help");
+    EXPECT_EQ(english.helpAnchor, "contents");
 
     ScriptedUi ui;
     ASSERT_EQ(loadLanguageLibrary(ui), LanguageLoad::Loaded);
@@ -508,6 +512,7 @@ TEST_F(MainWindowTest, TheMenuDialogsAreNamedAndSpeakGerman) {
     EXPECT_EQ(german.lpiOption, "Barrieren i&mmer in bpi anzeigen");
     EXPECT_EQ(german.aboutTitle, "Über Lumivex!");
     EXPECT_EQ(german.helpTitle, "Hilfe");
+    EXPECT_EQ(german.helpAnchor, "contents-de") << "the German part of the page";
 }
 
 TEST_F(MainWindowTest, ACancelledLoadLeavesTheTitleAndTheCurrentProject) {
@@ -576,6 +581,19 @@ TEST_F(MainWindowTest, HelpIndexShowsTheHelpFileOrSaysItIsMissing) {
     const QString text = control<QTextBrowser>(*viewer, 1000)->toPlainText();
     EXPECT_TRUE(text.startsWith("Lumivex Help")) << text.left(80).toStdString();
     EXPECT_TRUE(text.contains("Contents"));
+    EXPECT_TRUE(text.contains("Lumivex-Hilfe")) << "the German part";
+    // Every link of the page leads to an anchor it holds.
+    std::ifstream page(folder / "Vexel.hlp");
+    const std::string html{std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+    int links = 0;
+    for (std::size_t at = html.find("href=\"#"); at != std::string::npos;
+         at = html.find("href=\"#", at + 1)) {
+        const std::size_t start = at + 7;
+        const std::string anchor = html.substr(start, html.find('"', start) - start);
+        EXPECT_NE(html.find("name=\"" + anchor + "\""), std::string::npos) << anchor;
+        ++links;
+    }
+    EXPECT_GT(links, 16);
     window.menuAction(ids::kHelpIndex)->trigger();
     EXPECT_EQ(window.findChildren<QDialog*>("dlg218").size(), 1) << "one viewer";
     viewer->close();
