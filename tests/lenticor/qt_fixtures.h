@@ -199,7 +199,7 @@ inline std::vector<std::pair<QString, QString>> ShownTexts(const QWidget& window
 }
 
 /// The numbered controls ("ctlNNNN") of `window` that nothing names for a screen
-/// reader: no accessible name, no text of their own (buttons, labels), no label whose
+/// reader: no accessible name, no text of their own (buttons, labels, group titles), no label whose
 /// buddy they are.
 inline std::vector<std::string> UnnamedControls(const QWidget& window) {
     std::vector<std::string> unnamed;
@@ -207,8 +207,9 @@ inline std::vector<std::string> UnnamedControls(const QWidget& window) {
         if (!widget->objectName().startsWith("ctl") || widget->isHidden()) continue;
         const auto* button = qobject_cast<const QAbstractButton*>(widget);
         const auto* label = qobject_cast<const QLabel*>(widget);
+        const auto* group = qobject_cast<const QGroupBox*>(widget);
         bool named = !widget->accessibleName().isEmpty() || (button && !button->text().isEmpty()) ||
-                     (label && !label->text().isEmpty());
+                     (label && !label->text().isEmpty()) || (group && !group->title().isEmpty());
         for (const auto* caption : window.findChildren<QLabel*>())
             named = named || caption->buddy() == widget;
         if (!named) unnamed.push_back(widget->objectName().toStdString());

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: MIT
+// The animated GIF dialog opened from the main window: width and height following each
+// other through their edits, the anaglyph controls, two Saves writing two files while
+// the dialog stays open, its own progress bar moving under the wait cursor, the
+// frame-shift refusal, and its captions in both languages.
+#include "ui/gif_dialog.h"
+
+#include "core/strings.h"
+#include "qt_fixtures.h"
+#include "session/control_ids.h"
+#include "session/dialog_texts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+
+namespace lenticor {
+namespace {
+
+using testing::answerModal;
+using testing::Child;
+using testing::TypeInto;
+
+class GifDialog : public testing::WindowFixture {
+protected:
+    /// The window with three views of 300 x 200 pixels, and the GIF dialog opened over
+    /// it for `answer` to work.
+    void withDialog(std::function<void(QDialog*)> answer, int language = 0) {
+        open({view("a.png", 30, 300, 200).string(), view("b.png", 90, 300, 200).string(),
+              view("c.png", 150, 300, 200).string()},
+             language);
+        answerModal(std::move(answer));
+        click(ids::kAnimatedGif);
+    }
+};
+
+TEST_F(GifDialog, WidthAndHeightFollowEachOtherThroughTheirEdits) {
+    withDialog([](QDialog* d) {
+        EXPECT_EQ(d->objectName(), DialogName(ids::kAnimatedGifDialog));
+        auto* width = Child<QLineEdit>(d, ids::kGifWidthEdit);
+        auto* height = Child<QLineEdit>(d, ids::kGifHeightEdit);
+        EXPECT_EQ(width->text(), "400");
+        EXPECT_EQ(height->text(), "266");
+        EXPECT_EQ(Child<QLineEdit>(d, ids::kGifFramesPerSecondEdit)->text(), "150");
+        TypeInto(d, ids::kGifWidthEdit, "600");
+        EXPECT_EQ(height->text(), "400");
+        TypeInto(d, ids::kGifHeightEdit, "300");
+        EXPECT_EQ(width->text(), "450");
+        EXPECT_EQ(height->text(), "300");
+
+        // The anaglyph controls wait for their box.
+        const int anaglyphControls[] = {ids::kGifAnaglyphGroup, ids::kGifFrameShiftLabel,
+                                        ids::kGifFrameShiftEdit, ids::kGifGreyAnaglyphRadio,
+                                        ids::kGifColourAnaglyphRadio};
+        for (int id : anaglyphControls)
+            EXPECT_FALSE(Child<QWidget>(d, id)->isEnabled()) << id;
+        Child<QAbstractButton>(d, ids::kGifAnaglyphCheck)->click();
+        for (int id : anaglyphControls)
+            EXPECT_TRUE(Child<QWidget>(d, id)->isEnabled()) << id;
+        Child<QAbstractButton>(d, ids::kGifColourAnaglyphRadio)->click();
+        EXPECT_FALSE(Child<QAbstractButton>(d, ids::kGifGreyAnaglyphRadio)->isChecked());
+        d->reject();
+    });
+}
+
+TEST_F(GifDialog, TwoSavesWriteTwoFilesWhileTheDialogStaysOpen) {
+    const std::filesystem::path first = folder / "first.png", second = folder / "second";
+    std::vector<int> progress;
+    std::vector<bool> waitCursor;
+    bool openAfterSaves = false;
+    QString frameTimeEdit;
+    withDialog([&](QDialog* d) {
+        ui->savePaths = {QString::fromStdString(first.string()), QString::fromStdString(second.string())};
+        TypeInto(d, ids::kGifWidthEdit, "60");
+        auto* bar = Child<QProgressBar>(d, ids::kGifProgressBar);
+        QObject::connect(bar, &QProgressBar::valueChanged, d, [&](int value) {
+            progress.push_back(value);
+            const QCursor* cursor = QApplication::overrideCursor();
+            waitCursor.push_back(cursor && cursor->shape() == Qt::WaitCursor);
+        });
+        auto* save = Child<QAbstractButton>(d, ids::kGifSave);
+        save->click();
+        Child<QAbstractButton>(d, ids::kGifWigwagCheck)->click();
+        save->click();
+        openAfterSaves = d->isVisible();
+        Child<QAbstractButton>(d, ids::kGifClose)->click();
+    });
+    EXPECT_TRUE(openAfterSaves);
+    EXPECT_TRUE(ui->messages.empty()) << ui->messages.front();
+    ASSERT_EQ(ui->saveDialogs.size(), 2u);
+    EXPECT_EQ(ui->saveDialogs[0].title, Str(133));
+    // A ".png" name is written as ".gif"; a name without extension gets it.
+    EXPECT_TRUE(std::filesystem::exists(folder / "first.gif"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "second.gif"));
+    // Three views in wigwag give four frames, then three; the bar returns to 0.
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 0, 1, 2, 3, 0}));
+    EXPECT_EQ(waitCursor, std::vector<bool>(progress.size(), true));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(GifDialog, FrameShiftNotBelowTheViewCountIsRefused) {
+    withDialog([&](QDialog* d) {
+        Child<QAbstractButton>(d, ids::kGifAnaglyphCheck)->click();
+        TypeInto(d, ids::kGifFrameShiftEdit, "3");
+        Child<QAbstractButton>(d, ids::kGifSave)->click();
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    EXPECT_EQ(ui->messages, std::vector<std::string>{Str(154)});
+    EXPECT_TRUE(ui->saveDialogs.empty());
+}
+
+TEST_F(GifDialog, EveryCaptionComesFromTheTableInBothLanguages) {
+    for (int language : {0, 1}) {
+        std::set<QString> tableTexts;
+        for (const DialogText& row : kDialogTexts)
+            tableTexts.insert(QString::fromUtf8(language == 1 && row.russian ? row.russian : row.english));
+        withDialog(
+            [&](QDialog* d) {
+                for (const auto& [where, text] : testing::ShownTexts(*d)) {
+                    EXPECT_FALSE(text.isEmpty()) << where.toStdString();
+                    EXPECT_TRUE(tableTexts.count(text))
+                        << language << " " << where.toStdString() << ": " << text.toStdString();
+                }
+                EXPECT_EQ(testing::UnnamedControls(*d), std::vector<std::string>{});
+                d->reject();
+            },
+            language);
+    }
+}
+
+} // namespace
+} // namespace lenticor
