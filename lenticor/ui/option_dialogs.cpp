@@ -107,7 +107,7 @@ CMarksDlg::CMarksDlg(MarksDialog& values, QWidget* parent) : QDialog(parent), va
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(typeList);
-    layout->addWidget(OkCancelButtons(this, kDialog));
+    layout->addWidget(OkCancelButtons(this, kDialog, true));
     prepareDialog(this, kDialog, layout);
     showValues();
 }
@@ -141,7 +141,7 @@ CArrangementDlg::CArrangementDlg(ArrangementDialog& values, std::function<bool()
     top->addWidget(pictureLabel(this, kDialog, ids::kCopiesPicture, FramedCopiesPicture(2, 3, 0)));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(OkCancelButtons(this, kDialog));
+    layout->addWidget(OkCancelButtons(this, kDialog, true));
     prepareDialog(this, kDialog, layout);
 }
 
@@ -181,7 +181,7 @@ CThreeDDlg::CThreeDDlg(ThreeDSettingsDialog& values, QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(parallax_);
     layout->addLayout(exposure);
-    layout->addWidget(OkCancelButtons(this, kDialog));
+    layout->addWidget(OkCancelButtons(this, kDialog, true));
     prepareDialog(this, kDialog, layout);
     showValues();
 }
@@ -238,14 +238,14 @@ CFlipDlg::CFlipDlg(FlipSettingsDialog& values, std::function<void(QWidget*)> set
         wire(checkBox(this, kDialog, ids::kMirrorStripsCheck, values.mirrorStrips), values.mirrorStrips));
     layout->addWidget(wire(checkBox(this, kDialog, ids::kFlipParallaxCheck, values.parallaxCorrection),
                            values.parallaxCorrection));
-    layout->addWidget(OkCancelButtons(this, kDialog));
+    layout->addWidget(OkCancelButtons(this, kDialog, true));
     prepareDialog(this, kDialog, layout);
 }
 
 // ---- CColourView and CBlankDlg ----------------------------------------------------------
 
-CColourView::CColourView(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+CColourView::CColourView(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -258,7 +258,8 @@ void CColourView::setColour(int red, int green, int blue) {
 
 void CColourView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), colour_);
+    painter.fillRect(contentsRect(), colour_);
+    drawFrame(&painter);
 }
 
 CBlankDlg::CBlankDlg(BlankColourDialog& values, QWidget* parent) : QDialog(parent), values_(values) {
@@ -297,7 +298,7 @@ CBlankDlg::CBlankDlg(BlankColourDialog& values, QWidget* parent) : QDialog(paren
     top->addWidget(swatch_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(OkCancelButtons(this, kDialog));
+    layout->addWidget(OkCancelButtons(this, kDialog, true));
     prepareDialog(this, kDialog, layout);
     showValues();
 }

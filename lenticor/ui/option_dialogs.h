@@ -11,6 +11,7 @@
 #include "session/main_dialog.h"
 
 #include <QDialog>
+#include <QFrame>
 
 #include <array>
 #include <functional>
@@ -80,14 +81,15 @@ public:
              QWidget* parent = nullptr);
 };
 
-/// The swatch of the blank colour: its whole area in one colour.
-class CColourView : public QWidget {
+/// The swatch of the blank colour: its whole client area in one colour, inside a
+/// sunken edge (a white swatch would not show on the dialog otherwise).
+class CColourView : public QFrame {
     Q_OBJECT
 public:
     explicit CColourView(QWidget* parent = nullptr);
     void setColour(int red, int green, int blue);
     QColor colour() const { return colour_; }
-    QSize sizeHint() const override { return {96, 72}; }
+    QSize sizeHint() const override { return QSize(96, 72).grownBy(contentsMargins()); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -46,6 +46,9 @@ CPrnDlg::CPrnDlg(PrintingDialog& values, std::unique_ptr<QPrinter> printer, UiSe
 
     auto* group = new QGroupBox(Caption(kDialog, text_ids::kPositionGroup), this);
     auto* grid = new QGridLayout(group);
+    // The buttons keep together in the middle, like the places on a page they stand for.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(4, 1);
     positions_ = new QButtonGroup(this);
     for (int position = 0; position < kPrintPositionCount; ++position) {
         auto* button = Numbered(new QToolButton(group), ids::kPositionButtons[position]);
@@ -57,7 +60,7 @@ CPrnDlg::CPrnDlg(PrintingDialog& values, std::unique_ptr<QPrinter> printer, UiSe
         button->setAccessibleName(QString::fromStdString(PrintPositionName(position)));
         button->setToolTip(button->accessibleName());
         positions_->addButton(button, position);
-        grid->addWidget(button, position / 3, position % 3, Qt::AlignCenter);
+        grid->addWidget(button, position / 3, 1 + position % 3, Qt::AlignCenter);
     }
     connect(positions_, &QButtonGroup::idClicked, this, [this](int position) {
         values_.choosePosition(position);
@@ -66,12 +69,12 @@ CPrnDlg::CPrnDlg(PrintingDialog& values, std::unique_ptr<QPrinter> printer, UiSe
     positionLabel_ = Numbered(new QLabel(group), ids::kPositionLabel);
     positionLabel_->setAccessibleName(Caption(kDialog, ids::kPositionLabel));
     positionLabel_->setAlignment(Qt::AlignCenter);
-    grid->addWidget(positionLabel_, 3, 0, 1, 3);
+    grid->addWidget(positionLabel_, 3, 0, 1, 5);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(printerRow);
     layout->addWidget(group);
-    layout->addWidget(OkCancelButtons(this, kDialog));
+    layout->addWidget(OkCancelButtons(this, kDialog, true));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     values_.setPrinterName(printer_ ? PrinterTitle(*printer_).toStdString() : std::string());
     showValues();

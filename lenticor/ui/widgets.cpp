@@ -44,12 +44,6 @@ QPushButton* PlainButton(const QString& caption, int id, QWidget* parent) {
     return button;
 }
 
-QLabel* BuddyLabel(const QString& caption, QWidget* field, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(field);
-    return label;
-}
-
 QDialogButtonBox* OkCancelButtons(QDialog* dialog, int dialogId, bool withCancel) {
     auto* box = new QDialogButtonBox(dialog);
     auto* ok = Numbered(box->addButton(Caption(dialogId, 1), QDialogButtonBox::AcceptRole), 1);
@@ -58,6 +52,12 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog, int dialogId, bool withCancel
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
+}
+
+QLabel* BuddyLabel(const QString& caption, QWidget* field, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(field);
+    return label;
 }
 
 QPixmap PicturePixmap(const RgbPicture& picture, int scale, bool whiteTransparent) {

@@ -39,12 +39,12 @@ QString Caption(int dialog, int control);
 /// A push button that Enter never presses (the windows have no default action).
 QPushButton* PlainButton(const QString& caption, int id, QWidget* parent);
 
+/// OK (1, the default button) and, with `withCancel`, Cancel (2) for `dialog`, captioned
+/// from the table's rows of `dialogId`, ending the dialog with accept() and reject().
+QDialogButtonBox* OkCancelButtons(QDialog* dialog, int dialogId, bool withCancel);
+
 /// A label for `field`: its buddy, so screen readers name the field by it.
 QLabel* BuddyLabel(const QString& caption, QWidget* field, QWidget* parent);
-
-/// OK (the default button) and, `withCancel`, Cancel, with their numbers 1 and 2 and
-/// the table's captions for `dialogId`; they accept and reject `dialog`.
-QDialogButtonBox* OkCancelButtons(QDialog* dialog, int dialogId, bool withCancel = true);
 
 /// A picture drawn by the program, each pixel `scale` x `scale` screen pixels; with
 /// `whiteTransparent` its white pixels are left out.

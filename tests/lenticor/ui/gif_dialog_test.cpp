@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The animated GIF dialog opened from the main window: width and height following each
-// other through their edits, the anaglyph controls, two Saves writing two files while
-// the dialog stays open, its own progress bar moving under the wait cursor, the
-// frame-shift refusal, and its captions in both languages.
+// other through their edits, the anaglyph controls, three Saves (wigwag, plain and
+// anaglyph) writing three files while the dialog stays open, its own progress bar
+// moving under the wait cursor, the frame-shift refusal, and its captions in both
+// languages.
 #include "ui/gif_dialog.h"
+
+#include "platform/freeimage_handles.h"
 
 #include "core/strings.h"
 #include "qt_fixtures.h"
@@ -22,6 +25,24 @@ namespace {
 using testing::answerModal;
 using testing::Child;
 using testing::TypeInto;
+
+/// The colour of the middle pixel of every page of the GIF at `path`, as "r,g,b".
+std::vector<std::string> pageCentres(const std::filesystem::path& path) {
+    std::vector<std::string> centres;
+    FIMULTIBITMAP* raw = FreeImage_OpenMultiBitmap(FIF_GIF, path.c_str(), FALSE, TRUE, FALSE, 0);
+    if (!raw) return centres;
+    platform::FreeImageMultiBitmap gif(raw);
+    for (int i = 0; i < FreeImage_GetPageCount(raw); ++i) {
+        FIBITMAP* page = FreeImage_LockPage(raw, i);
+        BYTE index = 0;
+        FreeImage_GetPixelIndex(page, FreeImage_GetWidth(page) / 2, FreeImage_GetHeight(page) / 2, &index);
+        const RGBQUAD colour = FreeImage_GetPalette(page)[index];
+        centres.push_back(std::to_string(colour.rgbRed) + "," + std::to_string(colour.rgbGreen) + "," +
+                          std::to_string(colour.rgbBlue));
+        FreeImage_UnlockPage(raw, page, FALSE);
+    }
+    return centres;
+}
 
 class GifDialog : public testing::WindowFixture {
 protected:
@@ -65,14 +86,16 @@ TEST_F(GifDialog, WidthAndHeightFollowEachOtherThroughTheirEdits) {
     });
 }
 
-TEST_F(GifDialog, TwoSavesWriteTwoFilesWhileTheDialogStaysOpen) {
-    const std::filesystem::path first = folder / "first.png", second = folder / "second";
+TEST_F(GifDialog, ThreeSavesWriteThreeFilesWhileTheDialogStaysOpen) {
+    const std::filesystem::path first = folder / "first.png", second = folder / "second",
+                                third = folder / "third.gif";
     std::vector<int> progress;
     std::vector<bool> waitCursor;
     bool openAfterSaves = false;
     QString frameTimeEdit;
     withDialog([&](QDialog* d) {
-        ui->savePaths = {QString::fromStdString(first.string()), QString::fromStdString(second.string())};
+        ui->savePaths = {QString::fromStdString(first.string()), QString::fromStdString(second.string()),
+                         QString::fromStdString(third.string())};
         TypeInto(d, ids::kGifWidthEdit, "60");
         auto* bar = Child<QProgressBar>(d, ids::kGifProgressBar);
         QObject::connect(bar, &QProgressBar::valueChanged, d, [&](int value) {
@@ -84,18 +107,26 @@ TEST_F(GifDialog, TwoSavesWriteTwoFilesWhileTheDialogStaysOpen) {
         save->click();
         Child<QAbstractButton>(d, ids::kGifWigwagCheck)->click();
         save->click();
+        Child<QAbstractButton>(d, ids::kGifAnaglyphCheck)->click();
+        TypeInto(d, ids::kGifFrameShiftEdit, "1");
+        save->click();
         openAfterSaves = d->isVisible();
         Child<QAbstractButton>(d, ids::kGifClose)->click();
     });
     EXPECT_TRUE(openAfterSaves);
     EXPECT_TRUE(ui->messages.empty()) << ui->messages.front();
-    ASSERT_EQ(ui->saveDialogs.size(), 2u);
+    ASSERT_EQ(ui->saveDialogs.size(), 3u);
     EXPECT_EQ(ui->saveDialogs[0].title, Str(133));
-    // A ".png" name is written as ".gif"; a name without extension gets it.
-    EXPECT_TRUE(std::filesystem::exists(folder / "first.gif"));
-    EXPECT_TRUE(std::filesystem::exists(folder / "second.gif"));
-    // Three views in wigwag give four frames, then three; the bar returns to 0.
-    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 0, 1, 2, 3, 0}));
+    // A ".png" name is written as ".gif"; a name without extension gets it. The views'
+    // greys are 30, 90 and 150: wigwag runs forward and back, plain once, and the
+    // anaglyphs of shift 1 put view j in red and view j + 1 in green and blue.
+    EXPECT_EQ(pageCentres(folder / "first.gif"),
+              (std::vector<std::string>{"30,30,30", "90,90,90", "150,150,150", "90,90,90"}));
+    EXPECT_EQ(pageCentres(folder / "second.gif"),
+              (std::vector<std::string>{"30,30,30", "90,90,90", "150,150,150"}));
+    EXPECT_EQ(pageCentres(third), (std::vector<std::string>{"30,90,90", "90,150,150"}));
+    // The bar counts the frames of each file and returns to 0.
+    EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 0, 1, 2, 3, 0, 1, 2, 0}));
     EXPECT_EQ(waitCursor, std::vector<bool>(progress.size(), true));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

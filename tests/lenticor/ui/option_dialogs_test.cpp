@@ -163,7 +163,7 @@ TEST_F(OptionDialogs, BlankColourIsClampedAndKeptAfterTheFlipDialogsCancel) {
             EXPECT_EQ(Child<QLineEdit>(blank, ids::kRedEdit + 2)->text(), "40");
             auto* swatch = Child<CColourView>(blank, ids::kColourSwatch);
             EXPECT_EQ(swatch->colour(), QColor(255, 12, 40));
-            EXPECT_EQ(swatch->grab().toImage().pixelColor(5, 5), QColor(255, 12, 40));
+            EXPECT_EQ(swatch->grab().toImage().pixelColor(swatch->rect().center()), QColor(255, 12, 40));
             blank->accept();
         });
         Child<QAbstractButton>(flip, ids::kBlankColourButton)->click();
