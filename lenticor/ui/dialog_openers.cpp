@@ -2,13 +2,22 @@
 // Which dialogs the main window can open.
 #include "ui/dialog_openers.h"
 
+#include "ui/database_dialogs.h"
+#include "ui/queue_dialog.h"
+
 namespace lenticor {
 
 DialogOpener DialogOpenerFor(WindowAction action) {
     switch (action) {
     // One case per dialog the program has, for example:
     //   case WindowAction::queueEditor: return OpenQueueEditor;
-    // The marks, nesting, settings, queue, database, GIF and print dialogs come later.
+    // The marks, nesting, settings, GIF and print dialogs come later.
+    case WindowAction::queueEditor:
+        return OpenQueueEditor;
+    case WindowAction::sheetsEditor:
+        return OpenSheetsEditor;
+    case WindowAction::imageTypesEditor:
+        return OpenImageTypesEditor;
     default:
         return nullptr;
     }

@@ -5,6 +5,8 @@
 #include "session/dialog_texts.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -12,6 +14,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTranslator>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -34,6 +37,26 @@ QPushButton* PlainButton(const QString& caption, int id, QWidget* parent) {
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+QDialogButtonBox* OkCancelButtons(QDialog* dialog, int dialogId, bool withCancel) {
+    auto* box = new QDialogButtonBox(dialog);
+    auto* ok = Numbered(box->addButton(Caption(dialogId, 1), QDialogButtonBox::AcceptRole), 1);
+    ok->setDefault(true);
+    if (withCancel) Numbered(box->addButton(Caption(dialogId, 2), QDialogButtonBox::RejectRole), 2);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
+}
+
+QTreeWidget* ReportList(int id, const QStringList& columns, const QString& accessibleName, QWidget* parent) {
+    auto* list = Numbered(new QTreeWidget(parent), id);
+    list->setAccessibleName(accessibleName);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setHeaderLabels(columns);
+    return list;
 }
 
 QLabel* BuddyLabel(const QString& caption, QWidget* field, QWidget* parent) {
