@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -88,9 +89,8 @@ template <typename Record> void TypeFieldsDlg<Record>::showTexts() {
 
 template <typename Record> void TypeFieldsDlg<Record>::accept() {
     if (const int fault = model_.accept(ui_)) {
-        QLineEdit* edit = edits_.at(fault);
-        edit->setFocus();
-        edit->selectAll();
+        edit(fault)->setFocus();
+        edit(fault)->selectAll();
         return;
     }
     QDialog::accept();
@@ -109,6 +109,8 @@ NewLntTypeDlg::NewLntTypeDlg(SheetTypeDialog& model, UiService& ui, QWidget* par
     while (TypeDialog<lentSheet>::fields()[static_cast<std::size_t>(row)].control != ids::kRadiusEdit)
         ++row;
     grid()->addWidget(calculate, row, 2);
+    // Reached by Tab once the values it reads are typed.
+    setTabOrder(edit(ids::kRefractiveIndexEdit), calculate);
 }
 
 // ---- The editors -------------------------------------------------------------------
@@ -124,15 +126,8 @@ DatabaseEditorDlg<Record>::DatabaseEditorDlg(DatabaseEditor<Record>& editor, UiS
     list_ = ReportList(Kind::list, toQStrings(DatabaseEditor<Record>::columnCaptions()),
                        Caption(Kind::dialog, Kind::list), this);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // The name column 130 pixels wide, every other one as wide as its header text.
-    int width = 0;
-    for (int column = 0; column < list_->columnCount(); ++column) {
-        list_->setColumnWidth(column, column == 0 ? 130 : list_->header()->sectionSizeHint(column));
-        width += list_->columnWidth(column);
-    }
-    list_->header()->setStretchLastSection(false);
-    list_->setMinimumSize(width + 2 * list_->frameWidth() + 20, 260);
-
+    list_->setColumnWidth(0, 130);
+    list_->setMinimumHeight(260);
     auto* buttons = new QVBoxLayout;
     const auto button = [&](int id, auto action) {
         QPushButton* pushButton = PlainButton(Caption(Kind::dialog, id), id, this);
@@ -174,6 +169,14 @@ template <typename Record> void DatabaseEditorDlg<Record>::showRows() {
     list_->clear();
     for (const std::vector<std::string>& cells : editor_.rows())
         list_->addTopLevelItem(new QTreeWidgetItem(toQStrings(cells)));
+    // The name column keeps its 130 pixels; every other one fits its header text and,
+    // where a value is wider ("20.0000" under "Lpi"), the value. The last one fills the rest.
+    int width = list_->columnWidth(0);
+    for (int column = 1; column < list_->columnCount(); ++column) {
+        list_->resizeColumnToContents(column);
+        width += list_->columnWidth(column);
+    }
+    list_->setMinimumWidth(width + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width());
 }
 
 template <typename Record> void DatabaseEditorDlg<Record>::openTypeDialog(int row) {

@@ -31,6 +31,7 @@ protected:
     /// Sets every edit from the model (signals blocked).
     void showTexts();
     QGridLayout* grid() const { return grid_; }
+    QLineEdit* edit(int control) const { return edits_.at(control); }
     TypeDialog<Record>& model_;
     UiService& ui_;
 
