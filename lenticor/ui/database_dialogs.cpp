@@ -127,6 +127,9 @@ DatabaseEditorDlg<Record>::DatabaseEditorDlg(DatabaseEditor<Record>& editor, UiS
                        Caption(Kind::dialog, Kind::list), this);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setColumnWidth(0, 130);
+    // The last column as wide as it needs, like the others: stretched, its width would
+    // feed the list's minimum width and widen the editor at every change.
+    list_->header()->setStretchLastSection(false);
     list_->setMinimumHeight(260);
     auto* buttons = new QVBoxLayout;
     const auto button = [&](int id, auto action) {
@@ -170,7 +173,7 @@ template <typename Record> void DatabaseEditorDlg<Record>::showRows() {
     for (const std::vector<std::string>& cells : editor_.rows())
         list_->addTopLevelItem(new QTreeWidgetItem(toQStrings(cells)));
     // The name column keeps its 130 pixels; every other one fits its header text and,
-    // where a value is wider ("20.0000" under "Lpi"), the value. The last one fills the rest.
+    // where a value is wider ("20.0000" under "Lpi"), the value.
     int width = list_->columnWidth(0);
     for (int column = 1; column < list_->columnCount(); ++column) {
         list_->resizeColumnToContents(column);

@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cstdint>
+#include <functional>
+
 namespace lenticor {
 namespace {
 
@@ -69,6 +72,11 @@ struct Database {
     const char* firstName;
     const char* secondName;
     int columnsString; ///< the string of the editor's column captions
+    const char* fileName;
+    std::int32_t InterlaceJob::*currentId;
+    /// A value the job takes from the record chosen, and its value for the first and second records.
+    std::function<double(const InterlaceJob&)> jobValue;
+    double firstValue, secondValue;
 };
 
 const Database kDatabases[] = {
@@ -85,7 +93,12 @@ const Database kDatabases[] = {
      sheetsInFile,
      "PET 60",
      "PET 40",
-     127},
+     127,
+     kSheetsFileName,
+     &InterlaceJob::sheetId,
+     [](const InterlaceJob& job) { return job.lensesPerInch; },
+     60,
+     40},
     {"image types",
      ids::kOpenImageTypeDatabase,
      ids::kImageTypeList,
@@ -100,7 +113,12 @@ const Database kDatabases[] = {
      imageTypesInFile,
      "Four views",
      "Two views",
-     128},
+     128,
+     kImageTypesFileName,
+     &InterlaceJob::imageTypeId,
+     [](const InterlaceJob& job) { return double(job.views); },
+     4,
+     2},
 };
 
 TEST_F(DatabaseDialogsTest, AddEditDuplicateDeleteAndSaveReachTheFileAndTheWindow) {
@@ -128,8 +146,10 @@ TEST_F(DatabaseDialogsTest, AddEditDuplicateDeleteAndSaveReachTheFileAndTheWindo
                 clickIn(dialog, 1);
             });
             clickRow(list, 1);
+            const int width = list->minimumWidth();
             clickIn(editor, ids::kEditorDuplicate);
             EXPECT_TRUE(selectedRows(list).empty()); // the list was rebuilt
+            EXPECT_EQ(list->minimumWidth(), width);  // to the same columns
             clickIn(editor, ids::kEditorDelete);     // no row selected: nothing asked, nothing gone
             EXPECT_TRUE(ui->questions.empty());
             clickRow(list, 0);
@@ -153,36 +173,41 @@ TEST_F(DatabaseDialogsTest, AddEditDuplicateDeleteAndSaveReachTheFileAndTheWindo
 }
 
 TEST_F(DatabaseDialogsTest, DiscardReloadsAndTheWindowChoosesItsPositionsAgain) {
-    open();
-    QTest::keyClick(control<QComboBox>(ids::kSheetList), Qt::Key_Down);
-    QTest::keyClick(control<QComboBox>(ids::kImageTypeList), Qt::Key_Down);
-    ASSERT_EQ(model().session().job.sheetId, 2);
+    for (const Database& database : kDatabases) {
+        SCOPED_TRACE(database.what);
+        open();
+        const std::string first = database.firstName;
+        const std::string second = database.secondName;
+        const InterlaceJob& job = model().session().job;
+        auto* windowList = control<QComboBox>(database.windowList);
+        QTest::keyClick(windowList, Qt::Key_Down);
+        ASSERT_EQ(job.*database.currentId, 2);
 
-    // Deleted and not saved: Cancel on the closing question reads the files again.
-    ui->answers = {true, false};
-    inDialogOf(ids::kOpenSheetDatabase, [&](QDialog* editor) {
-        clickRow(controlIn<QTreeWidget>(editor, ids::kSheetsEditorList), 0);
-        clickIn(editor, ids::kEditorDelete);
-        EXPECT_EQ(model().workspace().databases.sheets.size(), 1u); // the window's array at once
-        clickIn(editor, 2);
-    });
-    EXPECT_EQ(ui->questions, (std::vector<std::string>{"Delete item 'PET 60'?", Str(110)}));
-    EXPECT_FALSE(fs::exists(UserDatabasePath(kSheetsFileName)));
-    EXPECT_EQ(listItems(ids::kSheetList), (std::vector<std::string>{"PET 60", "PET 40"}));
-    EXPECT_EQ(control<QComboBox>(ids::kSheetList)->currentIndex(), 1);
-    EXPECT_EQ(model().session().job.sheetId, 2);
-    EXPECT_EQ(model().session().job.lensesPerInch, 40);
+        // Deleted and not saved: Cancel on the closing question reads the files again.
+        ui->answers = {true, false};
+        inDialogOf(database.openButton, [&](QDialog* editor) {
+            clickRow(controlIn<QTreeWidget>(editor, database.editorList), 0);
+            clickIn(editor, ids::kEditorDelete);
+            clickIn(editor, 2);
+        });
+        EXPECT_EQ(ui->questions, (std::vector<std::string>{"Delete item '" + first + "'?", Str(110)}));
+        EXPECT_FALSE(fs::exists(UserDatabasePath(database.fileName)));
+        EXPECT_EQ(listItems(database.windowList), (std::vector<std::string>{first, second}));
+        EXPECT_EQ(windowList->currentIndex(), 1);
+        EXPECT_EQ(job.*database.currentId, 2);
+        EXPECT_EQ(database.jobValue(job), database.secondValue);
 
-    // The noted position is gone after the delete: the last entry is chosen.
-    inDialogOf(ids::kOpenImageTypeDatabase, [&](QDialog* editor) {
-        clickRow(controlIn<QTreeWidget>(editor, ids::kImageTypesEditorList), 1);
-        clickIn(editor, ids::kEditorDelete);
-    });
-    EXPECT_EQ(imageTypesInFile(), std::vector<std::string>{"1:Four views"});
-    EXPECT_EQ(listItems(ids::kImageTypeList), std::vector<std::string>{"Four views"});
-    EXPECT_EQ(control<QComboBox>(ids::kImageTypeList)->currentIndex(), 0);
-    EXPECT_EQ(model().session().job.imageTypeId, 1);
-    EXPECT_EQ(model().session().job.views, 4);
+        // Saved on the closing question: the noted position is gone, the last entry is chosen.
+        inDialogOf(database.openButton, [&](QDialog* editor) {
+            clickRow(controlIn<QTreeWidget>(editor, database.editorList), 1);
+            clickIn(editor, ids::kEditorDelete);
+        });
+        EXPECT_EQ(database.inFile(), std::vector<std::string>{"1:" + first});
+        EXPECT_EQ(listItems(database.windowList), std::vector<std::string>{first});
+        EXPECT_EQ(windowList->currentIndex(), 0);
+        EXPECT_EQ(job.*database.currentId, 1);
+        EXPECT_EQ(database.jobValue(job), database.firstValue);
+    }
 }
 
 TEST_F(DatabaseDialogsTest, RecordDialogsRefuseOkWithTheFocusOnTheFieldAtFault) {
