@@ -19,9 +19,9 @@ namespace lenticor {
 
 namespace text_ids {
 /// The refusal at OK of a field that does not hold a number ("%s" is the field's label).
-inline constexpr int kNotANumber = 1430;
+inline constexpr int kNotANumber = 1450;
 /// The same for a field that takes a whole number.
-inline constexpr int kNotAWholeNumber = 1431;
+inline constexpr int kNotAWholeNumber = 1451;
 } // namespace text_ids
 
 /// One field of an add dialog: its control and the member of `Record` it stands for

@@ -9,6 +9,7 @@
 #include "ui/dialog_openers.h"
 #include "ui/preview_pane.h"
 #include "ui/program_menu.h"
+#include "ui/report_list.h"
 #include "ui/widgets.h"
 
 #include <QCheckBox>

@@ -4,6 +4,7 @@
 
 #include "session/control_ids.h"
 #include "session/dialog_texts.h"
+#include "ui/report_list.h"
 #include "ui/widgets.h"
 
 #include <QHBoxLayout>

@@ -14,7 +14,6 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTranslator>
-#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -47,16 +46,6 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog, int dialogId, bool withCancel
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
-}
-
-QTreeWidget* ReportList(int id, const QStringList& columns, const QString& accessibleName, QWidget* parent) {
-    auto* list = Numbered(new QTreeWidget(parent), id);
-    list->setAccessibleName(accessibleName);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setHeaderLabels(columns);
-    return list;
 }
 
 QLabel* BuddyLabel(const QString& caption, QWidget* field, QWidget* parent) {

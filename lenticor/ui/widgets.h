@@ -8,13 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
-#include <QStringList>
 
+class QAbstractButton;
+class QAbstractSlider;
 class QDialog;
 class QDialogButtonBox;
 class QLabel;
 class QProgressBar;
-class QTreeWidget;
 
 namespace lenticor {
 
@@ -37,10 +37,6 @@ QPushButton* PlainButton(const QString& caption, int id, QWidget* parent);
 /// OK (1, the default button) and, with `withCancel`, Cancel (2) for `dialog`, captioned
 /// from the table's rows of `dialogId`, ending the dialog with accept() and reject().
 QDialogButtonBox* OkCancelButtons(QDialog* dialog, int dialogId, bool withCancel);
-
-/// A list view in report style: rows selected whole, no tree decoration, the header
-/// captions `columns`, named `accessibleName` for screen readers.
-QTreeWidget* ReportList(int id, const QStringList& columns, const QString& accessibleName, QWidget* parent);
 
 /// A label for `field`: its buddy, so screen readers name the field by it.
 QLabel* BuddyLabel(const QString& caption, QWidget* field, QWidget* parent);

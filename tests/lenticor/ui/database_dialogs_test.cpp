@@ -6,7 +6,7 @@
 #include "ui/database_dialogs.h"
 
 #include "core/strings.h"
-#include "window_fixtures.h"
+#include "editor_fixtures.h"
 #include "workspace/databases.h"
 
 #include <QComboBox>
@@ -19,7 +19,8 @@
 namespace lenticor {
 namespace {
 
-using namespace window_testing;
+using namespace testing;
+namespace fs = std::filesystem;
 
 // "id:name" of every record of a database file as the program reads it back.
 std::vector<std::string> sheetsInFile() {
@@ -35,22 +36,16 @@ std::vector<std::string> imageTypesInFile() {
     return records;
 }
 
-class DatabaseDialogsTest : public WindowFixture {
+class DatabaseDialogsTest : public EditorFixture {
 protected:
     /// Clicks `button` of `editor` and runs `fill` in the record dialog it opens.
-    static void inRecordDialog(QDialog* editor, int button, std::function<void(QDialog*)> fill) {
-        bool shown = false;
-        whenModalShown([&](QDialog* dialog) {
-            shown = true;
-            fill(dialog);
-            if (dialog->isVisible()) dialog->reject();
-        });
-        clickIn(editor, button);
-        EXPECT_TRUE(shown) << button;
+    static void inRecordDialog(QDialog* editor, int button, const std::function<void(QDialog*)>& fill) {
+        SCOPED_TRACE(button);
+        inModal([&] { ClickIn(editor, button); }, fill);
     }
     static void fill(QDialog* dialog, const std::vector<std::pair<int, QString>>& fields) {
         for (const auto& [control, text] : fields)
-            typeInto(controlIn<QLineEdit>(dialog, control), text);
+            TypeInto(dialog, control, text);
     }
     std::vector<std::string> listItems(int id) const {
         std::vector<std::string> items;
@@ -129,39 +124,39 @@ TEST_F(DatabaseDialogsTest, AddEditDuplicateDeleteAndSaveReachTheFileAndTheWindo
         const std::string added = database.newRecord[0].second.toStdString();
         const std::string second = database.secondName;
         inDialogOf(database.openButton, [&](QDialog* editor) {
-            auto* list = controlIn<QTreeWidget>(editor, database.editorList);
+            auto* list = Child<QTreeWidget>(editor, database.editorList);
             inRecordDialog(editor, ids::kEditorAdd, [&](QDialog* dialog) {
                 fill(dialog, database.newRecord);
-                clickIn(dialog, 1);
+                ClickIn(dialog, 1);
             });
             ASSERT_EQ(list->topLevelItemCount(), 3);
-            EXPECT_EQ(rowTexts(list)[2], database.newRow);
+            EXPECT_EQ(RowTexts(list)[2], database.newRow);
 
-            clickRow(list, 0);
+            ClickRow(list, 0);
             inRecordDialog(editor, ids::kEditorEdit, [&](QDialog* dialog) {
                 EXPECT_EQ(dialog->windowTitle().toStdString(), "Edit type");
-                EXPECT_EQ(controlIn<QLineEdit>(dialog, ids::kTypeNameEdit)->text().toStdString(),
+                EXPECT_EQ(Child<QLineEdit>(dialog, ids::kTypeNameEdit)->text().toStdString(),
                           database.firstName);
                 fill(dialog, {{ids::kTypeNameEdit, "Renamed"}});
-                clickIn(dialog, 1);
+                ClickIn(dialog, 1);
             });
-            clickRow(list, 1);
+            ClickRow(list, 1);
             const int width = list->minimumWidth();
-            clickIn(editor, ids::kEditorDuplicate);
-            EXPECT_TRUE(selectedRows(list).empty()); // the list was rebuilt
+            ClickIn(editor, ids::kEditorDuplicate);
+            EXPECT_TRUE(SelectedRows(list).empty()); // the list was rebuilt
             EXPECT_EQ(list->minimumWidth(), width);  // to the same columns
-            clickIn(editor, ids::kEditorDelete);     // no row selected: nothing asked, nothing gone
+            ClickIn(editor, ids::kEditorDelete);     // no row selected: nothing asked, nothing gone
             EXPECT_TRUE(ui->questions.empty());
-            clickRow(list, 0);
-            clickIn(editor, ids::kEditorDelete); // OK is the question's default
+            ClickRow(list, 0);
+            ClickIn(editor, ids::kEditorDelete); // OK is the question's default
             EXPECT_EQ(ui->questions, std::vector<std::string>{"Delete item 'Renamed'?"});
-            clickIn(editor, ids::kEditorSave);
+            ClickIn(editor, ids::kEditorSave);
 
             // The copy of the second record stands behind it, with the id after the added one's.
             EXPECT_EQ(database.inFile(),
                       (std::vector<std::string>{"2:" + second, "4:Copy of " + second, "3:" + added}));
-            clickRow(list, 2);
-            clickIn(editor, ids::kEditorDuplicate); // unsaved: OK on the closing question saves it
+            ClickRow(list, 2);
+            ClickIn(editor, ids::kEditorDuplicate); // unsaved: OK on the closing question saves it
         });
         EXPECT_EQ(ui->questions.back(), Str(110));
         EXPECT_EQ(database.inFile(), (std::vector<std::string>{"2:" + second, "4:Copy of " + second,
@@ -186,9 +181,9 @@ TEST_F(DatabaseDialogsTest, DiscardReloadsAndTheWindowChoosesItsPositionsAgain) 
         // Deleted and not saved: Cancel on the closing question reads the files again.
         ui->answers = {true, false};
         inDialogOf(database.openButton, [&](QDialog* editor) {
-            clickRow(controlIn<QTreeWidget>(editor, database.editorList), 0);
-            clickIn(editor, ids::kEditorDelete);
-            clickIn(editor, 2);
+            ClickRow(Child<QTreeWidget>(editor, database.editorList), 0);
+            ClickIn(editor, ids::kEditorDelete);
+            ClickIn(editor, 2);
         });
         EXPECT_EQ(ui->questions, (std::vector<std::string>{"Delete item '" + first + "'?", Str(110)}));
         EXPECT_FALSE(fs::exists(UserDatabasePath(database.fileName)));
@@ -199,8 +194,8 @@ TEST_F(DatabaseDialogsTest, DiscardReloadsAndTheWindowChoosesItsPositionsAgain) 
 
         // Saved on the closing question: the noted position is gone, the last entry is chosen.
         inDialogOf(database.openButton, [&](QDialog* editor) {
-            clickRow(controlIn<QTreeWidget>(editor, database.editorList), 1);
-            clickIn(editor, ids::kEditorDelete);
+            ClickRow(Child<QTreeWidget>(editor, database.editorList), 1);
+            ClickIn(editor, ids::kEditorDelete);
         });
         EXPECT_EQ(database.inFile(), std::vector<std::string>{"1:" + first});
         EXPECT_EQ(listItems(database.windowList), std::vector<std::string>{first});
@@ -230,15 +225,15 @@ TEST_F(DatabaseDialogsTest, RecordDialogsRefuseOkWithTheFocusOnTheFieldAtFault) 
             EXPECT_EQ(dialog->windowTitle().toStdString(), "Add New Type");
             for (const auto& step : steps) {
                 ui->messages.clear();
-                typeInto(controlIn<QLineEdit>(dialog, step.control), step.text);
-                clickIn(dialog, 1);
+                TypeInto(dialog, step.control, step.text);
+                ClickIn(dialog, 1);
                 EXPECT_EQ(dialog->isVisible(), !step.message.empty()) << step.text;
                 if (step.message.empty()) break;
                 EXPECT_EQ(ui->messages, std::vector<std::string>{step.message}) << step.text;
-                EXPECT_EQ(dialog->focusWidget(), controlIn<QLineEdit>(dialog, step.focus)) << step.text;
+                EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(dialog, step.focus)) << step.text;
             }
         });
-        EXPECT_EQ(rowTexts(controlIn<QTreeWidget>(editor, ids::kImageTypesEditorList)).back(),
+        EXPECT_EQ(RowTexts(Child<QTreeWidget>(editor, ids::kImageTypesEditorList)).back(),
                   "Eight|8|24|0.0000|0.0000|0");
         ui->answers = {false}; // the closing question: the change is discarded
     });
@@ -250,20 +245,20 @@ TEST_F(DatabaseDialogsTest, RecordDialogsRefuseOkWithTheFocusOnTheFieldAtFault) 
             fill(dialog, {{ids::kTypeNameEdit, "Calculated"},
                           {ids::kLensesPerInchEdit, "60"},
                           {ids::kThicknessEdit, "0.46"}});
-            clickIn(dialog, ids::kCalculateRadius);
-            EXPECT_EQ(controlIn<QLineEdit>(dialog, ids::kRadiusEdit)->text(), "0.2117");
-            typeInto(controlIn<QLineEdit>(dialog, ids::kRefractiveIndexEdit), "1,57");
+            ClickIn(dialog, ids::kCalculateRadius);
+            EXPECT_EQ(Child<QLineEdit>(dialog, ids::kRadiusEdit)->text(), "0.2117");
+            TypeInto(dialog, ids::kRefractiveIndexEdit, "1,57");
             ui->messages.clear();
-            clickIn(dialog, 1);
+            ClickIn(dialog, 1);
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(ui->messages, std::vector<std::string>{
                                         "Please enter a number in \"Refractive index\", with a point as the "
                                         "decimal separator (for example 1.57)."});
-            EXPECT_EQ(dialog->focusWidget(), controlIn<QLineEdit>(dialog, ids::kRefractiveIndexEdit));
-            typeInto(controlIn<QLineEdit>(dialog, ids::kRefractiveIndexEdit), "1.57");
-            clickIn(dialog, 1);
+            EXPECT_EQ(dialog->focusWidget(), Child<QLineEdit>(dialog, ids::kRefractiveIndexEdit));
+            TypeInto(dialog, ids::kRefractiveIndexEdit, "1.57");
+            ClickIn(dialog, 1);
         });
-        EXPECT_EQ(rowTexts(controlIn<QTreeWidget>(editor, ids::kSheetsEditorList)).back(),
+        EXPECT_EQ(RowTexts(Child<QTreeWidget>(editor, ids::kSheetsEditorList)).back(),
                   "Calculated|60.0000|0.2117|0.4600|1.5700");
         ui->answers = {false};
     });
@@ -279,12 +274,12 @@ TEST_F(DatabaseDialogsTest, EveryTextComesFromTheTablesInBothLanguages) {
             for (const std::string& caption : SplitFields(Str(database.columnsString), ';'))
                 columns.insert(QString::fromStdString(caption));
             inDialogOf(database.openButton, [&](QDialog* editor) {
-                auto* list = controlIn<QTreeWidget>(editor, database.editorList);
+                auto* list = Child<QTreeWidget>(editor, database.editorList);
                 EXPECT_EQ(list->columnCount(), static_cast<int>(columns.size()));
                 EXPECT_EQ(list->columnWidth(0), 130);
-                expectTextsFromTheTable(*editor, language, columns);
+                ExpectTextsFromTheTable(*editor, language, columns);
                 inRecordDialog(editor, ids::kEditorAdd,
-                               [&](QDialog* dialog) { expectTextsFromTheTable(*dialog, language); });
+                               [&](QDialog* dialog) { ExpectTextsFromTheTable(*dialog, language); });
             });
         }
     }

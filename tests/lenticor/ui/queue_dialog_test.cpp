@@ -6,8 +6,8 @@
 #include "ui/queue_dialog.h"
 
 #include "core/strings.h"
+#include "editor_fixtures.h"
 #include "ui/preview_pane.h"
-#include "window_fixtures.h"
 #include "workspace/databases.h"
 
 #include <QHeaderView>
@@ -17,11 +17,12 @@
 namespace lenticor {
 namespace {
 
-using namespace window_testing;
+using namespace testing;
+namespace fs = std::filesystem;
 
-class QueueDialogTest : public WindowFixture {
+class QueueDialogTest : public EditorFixture {
 protected:
-    QTreeWidget* queueList(QDialog* editor) const { return controlIn<QTreeWidget>(editor, ids::kQueueList); }
+    QTreeWidget* queueList(QDialog* editor) const { return Child<QTreeWidget>(editor, ids::kQueueList); }
     QImage pane() const { return window->findChild<CPreviewPane*>()->picture(); }
 };
 
@@ -53,19 +54,19 @@ TEST_F(QueueDialogTest, ButtonsChangeTheQueueAndTheWindowFollowsAfterwards) {
     ui->openPaths.push_back({QString::fromStdString(e.string()), QString::fromStdString(d.string())});
     inDialogOf(ids::kEditQueue, [&](QDialog* editor) {
         QTreeWidget* list = queueList(editor);
-        EXPECT_EQ(rowTexts(list), (std::vector<std::string>{"1|a.png", "2|b.png", "3|c.png"}));
-        EXPECT_TRUE(selectedRows(list).empty());
+        EXPECT_EQ(RowTexts(list), (std::vector<std::string>{"1|a.png", "2|b.png", "3|c.png"}));
+        EXPECT_TRUE(SelectedRows(list).empty());
         EXPECT_EQ(list->columnWidth(0), 100);
         EXPECT_FALSE(list->header()->sectionsClickable());
         for (const auto& step : steps) {
-            if (step.clickedRow >= 0) clickRow(list, step.clickedRow);
-            clickIn(editor, step.button);
-            EXPECT_EQ(rowTexts(list), step.rows) << step.what;
-            EXPECT_EQ(selectedRows(list), step.selected) << step.what;
+            if (step.clickedRow >= 0) ClickRow(list, step.clickedRow);
+            ClickIn(editor, step.button);
+            EXPECT_EQ(RowTexts(list), step.rows) << step.what;
+            EXPECT_EQ(SelectedRows(list), step.selected) << step.what;
         }
         ASSERT_EQ(ui->openDialogs.size(), 1u);
         EXPECT_TRUE(ui->openDialogs[0].multipleSelection);
-        clickIn(editor, 1); // Cl&ose
+        ClickIn(editor, 1); // Cl&ose
         EXPECT_FALSE(editor->isVisible());
     });
     const std::string folder = (this->folder / "views").string() + "/";
@@ -82,8 +83,8 @@ TEST_F(QueueDialogTest, ButtonsChangeTheQueueAndTheWindowFollowsAfterwards) {
     // The entry selected last is shown selected when the editor opens again; closing
     // with Esc refreshes the window as well.
     inDialogOf(ids::kEditQueue, [&](QDialog* editor) {
-        EXPECT_EQ(selectedRows(queueList(editor)), std::vector<int>{4});
-        clickIn(editor, ids::kQueueInvert);
+        EXPECT_EQ(SelectedRows(queueList(editor)), std::vector<int>{4});
+        ClickIn(editor, ids::kQueueInvert);
     });
     EXPECT_EQ(shownRows().front(), "1 " + folder + "e.png");
     EXPECT_EQ(qRed(pane().pixel(0, 0)), 50);
@@ -102,22 +103,22 @@ TEST_F(QueueDialogTest, DeletingTheShownViewEmptiesThePane) {
          {"a.png"},
          1,
          [](QDialog* editor) {
-             clickRow(controlIn<QTreeWidget>(editor, ids::kQueueList), 0);
-             clickIn(editor, ids::kQueueDelete);
+             ClickRow(Child<QTreeWidget>(editor, ids::kQueueList), 0);
+             ClickIn(editor, ids::kQueueDelete);
          },
          -1},
         {"the shown one of three",
          {"a.png", "b.png", "c.png"},
          3,
          [](QDialog* editor) {
-             clickRow(controlIn<QTreeWidget>(editor, ids::kQueueList), 2);
-             clickIn(editor, ids::kQueueDelete);
+             ClickRow(Child<QTreeWidget>(editor, ids::kQueueList), 2);
+             ClickIn(editor, ids::kQueueDelete);
          },
          10},
         {"clear list",
          {"a.png", "b.png", "c.png"},
          2,
-         [](QDialog* editor) { clickIn(editor, ids::kQueueClear); },
+         [](QDialog* editor) { ClickIn(editor, ids::kQueueClear); },
          -1},
     };
     for (const auto& c : cases) {
@@ -149,9 +150,9 @@ TEST_F(QueueDialogTest, EveryTextComesFromTheTablesInBothLanguages) {
             columns.insert(QString::fromStdString(caption));
         inDialogOf(ids::kEditQueue, [&](QDialog* editor) {
             EXPECT_EQ(editor->objectName(), DialogName(ids::kQueueEditorDialog));
-            expectTextsFromTheTable(*editor, language, columns);
-            EXPECT_TRUE(controlIn<QPushButton>(editor, 1)->isDefault());
-            EXPECT_TRUE(controlIn<QPushButton>(editor, 2)->isHidden());
+            ExpectTextsFromTheTable(*editor, language, columns);
+            EXPECT_TRUE(Child<QPushButton>(editor, 1)->isDefault());
+            EXPECT_TRUE(Child<QPushButton>(editor, 2)->isHidden());
         });
     }
 }
