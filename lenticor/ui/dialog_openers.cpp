@@ -9,9 +9,7 @@ namespace lenticor {
 
 DialogOpener DialogOpenerFor(WindowAction action) {
     switch (action) {
-    // One case per dialog the program has, for example:
-    //   case WindowAction::queueEditor: return OpenQueueEditor;
-    // The marks, nesting, settings, GIF and print dialogs come later.
+    // The database and queue editors.
     case WindowAction::queueEditor:
         return OpenQueueEditor;
     case WindowAction::sheetsEditor:
