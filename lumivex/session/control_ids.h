@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Numbers of the main dialog (102), its controls and the commands of its menu (141).
+// Numbers of the main dialog (102), its controls and the commands of its menu (141),
+// and of the small dialogs that several others open.
 // A button and a menu item that do the same thing share one command number; commands
 // that open a dialog without a control of their own are named by the dialog's number.
 #pragma once
@@ -54,5 +55,40 @@ inline constexpr int kRecentCount = 9;
 // --- dialogs that File Info and a double click open -----------------------------------
 inline constexpr int kFileInformationDialog = 129; ///< a picture or separator entry
 inline constexpr int kAnimationObjectDialog = 166; ///< an animation object's frames
+
+// --- the small dialogs that the menu, Options, Process and Transparency open ------------
+/// "Alignment Mark Options", opened by kAlignmentSettings and the setup dialogs.
+namespace marks {
+inline constexpr int kDialog = 158;
+inline constexpr int kEnabled = 1114; ///< "&Alignment Marks": enables the four size combos
+inline constexpr int kTop = 1162;
+inline constexpr int kLeft = 1164;
+inline constexpr int kRight = 1165;
+inline constexpr int kBottom = 1166;
+inline constexpr int kBlackness = 1291;     ///< the slider
+inline constexpr int kBlacknessText = 1292; ///< "min" or "%d%"
+inline constexpr int kSaveAsDefault = 1042;
+} // namespace marks
+
+/// "Separator Options", opened by the separator settings buttons of Options and Process.
+namespace separators {
+inline constexpr int kDialog = 162;
+inline constexpr int kRatio = 1180;
+inline constexpr int kRatioText = 1184; ///< "(separator ratio 1:%d)"
+inline constexpr int kAverageAdjacent = 1181;
+inline constexpr int kFixedColor = 1127;
+inline constexpr int kChooseRgb = 1183;
+inline constexpr int kRgbSwatch = 1185;
+inline constexpr int kChooseCmyk = 1066;
+} // namespace separators
+
+/// "CMYK Color Selector".
+namespace cmyk {
+inline constexpr int kDialog = 151;
+inline constexpr int kCyan = 1128;
+inline constexpr int kMagenta = 1129;
+inline constexpr int kYellow = 1013;
+inline constexpr int kBlack = 1131;
+} // namespace cmyk
 
 } // namespace lumivex::ids

@@ -4,6 +4,8 @@
 #include "project/session.h"
 #include "session/main_dialog.h"
 #include "ui/main_window.h"
+#include "ui/option_dialogs.h"
+#include "ui/qt_translation.h"
 #include "ui/qt_ui_service.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         ui.setWindow(&window);
         // The dialogs of the other commands register their handlers here
         // (MainWindow::setCommandHandler), and may replace the Process dialogs.
+        installQtTranslation(); // Qt's own dialogs in the language of the library
+        registerOptionDialogCommands(window);
         if (!project.empty()) window.openProjectOnFirstPaint(project);
         window.show();
         exitCode = QApplication::exec();

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "program_runner.h"
 #include "project/project_file.h"
+#include "qt_application.h"
 #include "scripted_ui.h"
 #include "session/control_ids.h"
 #include "ui/main_window.h"
@@ -36,18 +37,10 @@ namespace {
 using testing::ScriptedUi;
 using testing::TempFolder;
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::QtApplicationTest {
 protected:
-    static void SetUpTestSuite() {
-        if (!QApplication::instance()) application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    // Qt must go before the program's static objects do.
-    static void TearDownTestSuite() { application_.reset(); }
-
     template <class Widget = QAbstractButton> static Widget* control(QWidget& window, int id) {
-        auto* found = window.findChild<Widget*>(QStringLiteral("ctl%1").arg(id));
-        EXPECT_NE(found, nullptr) << "control " << id;
-        return found;
+        return testing::control<Widget>(window, id);
     }
 
     static QStringList lines(MainWindow& window) {
@@ -57,12 +50,6 @@ protected:
             shown << list->item(i)->text();
         return shown;
     }
-
-private:
-    static inline int argc_ = 1;
-    static inline char name_[] = "main_window_test";
-    static inline char* argv_[] = {name_, nullptr};
-    static inline std::unique_ptr<QApplication> application_;
 };
 
 // The scripted person, who also tries to close the window while the run pumps.
