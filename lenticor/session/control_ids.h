@@ -102,6 +102,30 @@ inline constexpr int kQueueMoveUp = 1109;
 inline constexpr int kQueueMoveDown = 1110;
 inline constexpr int kQueueInvert = 1106;
 inline constexpr int kQueueClear = 1107;
+// Database editors (dialogs 142 and 144) and the dialogs that add or edit a record
+// (143 a lens sheet, 145 an image type).
+inline constexpr int kSheetsEditorDialog = 142;
+inline constexpr int kSheetTypeDialog = 143;
+inline constexpr int kImageTypesEditorDialog = 144;
+inline constexpr int kImageTypeDialog = 145;
+inline constexpr int kSheetsEditorList = 1086;
+inline constexpr int kImageTypesEditorList = 1088;
+inline constexpr int kEditorAdd = 1089;
+inline constexpr int kEditorEdit = 1090;
+inline constexpr int kEditorDuplicate = 1091;
+inline constexpr int kEditorDelete = 1092;
+inline constexpr int kEditorSave = 1094;
+inline constexpr int kTypeNameEdit = 1093;
+inline constexpr int kLensesPerInchEdit = 1002;
+inline constexpr int kRadiusEdit = 1095;
+inline constexpr int kThicknessEdit = 1096;
+inline constexpr int kRefractiveIndexEdit = 1097;
+inline constexpr int kCalculateRadius = 1174;
+inline constexpr int kViewsEdit = 1099;
+inline constexpr int kPixelsPerPeriodEdit = 1100;
+inline constexpr int kViewsDistanceEdit = 1101;
+inline constexpr int kViewingDistanceEdit = 1102;
+inline constexpr int kDepthEdit = 1098;
 // Language dialog.
 inline constexpr int kLanguageList = 1124;
 

@@ -2,9 +2,11 @@
 // Which dialogs the main window can open.
 #include "ui/dialog_openers.h"
 
+#include "ui/database_dialogs.h"
 #include "ui/gif_dialog.h"
 #include "ui/option_dialogs.h"
 #include "ui/printing_dialog.h"
+#include "ui/queue_dialog.h"
 
 namespace lenticor {
 
@@ -23,6 +25,13 @@ DialogOpener DialogOpenerFor(WindowAction action) {
         return OpenAnimatedGifDialog;
     case WindowAction::printDialog:
         return OpenPrintingDialog;
+    // The database and queue editors.
+    case WindowAction::queueEditor:
+        return OpenQueueEditor;
+    case WindowAction::sheetsEditor:
+        return OpenSheetsEditor;
+    case WindowAction::imageTypesEditor:
+        return OpenImageTypesEditor;
     default:
         return nullptr;
     }

@@ -9,6 +9,7 @@
 #include "ui/dialog_openers.h"
 #include "ui/preview_pane.h"
 #include "ui/program_menu.h"
+#include "ui/report_list.h"
 #include "ui/widgets.h"
 
 #include <QCheckBox>
@@ -273,14 +274,11 @@ QLayout* CLenticorDlg::buildBrowser() {
 }
 
 QLayout* CLenticorDlg::buildViewList() {
-    viewList_ = Numbered(new QTreeWidget(this), ids::kViewListView);
-    viewList_->setAccessibleName(Caption(kDialog, ids::kViewListView));
-    viewList_->setRootIsDecorated(false);
-    viewList_->setUniformRowHeights(true);
+    viewList_ =
+        ReportList(ids::kViewListView,
+                   {Caption(kDialog, text_ids::kNumberColumn), Caption(kDialog, text_ids::kFilenameColumn)},
+                   Caption(kDialog, ids::kViewListView), this);
     viewList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    viewList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    viewList_->setHeaderLabels(
-        {Caption(kDialog, text_ids::kNumberColumn), Caption(kDialog, text_ids::kFilenameColumn)});
     const std::vector<ListColumn> columns = ViewListColumns();
     for (std::size_t i = 0; i < columns.size(); ++i)
         viewList_->setColumnWidth(static_cast<int>(i), columns[i].width);

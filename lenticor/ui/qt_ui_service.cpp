@@ -102,8 +102,15 @@ void QtLenticorUi::runFinished() {
     });
 }
 
+QWidget* QtLenticorUi::dialogParent() const {
+    // Over the dialog the person works in (an editor over the window), else the window.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return window_;
+}
+
 void QtLenticorUi::messageBox(const QString& text, const QString& details) {
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProgramName), text, QMessageBox::Ok, window_);
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProgramName), text, QMessageBox::Ok,
+                    dialogParent());
     if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
 }
@@ -112,7 +119,7 @@ bool QtLenticorUi::questionBox(const QString& text, Buttons buttons, bool defaul
     const bool okCancel = buttons == Buttons::okCancel;
     const QMessageBox::StandardButton yes = okCancel ? QMessageBox::Ok : QMessageBox::Yes;
     const QMessageBox::StandardButton no = okCancel ? QMessageBox::Cancel : QMessageBox::No;
-    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramName), text, yes | no, window_);
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramName), text, yes | no, dialogParent());
     box.setDefaultButton(defaultYes ? yes : no);
     box.setEscapeButton(no);
     return box.exec() == yes;
@@ -130,7 +137,7 @@ void prepareFileDialog(QFileDialog& dialog, const FileDialogSpec& spec) {
 } // namespace
 
 QString QtLenticorUi::saveDialog(const FileDialogSpec& spec) {
-    QFileDialog dialog(window_);
+    QFileDialog dialog(dialogParent());
     prepareFileDialog(dialog, spec);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -140,7 +147,7 @@ QString QtLenticorUi::saveDialog(const FileDialogSpec& spec) {
 }
 
 QStringList QtLenticorUi::openDialog(const FileDialogSpec& spec) {
-    QFileDialog dialog(window_);
+    QFileDialog dialog(dialogParent());
     prepareFileDialog(dialog, spec);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(spec.multipleSelection ? QFileDialog::ExistingFiles

@@ -49,6 +49,8 @@ protected:
     virtual QStringList openDialog(const FileDialogSpec& spec);
 
     QWidget* window() const { return window_; }
+    /// The parent of a message box or file dialog: the modal dialog on top, else the window.
+    QWidget* dialogParent() const;
 
 private:
     QWidget* window_;

@@ -34,6 +34,19 @@ std::string deleteQuestion(const imgType& type) {
     return StrFormat(109, type.name.c_str());
 }
 
+std::vector<std::string> columnCaptionsOf(const lentSheet*) {
+    return SheetColumnCaptions();
+}
+std::vector<std::string> columnCaptionsOf(const imgType*) {
+    return ImageTypeColumnCaptions();
+}
+std::vector<std::string> rowTexts(const lentSheet& sheet) {
+    return SheetRowTexts(sheet);
+}
+std::vector<std::string> rowTexts(const imgType& type) {
+    return ImageTypeRowTexts(type);
+}
+
 std::vector<lentSheet>& arrayOf(TypeDatabases& databases, const lentSheet*) {
     return databases.sheets;
 }
@@ -78,6 +91,17 @@ DatabaseEditor<Record>::DatabaseEditor(TypeDatabases& databases, UiService& ui)
 
 template <typename Record> const std::vector<Record>& DatabaseEditor<Record>::records() const {
     return const_cast<DatabaseEditor*>(this)->array();
+}
+
+template <typename Record> std::vector<std::string> DatabaseEditor<Record>::columnCaptions() {
+    return columnCaptionsOf(static_cast<const Record*>(nullptr));
+}
+
+template <typename Record> std::vector<std::vector<std::string>> DatabaseEditor<Record>::rows() const {
+    std::vector<std::vector<std::string>> rows;
+    for (const Record& record : records())
+        rows.push_back(rowTexts(record));
+    return rows;
 }
 
 template <typename Record> void DatabaseEditor<Record>::add(Record record) {

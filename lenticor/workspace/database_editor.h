@@ -29,6 +29,10 @@ public:
 
     const std::vector<Record>& records() const;
     bool modified() const { return modified_; }
+    /// The column captions of the editor's list (string 127 or 128).
+    static std::vector<std::string> columnCaptions();
+    /// The cells of every row of the list, in array order (SheetRowTexts, ImageTypeRowTexts).
+    std::vector<std::vector<std::string>> rows() const;
 
     /// OK of the add dialog: appends the record with the next id.
     void add(Record record);

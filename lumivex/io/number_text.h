@@ -5,6 +5,8 @@
 // not a number is refused, never read as 0 or as its leading digits.
 #pragma once
 
+#include "platform/number_text.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +30,9 @@ std::string formatDepth(int tenths);
 /// A depth typed in percent as it is stored: floor(percent x 10 + 0.4999) tenths.
 int depthTenths(double percent);
 
-/// The number in `text`: blanks around it are ignored, a sign and an exponent are
-/// allowed, '.' is the only decimal point. Empty text, a comma, other characters,
-/// infinity and NaN are not numbers.
-std::optional<double> parseNumber(std::string_view text);
-
-/// The whole number in `text` (blanks around it ignored, a sign allowed), within int.
-std::optional<int> parseWholeNumber(std::string_view text);
+/// Strict reading of typed numbers: '.' only, the whole text, blanks around it ignored.
+using platform::parseNumber;
+using platform::parseWholeNumber;
 
 /// parseNumber, telling the person (message 921, title 920) when `text` is not a number.
 std::optional<double> readNumber(std::string_view text, UiService& ui);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Lens-sheet and image-type databases: file format, user copy over the shipped
 // default, ids, the add-dialog checks, the radius calculator and the editor model.
+#include "core/strings.h"
 #include "workspace/database_editor.h"
 #include "workspace/databases.h"
 #include "workspace_fixtures.h"
@@ -242,6 +243,22 @@ TEST(DatabaseEditor, DeleteAsksAndCancelKeeps) {
     EXPECT_EQ(ui.questions[0], "Delete item 'Two'?");
     editor.remove(5); // no such row: nothing asked
     EXPECT_EQ(ui.questions.size(), 2u);
+}
+
+TEST(DatabaseEditor, OnlyTheImageTypeDeleteQuestionFollowsTheLanguage) {
+    WorkFolder folder;
+    ScriptedUi ui;
+    TypeDatabases databases;
+    databases.sheets = {{1, "PET", 60, 0.2117, 0.46, 1.57}};
+    databases.imageTypes = {{1, "Eight", 8, 8, 30, 600, 0}};
+    SheetsEditor sheets(databases, ui);
+    ImageTypesEditor types(databases, ui);
+    ui.answers = {false, false};
+    SetLanguage(1);
+    sheets.remove(0);
+    types.remove(0);
+    SetLanguage(0);
+    EXPECT_EQ(ui.questions, (std::vector<std::string>{"Delete item 'PET'?", "Удалить элемент 'Eight'?"}));
 }
 
 TEST(DatabaseEditor, CancelOnCloseReloadsBothDatabases) {
