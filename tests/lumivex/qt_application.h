@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: MIT
 // What the Lumivex window tests share: one QApplication for the suite on the platform
-// the tests run with (offscreen), and the lookup of a numbered control inside a window.
+// the tests run with (offscreen), the lookup of a numbered control inside a window, and
+// the person who acts on a modal dialog once it is up.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QString>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace lumivex::testing {
 
@@ -34,6 +39,26 @@ template <class Widget = QAbstractButton> Widget* control(QWidget& window, int i
     auto* found = window.findChild<Widget*>(QStringLiteral("ctl%1").arg(id));
     EXPECT_NE(found, nullptr) << "control " << id;
     return found;
+}
+
+/// Runs `act` on the next modal dialog of type Dialog as soon as it is up; a test whose
+/// dialog never comes fails instead of waiting for ever.
+template <class Dialog = QDialog> void whenModal(std::type_identity_t<std::function<void(Dialog&)>> act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 400) return;
+        timer->stop();
+        timer->deleteLater();
+        if (!dialog) {
+            ADD_FAILURE() << "the dialog did not open";
+            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) other->reject();
+            return;
+        }
+        act(*dialog);
+    });
+    timer->start(5);
 }
 
 } // namespace lumivex::testing
