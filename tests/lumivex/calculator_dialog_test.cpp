@@ -180,10 +180,7 @@ TEST_F(CalculatorDialogTest, LabelsFollowUnitAndModeAndEveryFieldIsNamed) {
             EXPECT_EQ(control<QLabel>(dialog, kBlackLabel)->text(),
                       c.unit == kUnitCm ? "B&lack (cm):" : "B&lack (inches):");
         }
-        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
-            EXPECT_TRUE(edit->objectName().startsWith("ctl"));
-            EXPECT_FALSE(edit->accessibleName().isEmpty()) << edit->objectName().toStdString();
-        }
+        testing::expectControlsNamed(dialog, c.mode == kModeBarrier ? 13 : 8);
     }
     SettingsRecord working = settingsOf(kModeBarrier, kUnitInch);
     CalculatorDialog dialog(nullptr, CalculatorModel(working, 4, CalculatorDirection::FromOutput), working,

@@ -90,6 +90,7 @@ TEST_F(FileInformationDialogTest, EveryKindOfEntryShowsItsFieldsAndThumbnail) {
         EXPECT_EQ(control(dialog, kView)->isEnabled(), c.view);
         EXPECT_EQ(control<QLabel>(dialog, kWidth)->accessibleName(), "Width");
         EXPECT_EQ(dialog.thumbnail()->accessibleName(), "Thumbnail");
+        testing::expectControlsNamed(dialog, 2);
         EXPECT_TRUE(entry.dib.empty()) << "the list entry keeps no pixels";
     }
 

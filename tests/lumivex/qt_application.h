@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
 // What the Lumivex window tests share: one QApplication for the suite on the platform
 // the tests run with (offscreen), the lookup of a numbered control inside a window, and
-// the person who acts on a modal dialog once it is up.
+// the person who acts on a modal dialog once it is up, and the check that a dialog's
+// controls carry their numbers and names.
 #pragma once
 
+#include "ui/color_swatch.h"
+
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QSlider>
 #include <QString>
 #include <QTimer>
 
@@ -59,6 +66,25 @@ template <class Dialog = QDialog> void whenModal(std::type_identity_t<std::funct
         act(*dialog);
     });
     timer->start(5);
+}
+
+/// Every control of `dialog` carries its number ("ctl<id>") and a name a screen reader
+/// says; the dialog has its number ("dlg<id>"), a title and at least `atLeast` controls.
+inline void expectControlsNamed(QDialog& dialog, int atLeast = 3) {
+    SCOPED_TRACE(dialog.objectName().toStdString());
+    EXPECT_TRUE(dialog.objectName().startsWith("dlg"));
+    EXPECT_FALSE(dialog.windowTitle().isEmpty());
+    int named = 0;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        const bool isControl = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                               qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QSlider*>(widget) ||
+                               qobject_cast<QLineEdit*>(widget) || qobject_cast<ColorSwatch*>(widget);
+        if (!isControl || widget->objectName().startsWith("qt_")) continue;
+        EXPECT_TRUE(widget->objectName().startsWith("ctl")) << widget->metaObject()->className();
+        EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
+        ++named;
+    }
+    EXPECT_GE(named, atLeast);
 }
 
 } // namespace lumivex::testing
