@@ -87,6 +87,7 @@ FileInformationDialog::FileInformationDialog(QWidget* parent, ImageEntry& entry,
                                                        {kDepth, &info_.depth},
                                                        {kColourMode, &info_.colourMode}};
     int row = 0;
+    QLabel* colourMode = nullptr;
     for (const auto& [id, value] : rows) {
         auto* label = new QLabel(caption(id), this);
         label->setObjectName(QStringLiteral("lbl%1").arg(id));
@@ -97,16 +98,24 @@ FileInformationDialog::FileInformationDialog(QWidget* parent, ImageEntry& entry,
         numbered(shown, id, name);
         label->setBuddy(shown);
         fields->addWidget(label, row, 0, Qt::AlignLeft | Qt::AlignTop);
-        fields->addWidget(shown, row, 1);
+        if (id == kFileName) {
+            shown->setWordWrap(true);
+            shown->setFixedWidth(kThumbnailSize.width());
+        }
+        if (id == kColourMode)
+            colourMode = shown; // shown with the alpha note below
+        else
+            fields->addWidget(shown, row, 1);
         ++row;
     }
+    // The alpha note follows the colour mode ("RGB  alpha").
     auto* alpha = numbered(new QLabel(qText(info_.alpha), this), kAlpha, qText(info_.alpha));
-    fields->addWidget(alpha, row - 1, 2);
-    fields->setColumnStretch(1, 1);
-    if (auto* file = findChild<QLabel*>(controlName(kFileName))) {
-        file->setWordWrap(true);
-        file->setMinimumWidth(kThumbnailSize.width());
-    }
+    auto* mode = new QHBoxLayout;
+    mode->addWidget(colourMode);
+    mode->addSpacing(12);
+    mode->addWidget(alpha);
+    mode->addStretch(1);
+    fields->addLayout(mode, row - 1, 1);
 
     thumbnail_ = new ThumbnailView(this);
     auto* note = new QLabel(caption(kIdNote), this);
@@ -133,7 +142,7 @@ FileInformationDialog::FileInformationDialog(QWidget* parent, ImageEntry& entry,
     right->addWidget(thumbnail_);
     right->addWidget(note);
     auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left, 1);
+    layout->addLayout(left);
     layout->addLayout(right);
     layout->addLayout(side);
 
