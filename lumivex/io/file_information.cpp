@@ -4,6 +4,7 @@
 #include "io/language.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lumivex {
 namespace {
@@ -70,6 +71,18 @@ bool makeThumbnail(const ImageEntry& picture, ThumbnailSize size, ImageEntry& th
         }
     }
     return true;
+}
+
+bool loadPreview(const std::string& name, ThumbnailMode mode, int boxWidth, int boxHeight, UiService& ui,
+                 ImageEntry& preview) {
+    ImageEntry picture(name);
+    picture.identify();
+    if (picture.error || !picture.load(ui) || !picture.locked() || picture.cmyk) return false;
+    if (mode == ThumbnailMode::Direct) {
+        preview = std::move(picture);
+        return true;
+    }
+    return makeThumbnail(picture, fitThumbnail(picture.width, picture.height, boxWidth, boxHeight), preview);
 }
 
 } // namespace lumivex

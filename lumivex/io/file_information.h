@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the File Information window shows for a list entry: the four fields, the
 // alpha note, how the thumbnail is drawn, and the thumbnail itself (nearest
-// sampling into the box, keeping the shape).
+// sampling into the box, keeping the shape). The window reads its own copy of the
+// picture, so the list entry never keeps the pixels of a look.
 #pragma once
 
 #include "io/image_entry.h"
@@ -41,5 +42,11 @@ ThumbnailSize fitThumbnail(int width, int height, int boxWidth, int boxHeight);
 /// A 24-bit thumbnail of a loaded picture: pixel (j, i) from picture pixel
 /// (j x (w - 1) / (tw - 1), i x (h - 1) / (th - 1)). False when it cannot be made.
 bool makeThumbnail(const ImageEntry& picture, ThumbnailSize size, ImageEntry& thumbnail);
+
+/// Reads the picture `name` and makes what the thumbnail area draws: for Direct the
+/// picture itself, else its 24-bit thumbnail fitted into the box. False when the
+/// picture cannot be read (the area then says so).
+bool loadPreview(const std::string& name, ThumbnailMode mode, int boxWidth, int boxHeight, UiService& ui,
+                 ImageEntry& preview);
 
 } // namespace lumivex

@@ -3,6 +3,8 @@
 
 #include "project/session.h"
 #include "session/main_dialog.h"
+#include "ui/calculator_dialog.h"
+#include "ui/file_information_dialog.h"
 #include "ui/main_window.h"
 #include "ui/menu_dialogs.h"
 #include "ui/option_dialogs.h"
@@ -21,6 +23,8 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
     {
         MainWindow window(model, ui);
         ui.setWindow(&window);
+        registerCalculatorCommands(window);
+        registerFileInformationCommand(window);
         // The dialogs of the other commands register their handlers here
         // (MainWindow::setCommandHandler), and may replace the Process dialogs.
         installQtTranslation(); // Qt's own dialogs in the language of the library
