@@ -27,14 +27,16 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # Qt's own words (file dialogs, buttons) in the programs' other languages.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "lenticular and barrier-screen printing tools
- Desktop tools that turn a sequence of pictures into one interlaced print that
- shows depth, or flips between pictures, behind a lenticular lens sheet or a
- barrier screen, and that print pitch tests to match a lens sheet to a printer:
-  - Lenticor, the interlacing studio: 3D and flip prints, alignment marks,
-    barrier screens, animated GIF, projects and unattended batch runs;
-  - Lumivex, the flip and layered 3D interlacer with its file list;
-  - Ridgecal and Ridgecal 1.0, pitch tests from a dialog;
-  - ridgecal-cli, full-page pitch tests from the command line.")
+# The extended description (CPack puts the summary above it); the list lines start with
+# a space so that package tools show them as they stand.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Desktop tools that turn a sequence of pictures into one interlaced print that
+shows depth, or flips between pictures, behind a lenticular lens sheet or a
+barrier screen, and that print pitch tests to match a lens sheet to a printer:
+ - Lenticor, the interlacing studio: 3D and flip prints, alignment marks,
+   barrier screens, animated GIF, projects and unattended batch runs;
+ - Lumivex, the flip and layered 3D interlacer with its file list;
+ - Ridgecal and Ridgecal 1.0, pitch tests from a dialog;
+ - ridgecal-cli, full-page pitch tests from the command line.
+")
 
 include(CPack)

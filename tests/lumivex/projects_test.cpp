@@ -437,7 +437,8 @@ TEST(ShellAssociation, WritesTheMimeTypeAndDesktopEntryOnce) {
     const auto written = std::filesystem::last_write_time(dir / "applications/lumivex.desktop");
     ASSERT_TRUE(registerShellAssociation(executable, dir.path()));
     EXPECT_EQ(std::filesystem::last_write_time(dir / "applications/lumivex.desktop"), written);
-    EXPECT_EQ(testing::readBytes(std::filesystem::path(SUITE_SOURCE_DIR) / "packaging/mime/lumivex.xml"), mime)
+    EXPECT_EQ(testing::readBytes(std::filesystem::path(SUITE_SOURCE_DIR) / "packaging/mime/lumivex.xml"),
+              mime)
         << "the shipped MIME package matches the one the program installs";
     struct Quoting {
         const char* argument;
