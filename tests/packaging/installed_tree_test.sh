@@ -4,7 +4,7 @@
 # tree installed already, such as the package's files extracted), then, from there and
 # for a person with a fresh home folder:
 #   - every headless form writes its output: ridgecal-cli, ridgecal --generate,
-#     ridgecal-1.0 --generate, lenticor BatchMode, lumivex --process;
+#     ridgecal-1.0 --generate, lenticor BatchMode, lumivex --process; the windows start;
 #   - nothing is written into the installed tree, and Ridgecal reads the person's own
 #     settings file although the tree is writable;
 #   - each program's --help agrees with its installed manual page;
@@ -107,6 +107,18 @@ ran ridgecal "$out/ridgecal.tif" ridgecal --generate "$out/ridgecal.tif"
 
 ran lenticor "$scene/flip-print.tif" lenticor "BatchMode,$scene/flip-print.ini"
 ran lumivex "$out/layered.tif" lumivex --process "$scene/layered-3d.f3d" --output "$out/layered.tif"
+
+# The window programs start from the tree (Qt's offscreen platform, no display) and are
+# still up after a few seconds; an installed Lumivex leaves its project type to the package.
+for p in lenticor lumivex ridgecal ridgecal-1.0; do
+  status=0
+  timeout 4 "$p" >"$work/$p-window.log" 2>&1 || status=$?
+  if [ $status -ne 124 ]; then
+    fail "the window of $p did not stay up (exit $status):"
+    cat "$work/$p-window.log" >&2
+  fi
+done
+[ ! -e "$XDG_DATA_HOME/applications/lumivex.desktop" ] || fail "the installed lumivex wrote a menu entry of its own"
 
 snapshot >"$work/after.txt"
 if ! diff "$work/before.txt" "$work/after.txt" >"$work/tree.diff"; then
