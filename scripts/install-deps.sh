@@ -29,6 +29,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev time locales
   # looking at the programs without a screen
   xvfb xauth
+  # installing: manual pages made from each program's --help, PNG icons drawn from the SVGs,
+  # the package's dependencies (dpkg-shlibdeps) and its check (lintian); the installed-tree
+  # test reads the pages with man and validates the menu entries, AppStream data and MIME type
+  help2man librsvg2-bin dpkg-dev lintian man-db file desktop-file-utils appstream shared-mime-info
 )
 
 missing=()

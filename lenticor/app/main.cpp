@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The lenticor program. Without arguments, or with "<count>,<view 1>,...", it opens the
 // main dialog (with those views); "BatchMode,<project.ini>" interlaces a saved project
-// unattended, never creates a window, and exits 0 only when the print was written.
+// unattended, never creates a window, and exits 0 only when the print was written;
+// "--help" prints the usage.
 #include "core/ui_service.h"
 #include "platform/freeimage_handles.h"
 #include "platform/settings_store.h"
@@ -12,6 +13,7 @@
 #include "workspace/settings.h"
 
 #include <QApplication>
+#include <iostream>
 
 int main(int argc, char** argv) {
     using namespace lenticor;
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
     platform::SettingsStore store{std::string(kProgramName)};
 
     const ProgramEntry entry = ChooseEntry(argc, argv);
+    if (entry.form == EntryForm::help) {
+        std::cout << kProgramHelp;
+        return 0;
+    }
     if (entry.form == EntryForm::batch) {
         HeadlessUiService ui;
         HeadlessPrinting printing; // a Qt application only when the project asks to print

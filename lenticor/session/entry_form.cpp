@@ -6,10 +6,16 @@
 #include "session/main_dialog.h"
 #include "workspace/settings.h"
 
+#include <string_view>
+
 namespace lenticor {
 
 ProgramEntry ChooseEntry(int argc, const char* const* argv) {
     ProgramEntry entry;
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        entry.form = EntryForm::help;
+        return entry;
+    }
     entry.request = ParseCommandLine(SplitCommandLine(JoinArguments(argc, argv)));
     entry.form = entry.request.batchMode ? EntryForm::batch : EntryForm::window;
     return entry;

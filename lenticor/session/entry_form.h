@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How the program starts: with its window (no argument, or "count,view,...", whose
-// views the window opens) or headless in batch mode ("BatchMode,project", which never
-// creates a window and ends with the batch run's exit code).
+// views the window opens), headless in batch mode ("BatchMode,project", which never
+// creates a window and ends with the batch run's exit code), or with "--help".
 #pragma once
 
 #include "core/ui_service.h"
@@ -17,7 +17,32 @@ namespace lenticor {
 enum class EntryForm {
     window, ///< the main dialog, with the request's views when it names any
     batch,  ///< the project of the request, headless
+    help,   ///< "--help" alone: kProgramHelp on standard output, no window
 };
+
+/// What `lenticor --help` prints; the manual page is made from the same output.
+inline constexpr const char* kProgramHelp =
+    "Usage: lenticor [COUNT,VIEW,VIEW...]\n"
+    "  or:  lenticor BatchMode,PROJECT\n"
+    "  or:  lenticor --help\n"
+    "Interlace views into lenticular and barrier-screen prints.\n"
+    "\n"
+    "Without arguments the studio window opens; COUNT,VIEW,... (one argument, the\n"
+    "number of views and their paths separated by commas) opens it with those views\n"
+    "in its list.\n"
+    "\n"
+    "BatchMode,PROJECT interlaces the saved project PROJECT (an .ini file) without a\n"
+    "window. The print is written into the project's folder under the name its\n"
+    "\"FileName\" key gives (output.tif without one); when the project sets\n"
+    "\"AutoPrint\", the print also goes to the default print queue. Messages go to\n"
+    "standard error.\n"
+    "\n"
+    "Exit status of BatchMode:\n"
+    "  0  the print was written (and printed, when the project asks for it)\n"
+    "  1  the project or the run failed; nothing was written\n"
+    "  2  no file at the project path, or a command line that is neither a batch\n"
+    "     run nor a list of views\n"
+    "  3  the print was written, but it could not be printed\n";
 
 /// The form and the request of a command line.
 struct ProgramEntry {

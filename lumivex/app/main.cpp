@@ -3,6 +3,7 @@
 // window; --process runs a project headless and never creates a window:
 //   lumivex [PROJECT]
 //   lumivex --process PROJECT.fpf --output OUT.tif [--strategy memory|streaming]
+//   lumivex --help
 #include "session/command_line.h"
 #include "ui/window_program.h"
 
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     if (!line) {
         std::cerr << lumivex::kCommandLineUsage;
         return 2;
+    }
+    if (line->help) {
+        std::cout << lumivex::kCommandLineUsage << lumivex::kCommandLineHelp;
+        return 0;
     }
     if (line->headless) return lumivex::runHeadlessProcess(*line);
     return lumivex::runWindowProgram(argc, argv, line->project);

@@ -17,7 +17,8 @@ Session startSession(UiService& ui, bool registerAssociation) {
     Session session;
     loadOptions(session.defaults);
     session.working = session.defaults;
-    if (registerAssociation)
+    // An installed program finds its association in the package, for every user.
+    if (registerAssociation && !platform::runsFromInstalledTree())
         registerShellAssociation(platform::programDir() / "lumivex", platform::userDataHome());
     session.recent.read(historyFilePath(true));
     return session;

@@ -24,7 +24,8 @@ struct Session {
 };
 
 /// Start-up: the language library, the options file (or the built-in defaults) with
-/// its working folder, the shell association (when `registerAssociation`) and the
+/// its working folder, the per-user shell association (when `registerAssociation` and
+/// the program does not run from an installed tree, whose package ships it) and the
 /// recent projects. The working copy starts as the defaults.
 Session startSession(UiService& ui, bool registerAssociation);
 

@@ -29,6 +29,10 @@ bool outputWritten(const std::filesystem::path& path, bool separations, bool cmy
 std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
     CommandLine line;
     if (argc < 2) return line;
+    if (argc == 2 && std::string(argv[1]) == "--help") {
+        line.help = true;
+        return line;
+    }
     if (argv[1][0] != '-') {
         // The form the desktop's project association starts: a project path alone.
         if (const auto project = projectFromCommandLine(argc, argv)) {

@@ -20,12 +20,37 @@ struct CommandLine {
     std::filesystem::path output;
     Strategy strategy = Strategy::Auto;
     bool headless = false; ///< --process
+    bool help = false;     ///< --help alone
 };
 
 /// The usage lines printed for a command line that is not understood.
 inline constexpr const char* kCommandLineUsage =
-    "usage: lumivex --process PROJECT --output OUT.tif [--strategy memory|streaming]\n"
-    "       lumivex [PROJECT]   (opens the window, and the project in it)\n";
+    "Usage: lumivex --process PROJECT --output OUT.tif [--strategy memory|streaming]\n"
+    "  or:  lumivex [PROJECT]\n"
+    "  or:  lumivex --help\n";
+
+/// What --help prints after the usage lines; the manual page is made from the same output.
+inline constexpr const char* kCommandLineHelp =
+    "Interlace flip, barrier and layered 3D prints from a list of pictures.\n"
+    "\n"
+    "Without arguments the window opens with an empty file list; a PROJECT (.fpf or\n"
+    ".f3d) given alone opens in the window.\n"
+    "\n"
+    "Options:\n"
+    "  --process PROJECT  run PROJECT without a window and write its print; questions\n"
+    "                     take their default answers, messages go to standard error\n"
+    "  --output OUT.tif   the file the print is written to (the colour-separation\n"
+    "                     files of a separated print are named after it)\n"
+    "  --strategy memory|streaming\n"
+    "                     make the print in memory, or row by row straight into the\n"
+    "                     file; without it the sizes of the pictures and the print decide\n"
+    "  --help             print this help and exit\n"
+    "\n"
+    "Exit status of --process:\n"
+    "  0  the print (or all its colour-separation files) was written\n"
+    "  1  the project could not be read, it lists fewer than two entries, a check\n"
+    "     refused the run or the run failed; nothing was written\n"
+    "  2  the command line was not understood\n";
 
 /// The command line; nullopt when it is not understood.
 std::optional<CommandLine> parseCommandLine(int argc, char** argv);

@@ -57,9 +57,16 @@ bool isWritableDir(const std::filesystem::path& dir) {
     return ::access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+bool runsFromInstalledTree() {
+    std::error_code ec;
+    return std::filesystem::exists(programDir() / kInstalledTreeMarker, ec);
+}
+
 std::filesystem::path programFile(const std::string& program, const std::string& fileName, bool forReading) {
     const auto besideExe = programDir() / fileName;
-    if (isWritableDir(programDir())) return besideExe;
+    // Root, or a person installing into a prefix of their own, can write the installed
+    // folder; it still is no place for one person's settings.
+    if (!runsFromInstalledTree() && isWritableDir(programDir())) return besideExe;
     const auto perUser = userConfigDir(program) / fileName;
     std::error_code ec;
     if (forReading && !std::filesystem::exists(perUser, ec) && std::filesystem::exists(besideExe, ec))

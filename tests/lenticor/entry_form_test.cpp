@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program's entry forms: the window (with or without views) or headless batch mode.
+// The program's entry forms: the window (with or without views), headless batch mode, or the help.
 #include "session/entry_form.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 namespace lenticor {
 namespace {
 
-TEST(EntryForm, WindowUnlessExactlyBatchModeAndAProject) {
+TEST(EntryForm, WindowUnlessExactlyBatchModeAndAProjectOrHelp) {
     const struct {
         std::vector<const char*> arguments;
         EntryForm form;
@@ -21,6 +21,8 @@ TEST(EntryForm, WindowUnlessExactlyBatchModeAndAProject) {
         {{"batchmode,/p/job.ini"}, EntryForm::window, {}},        // compared with case
         {{"BatchMode,/p/job.ini,/x.tif"}, EntryForm::window, {}}, // three tokens
         {{"BatchMode"}, EntryForm::window, {}},
+        {{"--help"}, EntryForm::help, {}},
+        {{"--help", "BatchMode,/p/job.ini"}, EntryForm::window, {}}, // --help stands alone
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"lenticor"};

@@ -8,6 +8,7 @@
 #include "program_runner.h"
 #include "project/project_file.h"
 #include "project/settings_record.h"
+#include "session/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -263,11 +264,27 @@ TEST(ProcessCliTest, FailuresExitNonZeroAndWriteNothing) {
 
     outcome = runProgram("--process '" + project.string() + "'", folder);
     EXPECT_EQ(outcome.exitCode, 2) << "no output named";
-    EXPECT_NE(outcome.errors.find("usage: lumivex --process PROJECT --output OUT.tif"), std::string::npos);
+    EXPECT_NE(outcome.errors.find("Usage: lumivex --process PROJECT --output OUT.tif"), std::string::npos);
 
     outcome = runProgram("--output '" + out.string() + "' --colour red", folder);
     EXPECT_EQ(outcome.exitCode, 2) << "an option the program does not know";
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// --help is the one option that stands alone: it prints the usage and the help on standard
+// output (the manual page is made from it) and succeeds; with anything after it the
+// command line is not understood.
+TEST(ProcessCliTest, HelpGoesToStandardOutputAndSucceeds) {
+    TempFolder folder;
+    const auto help = folder / "help.txt";
+    RunOutcome outcome = runProgram("--help >'" + help.string() + "'", folder);
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(fileBytes(help), std::string(kCommandLineUsage) + kCommandLineHelp);
+
+    outcome = runProgram("--help --process job.fpf >'" + help.string() + "'", folder);
+    EXPECT_EQ(outcome.exitCode, 2);
+    EXPECT_EQ(fileBytes(help), "");
 }
 
 TEST(ProcessCliTest, DifferentShapesAreCroppedToTheSameSize) {

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace lumivex {
 namespace {
@@ -437,7 +439,8 @@ TEST(ShellAssociation, WritesTheMimeTypeAndDesktopEntryOnce) {
     const auto written = std::filesystem::last_write_time(dir / "applications/lumivex.desktop");
     ASSERT_TRUE(registerShellAssociation(executable, dir.path()));
     EXPECT_EQ(std::filesystem::last_write_time(dir / "applications/lumivex.desktop"), written);
-    EXPECT_EQ(testing::readBytes(std::filesystem::path(SUITE_SOURCE_DIR) / "data/lumivex/lumivex.xml"), mime)
+    EXPECT_EQ(testing::readBytes(std::filesystem::path(SUITE_SOURCE_DIR) / "packaging/mime/lumivex.xml"),
+              mime)
         << "the shipped MIME package matches the one the program installs";
     struct Quoting {
         const char* argument;
@@ -458,6 +461,32 @@ TEST(ShellAssociation, WritesTheMimeTypeAndDesktopEntryOnce) {
     EXPECT_EQ(projectFromCommandLine(2, one), std::filesystem::path("/p/job.fpf"));
     EXPECT_FALSE(projectFromCommandLine(3, two));
     EXPECT_FALSE(projectFromCommandLine(1, one));
+}
+
+// The package ships the MIME type and the menu entry for every user; an installed
+// program writing its own copies into the person's data folder would hide them.
+TEST(ShellAssociation, StartUpRegistersOnlyOutsideAnInstalledTree) {
+    TempDir dataHome;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    const std::string savedDataHome = saved ? saved : "";
+    ::setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
+    for (const bool installed : {false, true}) {
+        TempDir programFolder;
+        if (installed) std::ofstream(programFolder / platform::kInstalledTreeMarker) << "installed\n";
+        platform::setProgramDirOverride(programFolder.path());
+        std::filesystem::remove_all(dataHome.path() / "applications");
+        std::filesystem::remove_all(dataHome.path() / "mime");
+        ScriptedUi ui;
+        startSession(ui, true);
+        EXPECT_EQ(std::filesystem::exists(dataHome / "applications/lumivex.desktop"), !installed)
+            << installed;
+        EXPECT_EQ(std::filesystem::exists(dataHome / "mime/packages/lumivex.xml"), !installed) << installed;
+    }
+    platform::setProgramDirOverride({});
+    if (saved)
+        ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {

@@ -75,5 +75,25 @@ TEST(GenerateCommand, AnyMessageGoesToTheErrorStreamAndFails) {
     EXPECT_EQ(errors.str(), "Couldn't create image\nCannot create TIFF image!\n");
 }
 
+// Each program's help names that program in its usage lines (the manual pages of both are
+// made from it) and says only of the 1.0 form that its dialog lacks the later controls.
+TEST(GenerateCommand, HelpNamesItsOwnProgram) {
+    const struct {
+        ProgramForm form;
+        const char* usage;
+        bool tellsOfThe10Dialog;
+    } cases[] = {
+        {ProgramForm::Current, "Usage: ridgecal [--generate PATH]\n  or:  ridgecal --help\n", false},
+        {ProgramForm::Version10, "Usage: ridgecal-1.0 [--generate PATH]\n  or:  ridgecal-1.0 --help\n", true},
+    };
+    for (const auto& c : cases) {
+        const std::string help = ProgramHelp(c.form);
+        EXPECT_EQ(help.rfind(c.usage, 0), 0u) << help;
+        EXPECT_EQ(help.find("1.0 form") != std::string::npos, c.tellsOfThe10Dialog) << help;
+        EXPECT_NE(help.find("  --generate PATH  "), std::string::npos) << help;
+        EXPECT_EQ(help.back(), '\n');
+    }
+}
+
 } // namespace
 } // namespace ridgecal

@@ -23,8 +23,16 @@ std::filesystem::path userDataHome();
 /// $XDG_DOCUMENTS_DIR (or ~/Documents).
 std::filesystem::path documentsDir();
 
+/// Name of the file that marks an installed program folder. `cmake --install` and the
+/// package lay it beside the programs; a build folder has none.
+inline constexpr const char* kInstalledTreeMarker = "installed-tree";
+/// True when programDir() holds the installed-tree marker: the folder is shared by every
+/// user of the machine, so nothing a program writes for its person belongs there.
+bool runsFromInstalledTree();
+
 /// A program's own file (settings file, options file, ...): beside the executable
-/// when that folder is writable, else in the per-user configuration folder.
+/// when that folder is writable and not an installed tree, else in the per-user
+/// configuration folder.
 /// `forReading` falls back to the copy beside the executable when the per-user one
 /// does not exist yet, so a shipped file is still read on a read-only install.
 std::filesystem::path programFile(const std::string& program, const std::string& fileName, bool forReading);

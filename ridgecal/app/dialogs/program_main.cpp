@@ -26,6 +26,10 @@ int RidgecalMain(int argc, char** argv, ProgramForm form) {
     platform::installFreeImageMessageHandler();
     platform::silenceTiffGlobalHandlers();
     const RidgecalStorage storage = RidgecalStorage::forProgram(executableName(argv[0]));
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << ProgramHelp(form);
+        return 0;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--generate") == 0) {
         if (argc != 3) {
             std::cerr << "usage: " << argv[0] << " [--generate PATH]\n";
