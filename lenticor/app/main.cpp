@@ -13,6 +13,7 @@
 #include "workspace/settings.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
                             });
     }
     QApplication application(argc, argv);
+    // Desktops match the window to its menu entry and take the installed icon.
+    QGuiApplication::setDesktopFileName("org.quillon.Lenticor");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.quillon.Lenticor"));
     CLenticorDlg window(store, MainDialogSetup::forProgram({}, {}), entry.request);
     window.exec();
     return 0;

@@ -12,11 +12,15 @@
 #include "ui/qt_ui_service.h"
 
 #include <QApplication>
+#include <QIcon>
 
 namespace lumivex {
 
 int runWindowProgram(int argc, char** argv, const std::filesystem::path& project) {
     QApplication application(argc, argv);
+    // Desktops match the window to its menu entry and take the installed icon.
+    QGuiApplication::setDesktopFileName("org.quillon.Lumivex");
+    QApplication::setWindowIcon(QIcon::fromTheme("org.quillon.Lumivex"));
     QtUiService ui;
     MainDialogModel model(startSession(ui, true));
     int exitCode = 0;

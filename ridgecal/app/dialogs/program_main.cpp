@@ -5,6 +5,7 @@
 #include "ridgecal_dlg.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <cstring>
 #include <iostream>
 #include <platform/freeimage_handles.h>
@@ -38,6 +39,10 @@ int RidgecalMain(int argc, char** argv, ProgramForm form) {
         return RunGenerateCommand(form, storage, argv[2], std::cerr);
     }
     QApplication app(argc, argv);
+    // Desktops match the window to its menu entry and take the installed icon.
+    const char* desktopId = form == ProgramForm::Current ? "org.quillon.Ridgecal" : "org.quillon.Ridgecal10";
+    QGuiApplication::setDesktopFileName(desktopId);
+    QApplication::setWindowIcon(QIcon::fromTheme(desktopId));
     if (form == ProgramForm::Current) {
         CRidgecalDlg dialog(storage);
         dialog.exec();
