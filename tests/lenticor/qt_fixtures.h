@@ -5,6 +5,7 @@
 // window shows.
 #pragma once
 
+#include "session/dialog_texts.h"
 #include "ui/lenticor_dlg.h"
 #include "ui/qt_ui_service.h"
 #include "ui/widgets.h"
@@ -215,6 +216,23 @@ inline std::vector<std::string> UnnamedControls(const QWidget& window) {
         if (!named) unnamed.push_back(widget->objectName().toStdString());
     }
     return unnamed;
+}
+
+/// Every text `dialog` shows is a row of the dialog-text table in `language` or one of
+/// `alsoShown` (texts of the numbered string table), labels named in `values` aside (they
+/// show values), and a screen reader can name every numbered control.
+inline void ExpectTextsFromTheTable(const QWidget& dialog, int language,
+                                    const std::set<QString>& alsoShown = {},
+                                    const std::set<QString>& values = {}) {
+    std::set<QString> tableTexts = alsoShown;
+    for (const DialogText& row : kDialogTexts)
+        tableTexts.insert(QString::fromUtf8(language == 1 && row.russian ? row.russian : row.english));
+    for (const auto& [where, text] : ShownTexts(dialog, values)) {
+        EXPECT_FALSE(text.isEmpty()) << where.toStdString();
+        EXPECT_TRUE(tableTexts.count(text)) << language << " " << dialog.objectName().toStdString() << " "
+                                            << where.toStdString() << ": " << text.toStdString();
+    }
+    EXPECT_EQ(UnnamedControls(dialog), std::vector<std::string>{}) << dialog.objectName().toStdString();
 }
 
 } // namespace lenticor::testing

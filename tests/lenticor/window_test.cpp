@@ -467,19 +467,10 @@ TEST_F(WindowTest, ProgramMenuOffersAboutAndTheLanguageDialog) {
 TEST_F(WindowTest, EveryCaptionComesFromTheTableInBothLanguages) {
     for (int language : {0, 1}) {
         open({}, language);
-        std::set<QString> tableTexts;
-        for (const DialogText& row : kDialogTexts)
-            tableTexts.insert(QString::fromUtf8(language == 1 && row.russian ? row.russian : row.english));
         const std::set<QString> modelValues = {ControlName(ids::kCanvasWidthLabel),
                                                ControlName(ids::kCanvasHeightLabel),
                                                ControlName(ids::kStatusLabel)};
-        for (const auto& [where, text] : testing::ShownTexts(*window, modelValues)) {
-            EXPECT_FALSE(text.isEmpty()) << where.toStdString();
-            EXPECT_TRUE(tableTexts.count(text))
-                << language << " " << where.toStdString() << ": " << text.toStdString();
-        }
-        // Every control of the dialog can be named by a screen reader.
-        EXPECT_EQ(testing::UnnamedControls(*window), std::vector<std::string>{});
+        testing::ExpectTextsFromTheTable(*window, language, {}, modelValues);
     }
 }
 

@@ -52,22 +52,6 @@ inline std::vector<int> SelectedRows(const QTreeWidget* list) {
     return rows;
 }
 
-/// Every text `dialog` shows is a row of the dialog-text table in `language` or one of
-/// `alsoShown` (texts of the numbered string table), and a screen reader can name every
-/// numbered control.
-inline void ExpectTextsFromTheTable(const QWidget& dialog, int language,
-                                    const std::set<QString>& alsoShown = {}) {
-    std::set<QString> tableTexts = alsoShown;
-    for (const DialogText& row : kDialogTexts)
-        tableTexts.insert(QString::fromUtf8(language == 1 && row.russian ? row.russian : row.english));
-    for (const auto& [where, text] : ShownTexts(dialog)) {
-        EXPECT_FALSE(text.isEmpty()) << where.toStdString();
-        EXPECT_TRUE(tableTexts.count(text)) << language << " " << dialog.objectName().toStdString() << " "
-                                            << where.toStdString() << ": " << text.toStdString();
-    }
-    EXPECT_EQ(UnnamedControls(dialog), std::vector<std::string>{}) << dialog.objectName().toStdString();
-}
-
 /// The main window with the editors it opens.
 class EditorFixture : public WindowFixture {
 protected:

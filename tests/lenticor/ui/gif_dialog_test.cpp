@@ -145,17 +145,9 @@ TEST_F(GifDialog, FrameShiftNotBelowTheViewCountIsRefused) {
 
 TEST_F(GifDialog, EveryCaptionComesFromTheTableInBothLanguages) {
     for (int language : {0, 1}) {
-        std::set<QString> tableTexts;
-        for (const DialogText& row : kDialogTexts)
-            tableTexts.insert(QString::fromUtf8(language == 1 && row.russian ? row.russian : row.english));
         withDialog(
             [&](QDialog* d) {
-                for (const auto& [where, text] : testing::ShownTexts(*d)) {
-                    EXPECT_FALSE(text.isEmpty()) << where.toStdString();
-                    EXPECT_TRUE(tableTexts.count(text))
-                        << language << " " << where.toStdString() << ": " << text.toStdString();
-                }
-                EXPECT_EQ(testing::UnnamedControls(*d), std::vector<std::string>{});
+                testing::ExpectTextsFromTheTable(*d, language);
                 d->reject();
             },
             language);

@@ -193,19 +193,10 @@ TEST_F(OptionDialogs, BlankColourIsClampedAndKeptAfterTheFlipDialogsCancel) {
 TEST_F(OptionDialogs, EveryCaptionComesFromTheTableInBothLanguages) {
     for (int language : {0, 1}) {
         openWithViews(language);
-        std::set<QString> tableTexts;
-        for (const DialogText& row : kDialogTexts)
-            tableTexts.insert(QString::fromUtf8(language == 1 && row.russian ? row.russian : row.english));
         std::vector<QString> seen;
         const auto check = [&](QDialog* d) {
             seen.push_back(d->objectName());
-            for (const auto& [where, text] : testing::ShownTexts(*d)) {
-                EXPECT_FALSE(text.isEmpty()) << where.toStdString();
-                EXPECT_TRUE(tableTexts.count(text)) << language << " " << d->objectName().toStdString() << " "
-                                                    << where.toStdString() << ": " << text.toStdString();
-            }
-            EXPECT_EQ(testing::UnnamedControls(*d), std::vector<std::string>{})
-                << d->objectName().toStdString();
+            testing::ExpectTextsFromTheTable(*d, language);
             d->reject();
         };
         inDialog(ids::kMarksSize, check);
