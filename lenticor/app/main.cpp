@@ -6,6 +6,7 @@
 #include "core/strings.h"
 #include "core/ui_service.h"
 #include "platform/freeimage_handles.h"
+#include "platform/guarded_main.h"
 #include "platform/settings_store.h"
 #include "platform/tiff_handles.h"
 #include "workspace/batch.h"
@@ -14,8 +15,11 @@
 
 #include <cstdio>
 
-int main(int argc, char** argv) {
-    using namespace lenticor;
+namespace {
+
+using namespace lenticor;
+
+int run(int argc, char** argv) {
     platform::installFreeImageMessageHandler();
     platform::routeTiffErrorsToThreadMessages();
 
@@ -44,4 +48,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%zu %s (%d x %d)\n", i + 1, views[i].path.c_str(), views[i].width,
                      views[i].height);
     return views.size() == request.viewPaths.size() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return platform::runGuarded("lenticor", [&] { return run(argc, argv); });
 }

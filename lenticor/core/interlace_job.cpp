@@ -6,6 +6,7 @@
 #include "core/lens_model.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
+#include "platform/picture_check.h"
 #include "platform/tiff_handles.h"
 
 #include <algorithm>
@@ -39,14 +40,13 @@ AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiServi
         ui.message(StrFormat(105, path.string().c_str()));
         return AddViewResult::notFound;
     }
-    platform::takeFreeImageMessages(); // left over from earlier work on this thread
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     // CMYK TIFFs stay CMYK so that a CMYK project keeps its colour type.
     const int flags = format == FIF_TIFF ? TIFF_CMYK : 0;
-    platform::FreeImageBitmap view(format == FIF_UNKNOWN ? nullptr
-                                                         : FreeImage_Load(format, path.c_str(), flags));
-    const std::string libraryReason = platform::takeFreeImageMessages();
+    std::string libraryReason;
+    platform::FreeImageBitmap view(
+        format == FIF_UNKNOWN ? nullptr : platform::decodePicture(path, format, flags, &libraryReason));
     if (!view) {
         ui.message(Str(106), format == FIF_UNKNOWN ? kUnknownPictureFormat : libraryReason);
         return AddViewResult::notDecoded;

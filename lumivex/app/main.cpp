@@ -5,6 +5,7 @@
 // Questions take their default answers, messages go to standard error, and the exit
 // code is 0 only when the output was written.
 #include "engine/finishing.h"
+#include "engine/output_check.h"
 #include "engine/process.h"
 #include "io/language.h"
 #include "io/save.h"
@@ -13,6 +14,7 @@
 #include "project/shell_association.h"
 
 #include <platform/freeimage_handles.h>
+#include <platform/guarded_main.h>
 #include <platform/tiff_handles.h>
 
 #include <cstring>
@@ -62,15 +64,6 @@ std::optional<CommandLine> parse(int argc, char** argv) {
     return line;
 }
 
-// True when the run left a file at `path`, or all its separation files.
-bool outputWritten(const std::filesystem::path& path, bool separations, bool cmyk) {
-    std::error_code error;
-    if (!separations) return std::filesystem::is_regular_file(path, error);
-    for (const auto& file : lumivex::separationFileNames(path, cmyk))
-        if (!std::filesystem::is_regular_file(file, error)) return false;
-    return true;
-}
-
 int runHeadless(const CommandLine& line) {
     lumivex::HeadlessUiService ui;
     lumivex::loadLanguageLibrary(ui);
@@ -87,8 +80,13 @@ int runHeadless(const CommandLine& line) {
     lumivex::SettingsRecord settings = project->settings;
     std::vector<lumivex::ImageEntry> list = std::move(project->entries);
     const std::filesystem::path output = std::filesystem::absolute(line.output);
-    std::error_code error;
-    std::filesystem::remove(output, error); // a stale file must not pass for this run's output
+    // The output replaces its file only once it is complete; it must not replace what the run reads.
+    if (const auto input =
+            lumivex::inputReplacedByOutput(output, settings.colorSeparations != 0, list, line.project)) {
+        std::cerr << "lumivex: the output " << output << " would replace the input " << *input
+                  << "; nothing was written\n";
+        return 1;
+    }
     lumivex::ProcessContext context(ui, settings, list);
     context.selected = project->selected;
     context.outputPath = output;
@@ -99,8 +97,9 @@ int runHeadless(const CommandLine& line) {
     // automatic Save is saved now.
     if (result == 0 && context.outputInMemory && context.writtenPath.empty() && !lumivex::saveOutput(context))
         result = 1;
-    const bool written =
-        result == 0 && outputWritten(output, settings.colorSeparations != 0, context.geometry.firstCMYK != 0);
+    // A file already at the output is the old print, kept when the run fails: only the
+    // run's own result says whether it wrote.
+    const bool written = result == 0 && !context.writtenPath.empty();
     if (!written) {
         std::cerr << "lumivex: nothing was written\n";
         return 1;
@@ -109,9 +108,7 @@ int runHeadless(const CommandLine& line) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     platform::silenceTiffGlobalHandlers();
     platform::installFreeImageMessageHandler();
     const auto line = parse(argc, argv);
@@ -125,4 +122,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     return runHeadless(*line);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return platform::runGuarded("lumivex", [&] { return run(argc, argv); });
 }

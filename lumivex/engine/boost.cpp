@@ -6,12 +6,19 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace lumivex {
 namespace {
 
 int ratioOf(const BoostInputs& inputs) {
     return inputs.separators ? std::max(inputs.separatorRatio, 1) : 1;
+}
+
+// Output columns per picture and boost level: the picture and its separators. 64 bits,
+// as a ratio from a file may be as large as an int holds.
+std::int64_t groupWidthOf(const BoostInputs& inputs) {
+    return inputs.separators ? std::int64_t{ratioOf(inputs)} + 1 : 1;
 }
 
 } // namespace
@@ -49,25 +56,27 @@ std::vector<std::string> boostChoiceList(const BoostInputs& inputs) {
     const std::int64_t fullLevel =
         inputs.vertical ? inputs.largestHeight / samples.down : inputs.largestWidth / samples.across;
     const double sets = inputs.extraImageSets + 1;
-    const std::int64_t widthFactor = inputs.separators ? std::max(inputs.separatorRatio, 1) + 1 : 1;
-    const std::int64_t levelOneWidth =
-        roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.width) * widthFactor;
-    const std::int64_t levelOneHeight =
-        roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.height) * widthFactor;
+    // Shown sizes are products of rounded sizes; in double they cannot overflow.
+    const double widthFactor = static_cast<double>(groupWidthOf(inputs));
+    const double levelOneWidth =
+        static_cast<double>(roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.width)) *
+        widthFactor;
+    const double levelOneHeight =
+        static_cast<double>(roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.height)) *
+        widthFactor;
     std::vector<std::string> lines{"No Boost"};
     for (int level = 2; level <= highest; ++level) {
-        char line[160];
-        std::snprintf(line, sizeof line, "Enhance=%d%c  (%d times the size w=%lld h=%lld)", level,
-                      level <= fullLevel ? '*' : ' ', level * level,
-                      static_cast<long long>(level * levelOneWidth),
-                      static_cast<long long>(level * levelOneHeight));
+        char line[200];
+        std::snprintf(line, sizeof line, "Enhance=%d%c  (%lld times the size w=%.0f h=%.0f)", level,
+                      level <= fullLevel ? '*' : ' ', static_cast<long long>(level) * level,
+                      level * levelOneWidth, level * levelOneHeight);
         lines.emplace_back(line);
     }
     return lines;
 }
 
 int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int* chosenLevel) {
-    const int groupWidth = inputs.separators ? std::max(inputs.separatorRatio, 1) + 1 : 1;
+    const std::int64_t groupWidth = groupWidthOf(inputs);
     const BoostSamples samples = boostSamples(inputs);
     int level = 1;
     if (samples.across < inputs.largestWidth || samples.down < inputs.largestHeight) {
@@ -80,7 +89,8 @@ int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int*
         level = answer && *answer >= 0 && *answer < offered ? *answer + 1 : 1;
     }
     if (chosenLevel) *chosenLevel = level;
-    return level * groupWidth;
+    // A boost beyond an int makes an output no run accepts; it saturates there.
+    return static_cast<int>(std::min<std::int64_t>(level * groupWidth, std::numeric_limits<int>::max()));
 }
 
 int boostForRun(BoostInputs inputs, const std::vector<ImageEntry>& list, SettingsRecord& settings,

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// Options of the sanitizer runtimes, built into every program and test of the checked
+// build, so that a program started by a test, by ./run fuzz or by hand reports the same
+// way: any report ends the process with a failure. LeakSanitizer ignores the one leak
+// inside fontconfig (its cache of the system's font configuration, made once per
+// process) and nothing else.
+extern "C" {
+
+__attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "detect_leaks=1:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:"
+           "check_initialization_order=1:detect_invalid_pointer_pairs=0";
+}
+
+__attribute__((visibility("default"), used)) const char* __ubsan_default_options() {
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
+__attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+} // extern "C"
