@@ -208,6 +208,12 @@ int runRidgecalCli(int argc, const char* const argv[], std::ostream& out, std::o
     }
 
     initializeGraphicsMagick(argc > 0 ? argv[0] : nullptr, programDir);
+    // A page the output format cannot hold is refused before any drawing.
+    if (const std::string refusal = pageCapacityRefusal(*outputName, *width, *height, *ppi);
+        !refusal.empty()) {
+        checks.fail(refusal.c_str());
+        return 1;
+    }
     Ridgecal ridgecal;
     ridgecal.setPpi(*ppi);
     ridgecal.setStripHeight(*stripHeight);

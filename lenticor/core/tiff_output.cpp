@@ -37,16 +37,10 @@ std::int64_t rowsPerStripOf(FIBITMAP* image) {
 // its writes and fails the write by returning false.
 TiffWriteResult writeWithFreeImage(FIBITMAP* image, platform::ReplacementFile& file, bool cmyk,
                                    std::function<bool()> beforeWrite) {
-    platform::FreeImageFileIo io(file.descriptor());
-    if (!io) return {false, io.error()};
-    io.beforeWrite = std::move(beforeWrite);
-    platform::takeFreeImageMessages(); // left over from earlier work on this thread
-    const bool saved = FreeImage_SaveToHandle(FIF_TIFF, image, io.io(), io.handle(),
-                                              cmyk ? TIFF_CMYK : TIFF_DEFAULT) != FALSE;
-    const std::string messages = platform::takeFreeImageMessages();
-    const bool closed = io.close();
-    if (saved && closed) return {true, {}};
-    return {false, joined(io.error(), messages)};
+    TiffWriteResult result;
+    result.written = platform::saveToReplacementFile(image, FIF_TIFF, cmyk ? TIFF_CMYK : TIFF_DEFAULT, file,
+                                                     &result.reason, std::move(beforeWrite));
+    return result;
 }
 
 // FreeImage encodes LZW serially; while it does, a worker makes the rows ahead of it.
