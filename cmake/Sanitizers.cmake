@@ -7,6 +7,11 @@
 option(SUITE_SANITIZE "build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(SUITE_FUZZ "build the libFuzzer targets of fuzz/ (needs clang)" OFF)
 
+# Tests that ask for more memory than any machine has, on purpose, and expect the
+# failure ("executable:Suite.Test"): they run with allocator_may_return_null=1, so that
+# AddressSanitizer's allocator fails as the system's does instead of ending the process.
+set(SUITE_ALLOCATION_FAILURE_TESTS "lenticor_resample_test:Resample.FinalImageTooLargeShowsMessage116")
+
 if(SUITE_FUZZ AND NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   message(FATAL_ERROR "SUITE_FUZZ needs clang (configure with CC=clang CXX=clang++)")
 endif()
