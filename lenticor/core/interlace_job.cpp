@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -102,7 +103,9 @@ void ClearViews(ViewList& list, JobOptions& options) {
 
 void RecomputeLensValues(InterlaceJob& job, JobOptions& options) {
     job.interlacingResolution = job.lensesPerInch * job.pixelsPerPeriod;
-    job.margin = job.depth * job.pixelsPerPeriod;
+    // In 64 bits: the values come from a database file; beyond 32 bits no canvas is made.
+    job.margin = static_cast<std::int32_t>(
+        std::clamp<long long>(static_cast<long long>(job.depth) * job.pixelsPerPeriod, INT32_MIN, INT32_MAX));
     const LensInputs inputs = LensInputsOf(job);
     // The aperture belongs to the sheet: a flip job's parallax pass needs it even for an
     // image type the 3D lens model refuses (n above its table limit, a single view).

@@ -121,7 +121,11 @@ bool ParseImageTypeLine(const std::string& line, imgType& type) {
     type.viewsDistance = toDouble(fields[4]);
     type.viewingDistance = toDouble(fields[5]);
     type.depth = toInt(fields[6]);
-    return true;
+    // Counts far beyond what any lens sheet carries are no record: the job multiplies them.
+    const auto counted = [](int value) {
+        return value >= -kMaxImageTypeCount && value <= kMaxImageTypeCount;
+    };
+    return counted(type.views) && counted(type.pixelsPerPeriod) && counted(type.depth);
 }
 
 std::string FormatSheetLine(const lentSheet& sheet) {
