@@ -16,12 +16,14 @@ endif()
 
 # suite_test(NAME SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
 # Tests run from the binary folder with no display (Qt uses its offscreen platform);
-# SUITE_SOURCE_DIR names the source tree for tests that compare with shipped files.
-# Tests of SUITE_ALLOCATION_FAILURE_TESTS (Sanitizers.cmake) are registered on their own
-# with allocator_may_return_null=1.
+# SUITE_SOURCE_DIR names the source tree for tests that compare with shipped files;
+# tests/support holds the fixtures every suite shares. Tests of
+# SUITE_ALLOCATION_FAILURE_TESTS (Sanitizers.cmake) are registered on their own with
+# allocator_may_return_null=1.
 function(suite_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set(own_tests)

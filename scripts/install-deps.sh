@@ -22,6 +22,9 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   # dialogs and printing
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # the printing tests: a private print scheduler with a file-backed queue, and the
+  # measuring of the PDF pages it receives
+  cups-daemon cups-client poppler-utils
   # tests and benchmarks (locales: a decimal-comma locale made for the number tests)
   libgtest-dev libgmock-dev libbenchmark-dev time locales
   # looking at the programs without a screen

@@ -32,6 +32,7 @@ class QuietUi : public UiService {
 public:
     bool ask(const std::string&, Buttons, bool defaultYes) override { return defaultYes; }
     std::optional<fs::path> saveFile(const FileDialogSpec&) override { return std::nullopt; }
+    std::vector<fs::path> openFiles(const FileDialogSpec&) override { return {}; }
     void status(const std::string&) override {}
     void progress(int, int) override {}
     bool pump() override { return false; }

@@ -9,8 +9,10 @@
 #include "platform/guarded_main.h"
 #include "platform/settings_store.h"
 #include "platform/tiff_handles.h"
+#include "qt_print/headless_printing.h"
+#include "session/entry_form.h"
+#include "session/main_dialog.h"
 #include "workspace/batch.h"
-#include "workspace/command_line.h"
 #include "workspace/settings.h"
 
 #include <cstdio>
@@ -24,16 +26,21 @@ int run(int argc, char** argv) {
     platform::routeTiffErrorsToThreadMessages();
 
     platform::SettingsStore store{std::string(kProgramName)};
-    const int language = ReadLanguage(store);
+    const int language = StartupLanguage(store);
     SetLanguage(language);
 
-    const CommandLineRequest request = ParseCommandLine(SplitCommandLine(JoinArguments(argc, argv)));
+    const ProgramEntry entry = ChooseEntry(argc, argv);
+    const CommandLineRequest& request = entry.request;
     HeadlessUiService ui;
     Workspace workspace;
     StartWorkspace(workspace, ui, request, SettingsFilePath(true));
 
-    if (request.batchMode) {
-        const int exitCode = RunBatch(workspace, request.projectPath, ui);
+    if (entry.form == EntryForm::batch) {
+        HeadlessPrinting printing; // a Qt application only when the project asks to print
+        const int exitCode = RunBatch(workspace, request.projectPath, ui,
+                                      [&printing](const LenticorSession& session, UiService& out) {
+                                          return printing.print(session, out);
+                                      });
         WriteLanguage(store, language);
         return exitCode;
     }

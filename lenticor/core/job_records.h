@@ -115,6 +115,12 @@ struct JobOptions {
     std::int32_t blankAlpha = 255;
 };
 
+/// The box a view's thumbnail is scaled to fit: the preview pane's size, given by the window.
+struct ThumbnailBox {
+    int width = 256;
+    int height = 256;
+};
+
 /// The view list and the facts kept for it.
 struct ViewList {
     std::vector<bitmapdata> views;
@@ -125,6 +131,7 @@ struct ViewList {
     platform::FreeImageBitmap iccCarrier;             ///< 1x1 bitmap holding the last view's ICC profile
     std::int32_t viewDpi = 72;                        ///< resolution of the most recently added view
     std::int32_t viewPixelsPerMetre = 2835;
+    ThumbnailBox thumbnailBox; ///< thumbnails of views added to this list fit this box
     /// True once a view has set the minimum view size.
     bool hasViews() const { return minViewWidth < kNoViewSize && minViewHeight < kNoViewSize; }
     /// Physical size of the smallest view in cm at the last view's resolution (0 without views).
@@ -141,6 +148,7 @@ struct LenticorSession {
     JobOptions options;
     ViewList viewList;
     platform::FreeImageBitmap finalImage;
+    int printPosition = 0; ///< 0 (top left) to 8 (bottom right); kept for the program run, not saved
 };
 
 } // namespace lenticor

@@ -133,9 +133,11 @@ std::optional<std::filesystem::path> ChooseOutputPath(const LenticorSession& ses
     spec.title = Str(133);
     spec.filter = Str(132);
     spec.pathMustExist = true;
+    spec.overwritePrompt = false; // the extension changes after the dialog: asked below
     std::optional<std::filesystem::path> chosen = ui.saveFile(spec);
     if (!chosen || chosen->empty()) return std::nullopt;
     chosen->replace_extension(extension);
+    if (!ConfirmReplace(*chosen, ui)) return std::nullopt;
     return chosen;
 }
 

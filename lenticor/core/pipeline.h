@@ -28,8 +28,9 @@ CreateResult CreateInterlacedImage(LenticorSession& session, UiService& ui,
 
 /// Steps 5 and 6 of a run, shared with the barrier screen: the extension from the
 /// output type list ("tif" for 32-bit jobs) and the path, from `given` or the save
-/// dialog (strings 133 and 132); the chosen path's extension is replaced.
-/// nullopt when the dialog was cancelled.
+/// dialog (strings 133 and 132); the chosen path's extension is replaced, and a file
+/// of that final name is replaced only when the person agrees (ConfirmReplace).
+/// nullopt when the dialog was cancelled or the answer No.
 std::optional<std::filesystem::path> ChooseOutputPath(const LenticorSession& session, UiService& ui,
                                                       const std::optional<std::filesystem::path>& given);
 

@@ -207,6 +207,10 @@ PreparedResample prepareResample(FIBITMAP* canvasBitmap, const ResampleSettings&
             !FreeImage_CreateICCProfile(final, profile->data, static_cast<long>(profile->size)))
             ui.message("Couldn't create ICC profile!");
     }
+    // Like the views it came from, a CMYK final image says it holds ink, so that printing
+    // and previews convert it instead of taking C, M, Y, K for B, G, R, A.
+    if (settings.cmyk && FreeImage_GetBPP(final) == 32)
+        FreeImage_GetICCProfile(final)->flags |= FIICC_COLOR_IS_CMYK;
     const unsigned dotsPerMetre =
         static_cast<unsigned>(std::max<long long>(0, RoundHalfAway(settings.printResolution * 100 / 2.54)));
     FreeImage_SetDotsPerMeterX(final, dotsPerMetre);
@@ -272,8 +276,8 @@ bool ResampleAndSave(LenticorSession& session, platform::FreeImageBitmap canvas,
     // resampling overlaps the compression; the writer makes every row either way.
     const std::int64_t height = FreeImage_GetHeight(prepared.final.get());
     const TiffWriteResult result =
-        WriteTiff(prepared.final.get(), path, settings.cmyk,
-                  [&](std::int64_t rowFromTop) { prepared.fillRow(height - 1 - rowFromTop); });
+        WritePicture(prepared.final.get(), path, PictureFormatOf(path), settings.cmyk,
+                     [&](std::int64_t rowFromTop) { prepared.fillRow(height - 1 - rowFromTop); });
     canvas.reset();
     if (!result) ui.message(StrFormat(901, path.string().c_str()), result.reason);
     session.finalImage = std::move(prepared.final);

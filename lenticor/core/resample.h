@@ -2,8 +2,8 @@
 // The last step of every run: the interlace canvas (at R across the strips, at the
 // view resolution along them) is resampled to the print resolution, optionally
 // rotated about its centre, given the views' ICC profile and the resolution P, and
-// saved as a TIFF file (core/tiff_output.h). The final image stays in the session
-// for printing.
+// saved (core/tiff_output.h: TIFF, or the BMP or PNG its name asks for). The final
+// image stays in the session for printing.
 #pragma once
 
 #include "core/interlace_job.h"
@@ -37,7 +37,8 @@ ResampleSettings PrintResampleSettings(const LenticorSession& session, double sc
 /// image cannot be allocated.
 platform::FreeImageBitmap ResampleCanvas(FIBITMAP* canvas, const ResampleSettings& settings, UiService& ui);
 
-/// The whole last step: resamples, releases the canvas, saves, and keeps the final
+/// The whole last step: resamples, releases the canvas, saves (as the format the path
+/// names, PictureFormatOf; TIFF unless it ends in ".bmp" or ".png"), and keeps the final
 /// image in session.finalImage. Status 124 "Ready" and runFinished() at the end.
 /// False when nothing was written, after message 901 with the reason as its details
 /// (the final image is kept only when allocation worked, as the person may still

@@ -10,6 +10,7 @@
 #include "platform/tiff_handles.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <initializer_list>
@@ -33,13 +34,17 @@ std::int64_t rowsPerStripOf(FIBITMAP* image) {
     return std::max<std::int64_t>(1, 8192 / std::max<std::int64_t>(1, rowBytes));
 }
 
-// FreeImage's own writer into the temporary file; `beforeWrite` runs before each of
-// its writes and fails the write by returning false.
-TiffWriteResult writeWithFreeImage(FIBITMAP* image, platform::ReplacementFile& file, bool cmyk,
-                                   std::function<bool()> beforeWrite) {
+int tiffFlags(bool cmyk) {
+    return cmyk ? TIFF_CMYK : TIFF_DEFAULT;
+}
+
+// FreeImage's own writer of `format` into the temporary file; `beforeWrite` runs before
+// each of its writes and fails the write by returning false.
+TiffWriteResult writeWithFreeImage(FIBITMAP* image, platform::ReplacementFile& file, FREE_IMAGE_FORMAT format,
+                                   int flags, std::function<bool()> beforeWrite) {
     TiffWriteResult result;
-    result.written = platform::saveToReplacementFile(image, FIF_TIFF, cmyk ? TIFF_CMYK : TIFF_DEFAULT, file,
-                                                     &result.reason, std::move(beforeWrite));
+    result.written =
+        platform::saveToReplacementFile(image, format, flags, file, &result.reason, std::move(beforeWrite));
     return result;
 }
 
@@ -61,7 +66,7 @@ TiffWriteResult writeWhileRowsAreMade(FIBITMAP* image, platform::ReplacementFile
         [&](platform::ProducedItems& rows) {
             std::int64_t writes = 0;
             if (rows.waitFor(2 * rowsPerStrip))
-                result = writeWithFreeImage(image, file, cmyk,
+                result = writeWithFreeImage(image, file, FIF_TIFF, tiffFlags(cmyk),
                                             [&] { return rows.waitFor((++writes + 2) * rowsPerStrip); });
             rows.waitFor(height); // the image is kept, written or not
         });
@@ -256,11 +261,36 @@ TiffWriteResult WriteTiff(FIBITMAP* image, const std::filesystem::path& path, bo
         rowsMade = height;
     } else {
         makeRemainingRows();
-        result = writeWithFreeImage(image, file, cmyk, {});
+        result = writeWithFreeImage(image, file, FIF_TIFF, tiffFlags(cmyk), {});
     }
     if (result && !file.commit()) result = {false, file.error()};
     // The caller keeps the image (to print it): it is whole whatever became of the file.
     makeRemainingRows();
+    return result;
+}
+
+PictureFormat PictureFormatOf(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".bmp") return PictureFormat::bmp;
+    if (extension == ".png") return PictureFormat::png;
+    return PictureFormat::tiff;
+}
+
+TiffWriteResult WritePicture(FIBITMAP* image, const std::filesystem::path& path, PictureFormat format,
+                             bool cmyk, const TiffRowMaker& makeRow) {
+    if (format == PictureFormat::tiff) return WriteTiff(image, path, cmyk, makeRow);
+    platform::installFreeImageMessageHandler();
+    if (!image) return {false, "no image"};
+    if (makeRow) platform::ParallelFor(0, FreeImage_GetHeight(image), 1, makeRow);
+    // The window names CMYK prints ".tif"; a batch project may still ask for another format.
+    if (cmyk) return {false, kNoCmykInFormat};
+    platform::ReplacementFile file(path);
+    if (!file.ready()) return {false, file.error()};
+    TiffWriteResult result =
+        writeWithFreeImage(image, file, format == PictureFormat::bmp ? FIF_BMP : FIF_PNG, 0, {});
+    if (result && !file.commit()) result = {false, file.error()};
     return result;
 }
 

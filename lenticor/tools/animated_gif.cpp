@@ -257,9 +257,9 @@ GifResult SaveAnimatedGif(const ViewList& views, const GifSettings& settings, Ui
     spec.title = Str(133);
     spec.filter = Str(139);
     spec.defaultExtension = "gif";
-    spec.overwritePrompt = true;
+    spec.overwritePrompt = false; // the extension becomes ".gif" after the dialog: asked below
     const auto chosen = ui.saveFile(spec);
-    if (!chosen || chosen->empty()) return GifResult::nothing;
+    if (!chosen || chosen->empty() || !ConfirmReplace(GifOutputPath(*chosen), ui)) return GifResult::nothing;
     return WriteAnimatedGif(views, settings, *chosen, ui);
 }
 

@@ -67,7 +67,9 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
                            const std::filesystem::path& chosen, UiService& ui);
 
 /// "Save" of the dialog: the checks of CheckGifSettings before the save dialog opens,
-/// nothing for an empty list, the save dialog (strings 133 and 139), then WriteAnimatedGif.
+/// nothing for an empty list, the save dialog (strings 133 and 139), the question
+/// before an existing file of the ".gif" name is replaced (ConfirmReplace; No gives
+/// `nothing`), then WriteAnimatedGif.
 GifResult SaveAnimatedGif(const ViewList& views, const GifSettings& settings, UiService& ui);
 
 } // namespace lenticor

@@ -16,7 +16,8 @@ std::filesystem::path BatchOutputPath(const std::filesystem::path& projectFolder
     return projectFolder / name;
 }
 
-int RunBatch(Workspace& workspace, const std::string& projectPath, UiService& ui) {
+int RunBatch(Workspace& workspace, const std::string& projectPath, UiService& ui,
+             const BatchPrintStep& print) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(projectPath, ec)) {
         ui.message("Project file: '" + projectPath + "' not found. Cancelling batch mode...");
@@ -39,11 +40,13 @@ int RunBatch(Workspace& workspace, const std::string& projectPath, UiService& ui
     }
     const CreateResult result = CreateInterlacedImage(workspace.session, ui, output);
     if (result != CreateResult::written) return kBatchFailed;
-    if (workspace.printRequest) {
-        // No printer is known to this build; the run still ends with its file written.
-        ui.message("Batch processing error: the default printer could not be found.");
+    if (!workspace.printRequest) return kBatchWritten;
+    // A print that did not happen is no success, though the image stays written.
+    if (!print) {
+        ui.message(kNoDefaultPrinterMessage);
+        return kBatchPrintFailed;
     }
-    return kBatchWritten;
+    return print(workspace.session, ui) ? kBatchWritten : kBatchPrintFailed;
 }
 
 } // namespace lenticor

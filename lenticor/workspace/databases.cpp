@@ -233,10 +233,13 @@ int PositionAfterEdit(int notedPosition, std::size_t count) {
 void ReselectTypesAfterEdit(const TypeDatabases& databases, int notedSheet, int notedType, InterlaceJob& job,
                             JobOptions& options) {
     ApplyTypes(databases, 0, 0, job, options);
-    if (const int sheet = PositionAfterEdit(notedSheet, databases.sheets.size()); sheet >= 0)
-        SelectSheet(job, options, databases.sheets[static_cast<std::size_t>(sheet)]);
-    if (const int type = PositionAfterEdit(notedType, databases.imageTypes.size()); type >= 0)
-        SelectImageType(job, options, databases.imageTypes[static_cast<std::size_t>(type)]);
+    // A database emptied in its editor leaves the job without a sheet or type (id 0, no
+    // values, N = -1), so that Create refuses it instead of using a deleted record.
+    const int sheet = PositionAfterEdit(notedSheet, databases.sheets.size());
+    SelectSheet(job, options, sheet >= 0 ? databases.sheets[static_cast<std::size_t>(sheet)] : lentSheet{});
+    const int type = PositionAfterEdit(notedType, databases.imageTypes.size());
+    SelectImageType(job, options,
+                    type >= 0 ? databases.imageTypes[static_cast<std::size_t>(type)] : imgType{0, {}, -1});
 }
 
 } // namespace lenticor

@@ -109,7 +109,8 @@ int PositionAfterEdit(int notedPosition, std::size_t count);
 
 /// The main window after an editor closed: the first entries applied (ApplyTypes 0, 0),
 /// then the positions noted before the editor opened chosen again as a choice by the
-/// user is (PositionAfterEdit), which also makes their ids the current ids.
+/// user is (PositionAfterEdit), which also makes their ids the current ids. An empty
+/// database leaves the job with no sheet (id 0, all values 0) or no type (id 0, N = -1).
 void ReselectTypesAfterEdit(const TypeDatabases& databases, int notedSheet, int notedType, InterlaceJob& job,
                             JobOptions& options);
 

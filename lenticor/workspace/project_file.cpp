@@ -101,10 +101,11 @@ bool SaveProjectAs(const LenticorSession& session, UiService& ui) {
     FileDialogSpec spec;
     spec.title = Str(134);
     spec.filter = Str(135);
-    spec.overwritePrompt = true;
+    spec.overwritePrompt = false; // ".ini" may be added after the dialog: asked below
     const auto chosen = ui.saveFile(spec);
     if (!chosen || chosen->empty()) return false;
     const std::filesystem::path path = ProjectSavePath(*chosen);
+    if (!ConfirmReplace(path, ui)) return false;
     if (SaveProject(path, session, ProjectKind::project)) return true;
     ui.message(StrFormat(121, path.string().c_str()));
     return false;
@@ -133,12 +134,17 @@ ProjectLoadResult LoadProject(const std::filesystem::path& path, LenticorSession
         ClearViews(session.viewList, options);
         options = kept;
         for (int number = 1; number <= job.views; ++number) {
-            std::filesystem::path viewPath = file.getString(kViewsSection, std::to_string(number), "");
+            // Paths are read whole: the program wrote them, and a path cut at 259
+            // characters names another file (or none).
+            std::filesystem::path viewPath =
+                file.findWhole(kViewsSection, std::to_string(number)).value_or("");
             // Saved projects hold full paths; a relative one (a shipped or hand-written
             // project) is read from the project's own folder, not from wherever the
             // program happens to run.
             if (!viewPath.empty() && viewPath.is_relative()) viewPath = path.parent_path() / viewPath;
-            if (AddView(session.viewList, viewPath, ui, true) != AddViewResult::added) {
+            const ThumbnailBox box = session.viewList.thumbnailBox;
+            if (AddView(session.viewList, viewPath, ui, true, box.width, box.height) !=
+                AddViewResult::added) {
                 result.viewsLoaded = false;
                 return result;
             }

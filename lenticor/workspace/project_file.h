@@ -32,7 +32,8 @@ std::filesystem::path ProjectSavePath(const std::filesystem::path& chosen);
 bool SaveProject(const std::filesystem::path& path, const LenticorSession& session, ProjectKind kind);
 
 /// "Save project": the save dialog (strings 134 and 135; Cancel does nothing), the
-/// path of ProjectSavePath, then SaveProject. A file that cannot be written shows
+/// path of ProjectSavePath (an existing file there is replaced only after
+/// ConfirmReplace), then SaveProject. A file that cannot be written shows
 /// string 121 with its path and leaves the previous file as it was. True when written.
 bool SaveProjectAs(const LenticorSession& session, UiService& ui);
 

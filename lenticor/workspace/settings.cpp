@@ -39,7 +39,9 @@ std::filesystem::path HelpFilePath(int language) {
 void StartWorkspace(Workspace& workspace, UiService& ui, const CommandLineRequest& request,
                     const std::filesystem::path& settingsFile) {
     LenticorSession& session = workspace.session;
+    const ThumbnailBox box = session.viewList.thumbnailBox; // the window's, kept
     session = LenticorSession{};
+    session.viewList.thumbnailBox = box;
     LoadDatabases(workspace.databases);
     session.job.sheetId = 1;
     session.job.imageTypeId = 1;
@@ -58,7 +60,7 @@ void StartWorkspace(Workspace& workspace, UiService& ui, const CommandLineReques
     if (!request.viewPaths.empty() || request.batchMode) {
         ClearViews(session.viewList, session.options);
         for (const std::string& path : request.viewPaths)
-            AddView(session.viewList, path, ui);
+            AddView(session.viewList, path, ui, false, box.width, box.height);
         ShowPhysicalViewSize(session.job, session.viewList);
     }
 }

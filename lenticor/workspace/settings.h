@@ -50,7 +50,8 @@ std::filesystem::path HelpFilePath(int language);
 /// Start-up after the language: job defaults, databases with their first entries,
 /// the settings file (a missing one shows "File '%s' not found!"; the copies across
 /// and down are 1 afterwards whatever it said), then the views of the command line
-/// in their own order (8-bit views, messages of AddView for the others).
+/// in their own order (8-bit views, messages of AddView for the others). The thumbnail
+/// box of the session's view list is kept.
 void StartWorkspace(Workspace& workspace, UiService& ui, const CommandLineRequest& request,
                     const std::filesystem::path& settingsFile);
 

@@ -24,7 +24,9 @@ int DropViewFiles(ViewList& list, const std::vector<std::string>& paths, UiServi
     int added = 0;
     for (const std::string& path : paths) {
         if (!IsDroppableViewFile(path)) continue;
-        if (AddView(list, path, ui) != AddViewResult::added) continue;
+        if (AddView(list, path, ui, false, list.thumbnailBox.width, list.thumbnailBox.height) !=
+            AddViewResult::added)
+            continue;
         ++added;
         SortViews(list);
     }
@@ -53,9 +55,17 @@ void ViewQueueEditor::select(int index) {
     current_ = index;
 }
 
+void ViewQueueEditor::deselect() {
+    for (bitmapdata& view : list_.views)
+        view.selected = 0;
+    current_ = -1;
+}
+
 void ViewQueueEditor::addFiles(const std::vector<std::string>& paths, UiService& ui) {
     for (const std::string& path : paths)
-        if (AddView(list_, path, ui) == AddViewResult::added) added_ = true;
+        if (AddView(list_, path, ui, false, list_.thumbnailBox.width, list_.thumbnailBox.height) ==
+            AddViewResult::added)
+            added_ = true;
     SortViews(list_);
     refill();
 }

@@ -40,6 +40,8 @@ public:
 
     /// A row changed its selection state: it becomes the current entry and carries the selected flag.
     void select(int index);
+    /// The selected row lost its selection and none is selected: no current entry, no flag set.
+    void deselect();
     /// "&Add...": each file through AddView (8-bit views), then the whole list sorted.
     void addFiles(const std::vector<std::string>& paths, UiService& ui);
     /// "&Duplicate": a copy (thumbnail cloned, selected flag cleared) behind the current entry.

@@ -95,11 +95,13 @@ int runHeadless(const CommandLine& line) {
     int result = lumivex::runProcess(context);
     // A headless run always keeps its result: an in-memory output not saved by the
     // automatic Save is saved now.
-    if (result == 0 && context.outputInMemory && context.writtenPath.empty() && !lumivex::saveOutput(context))
+    lumivex::RunResult& kept = context.result;
+    if (result == 0 && kept.outputInMemory && kept.writtenPath.empty() &&
+        !lumivex::saveOutput(kept, output, ui))
         result = 1;
     // A file already at the output is the old print, kept when the run fails: only the
     // run's own result says whether it wrote.
-    const bool written = result == 0 && !context.writtenPath.empty();
+    const bool written = result == 0 && !kept.writtenPath.empty();
     if (!written) {
         std::cerr << "lumivex: nothing was written\n";
         return 1;

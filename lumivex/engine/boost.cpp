@@ -2,6 +2,8 @@
 #include "engine/boost.h"
 
 #include "engine/job_geometry.h"
+#include "engine/process_dialogs.h"
+#include "io/language.h"
 #include "io/ui_service.h"
 
 #include <algorithm>
@@ -19,6 +21,13 @@ int ratioOf(const BoostInputs& inputs) {
 // as a ratio from a file may be as large as an int holds.
 std::int64_t groupWidthOf(const BoostInputs& inputs) {
     return inputs.separators ? std::int64_t{ratioOf(inputs)} + 1 : 1;
+}
+
+// A shown size: products of rounded sizes, taken in double so that they cannot overflow.
+std::string wholeNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
 }
 
 } // namespace
@@ -56,7 +65,6 @@ std::vector<std::string> boostChoiceList(const BoostInputs& inputs) {
     const std::int64_t fullLevel =
         inputs.vertical ? inputs.largestHeight / samples.down : inputs.largestWidth / samples.across;
     const double sets = inputs.extraImageSets + 1;
-    // Shown sizes are products of rounded sizes; in double they cannot overflow.
     const double widthFactor = static_cast<double>(groupWidthOf(inputs));
     const double levelOneWidth =
         static_cast<double>(roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.width)) *
@@ -64,28 +72,32 @@ std::vector<std::string> boostChoiceList(const BoostInputs& inputs) {
     const double levelOneHeight =
         static_cast<double>(roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.height)) *
         widthFactor;
-    std::vector<std::string> lines{"No Boost"};
+    std::vector<std::string> lines{LangString(909)};
     for (int level = 2; level <= highest; ++level) {
-        char line[200];
-        std::snprintf(line, sizeof line, "Enhance=%d%c  (%lld times the size w=%.0f h=%.0f)", level,
-                      level <= fullLevel ? '*' : ' ', static_cast<long long>(level) * level,
-                      level * levelOneWidth, level * levelOneHeight);
-        lines.emplace_back(line);
+        lines.push_back(
+            LangFormat(910, {std::to_string(level), level <= fullLevel ? "*" : " ",
+                             std::to_string(std::int64_t{level} * level), wholeNumber(level * levelOneWidth),
+                             wholeNumber(level * levelOneHeight)}));
     }
     return lines;
 }
 
-int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int* chosenLevel) {
+BoostChoice boostChoice(const BoostInputs& inputs, int storedLevel) {
+    BoostChoice choice;
+    choice.lines = boostChoiceList(inputs);
+    const int offered = static_cast<int>(choice.lines.size());
+    choice.preselected = storedLevel >= 1 && storedLevel <= offered ? storedLevel - 1 : 0;
+    return choice;
+}
+
+int computeBoost(const BoostInputs& inputs, int storedLevel, ProcessDialogs& dialogs, int* chosenLevel) {
     const std::int64_t groupWidth = groupWidthOf(inputs);
     const BoostSamples samples = boostSamples(inputs);
     int level = 1;
     if (samples.across < inputs.largestWidth || samples.down < inputs.largestHeight) {
-        ChoiceSpec choice;
-        choice.title = "Resolution Enhancement";
-        choice.options = boostChoiceList(inputs);
-        const int offered = static_cast<int>(choice.options.size());
-        choice.defaultOption = storedLevel >= 1 && storedLevel <= offered ? storedLevel - 1 : 0;
-        const std::optional<int> answer = ui.choose(choice);
+        const BoostChoice choice = boostChoice(inputs, storedLevel);
+        const int offered = static_cast<int>(choice.lines.size());
+        const std::optional<int> answer = dialogs.chooseBoost(choice);
         level = answer && *answer >= 0 && *answer < offered ? *answer + 1 : 1;
     }
     if (chosenLevel) *chosenLevel = level;
@@ -94,7 +106,7 @@ int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int*
 }
 
 int boostForRun(BoostInputs inputs, const std::vector<ImageEntry>& list, SettingsRecord& settings,
-                UiService& ui) {
+                ProcessDialogs& dialogs) {
     inputs.lineScreen = settings.lineScreen;
     inputs.width = settings.outputWidth;
     inputs.height = settings.outputHeight;
@@ -103,7 +115,7 @@ int boostForRun(BoostInputs inputs, const std::vector<ImageEntry>& list, Setting
         inputs.largestHeight = std::max<std::int64_t>(inputs.largestHeight, picture.height);
     });
     int level = 1;
-    const int boost = computeBoost(inputs, settings.lastBoost, ui, &level);
+    const int boost = computeBoost(inputs, settings.lastBoost, dialogs, &level);
     settings.lastBoost = level;
     return boost;
 }

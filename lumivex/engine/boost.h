@@ -5,6 +5,7 @@
 // whole groups of n picture columns plus their separator.
 #pragma once
 
+#include "engine/process_dialogs.h"
 #include "io/image_entry.h"
 #include "project/settings_record.h"
 
@@ -48,17 +49,21 @@ int highestBoostLevel(const BoostInputs& inputs);
 /// The lines of list box 1143: "No Boost", then one line per level 2 .. highest.
 std::vector<std::string> boostChoiceList(const BoostInputs& inputs);
 
+/// Dialog 153 for `inputs`: its lines, with the line of `storedLevel` (the level of the
+/// last run) preselected when it is offered, else "No Boost".
+BoostChoice boostChoice(const BoostInputs& inputs, int storedLevel);
+
 /// B: asks through dialog 153 when the pictures are larger than the samples offered
-/// (`storedLevel`, when it is one of the levels offered, is the default answer of a
-/// headless run; else level 1); Cancel means level 1. B = level x (n + 1) with
+/// (boostChoice() with `storedLevel`); Cancel means level 1. B = level x (n + 1) with
 /// separators, else the level. `chosenLevel` receives the level.
-int computeBoost(const BoostInputs& inputs, int storedLevel, UiService& ui, int* chosenLevel = nullptr);
+int computeBoost(const BoostInputs& inputs, int storedLevel, ProcessDialogs& dialogs,
+                 int* chosenLevel = nullptr);
 
 /// The boost of a run on `list`: `inputs` (the mode's own fields set by the caller) get
 /// L, W and H from `settings` and the widest and tallest picture of the list, frames of
 /// animation objects included; then computeBoost with the level of the last run as the
 /// stored level, and the level chosen is remembered in settings.lastBoost.
 int boostForRun(BoostInputs inputs, const std::vector<ImageEntry>& list, SettingsRecord& settings,
-                UiService& ui);
+                ProcessDialogs& dialogs);
 
 } // namespace lumivex

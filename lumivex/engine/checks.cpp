@@ -2,11 +2,11 @@
 #include "engine/checks.h"
 
 #include "io/language.h"
+#include "io/number_text.h"
 #include "io/ui_service.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace lumivex {
 namespace {
@@ -28,9 +28,7 @@ void showEntryError(int id, const std::string& name, UiService& ui) {
 } // namespace
 
 std::string formatG(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+    return formatNumber(value);
 }
 
 int shapeValue(std::int64_t width, std::int64_t height) {
@@ -38,7 +36,7 @@ int shapeValue(std::int64_t width, std::int64_t height) {
 }
 
 int preparationCheck(std::vector<ImageEntry>& list, const SettingsRecord& settings, JobGeometry& geometry,
-                     int& selected, UiService& ui) {
+                     int& selected, UiService& ui, const AskAspect& askAspect) {
     geometry.imageSets.clear();
     geometry.firstRGB = geometry.firstCMYK = 0;
     geometry.outBits = 24;
@@ -115,26 +113,14 @@ int preparationCheck(std::vector<ImageEntry>& list, const SettingsRecord& settin
         geometry.commonH = std::min<std::int64_t>(geometry.commonH, picture.height);
     }
     if (shapesDiffer) {
-        // Buttons that do not apply are left out of the choice: distorting to the
-        // selected picture needs a picture selected, quick crop needs RGB pictures.
-        const bool selectedIsPicture = selected >= 0 && selected < static_cast<int>(list.size()) &&
-                                       list[selected].kind != kKindSeparator &&
-                                       list[selected].kind != kKindAnimation;
-        ChoiceSpec choice;
-        choice.title = "Files Have Different Aspect Ratios!";
-        std::vector<CropChoice> meaning;
-        auto offer = [&](const char* caption, CropChoice value) {
-            choice.options.push_back(caption);
-            meaning.push_back(value);
-        };
-        offer(kCropSameCaption, CropChoice::CropSame);
-        offer(kDistortOutCaption, CropChoice::DistortOut);
-        if (selectedIsPicture) offer(kDistortSelectedCaption, CropChoice::DistortSelected);
-        if (!geometry.firstCMYK) offer(kQuickCropCaption, CropChoice::QuickCrop);
-        choice.defaultOption = 0;
-        const std::optional<int> answer = ui.choose(choice);
-        if (!answer || *answer < 0 || *answer >= static_cast<int>(meaning.size())) return 1;
-        geometry.cropChoice = meaning[*answer];
+        AspectChoice aspect;
+        aspect.distortSelectedEnabled = selected >= 0 && selected < static_cast<int>(list.size()) &&
+                                        list[selected].kind != kKindSeparator &&
+                                        list[selected].kind != kKindAnimation;
+        aspect.quickCropEnabled = !geometry.firstCMYK;
+        const std::optional<CropChoice> chosen = askAspect(aspect);
+        if (!chosen || !aspect.allows(*chosen)) return 1;
+        geometry.cropChoice = *chosen;
         if (geometry.cropChoice == CropChoice::DistortSelected) {
             geometry.commonW = list[selected].width;
             geometry.commonH = list[selected].height;
@@ -188,19 +174,19 @@ bool confirmResampleResolution(int pictures, const SettingsRecord& settings, UiS
                   Answer::Yes) == Answer::Yes;
 }
 
-int check3DSetup(double forward, double rear, int views, UiService& ui) {
+SetupCheck check3DSetup(double forward, double rear, int views, UiService& ui) {
     if (forward < 0 || rear < 0) {
         ui.message(LangString(145), LangString(141), Icon::Error);
-        return 1;
+        return {false, forward < 0 ? SetupField::Forward : SetupField::Rear};
     }
     if (forward == 0 && rear == 0 &&
         ui.ask(LangString(148), LangString(149), Icon::Question, Buttons::YesNo, Answer::Yes) != Answer::Yes)
-        return 1;
+        return {false, SetupField::Forward};
     if (views < 2) {
         ui.message(LangString(147), LangString(146), Icon::Error);
-        return 1;
+        return {false, SetupField::Views};
     }
-    return 0;
+    return {};
 }
 
 } // namespace lumivex

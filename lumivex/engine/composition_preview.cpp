@@ -38,10 +38,11 @@ std::optional<PreviewPicture> compositionPreview(std::vector<ImageEntry>& list,
                                                  const SettingsRecord& settings,
                                                  const PreviewRequest& request, UiService& ui) {
     const int views = settings.viewCount;
-    if (check3DSetup(settings.parallaxForward, settings.parallaxRear, views, ui) != 0) return std::nullopt;
+    if (!check3DSetup(settings.parallaxForward, settings.parallaxRear, views, ui).accepted)
+        return std::nullopt;
     if (prepareLayers(list, settings.layersMoveAnywhere != 0, ui) != 0) return std::nullopt;
     if (holdsCmyk(list)) {
-        ui.message("The composition preview shows RGB pictures only.", LangString(152), Icon::Information);
+        ui.message(LangString(919), LangString(152), Icon::Information);
         return std::nullopt;
     }
     const auto sets = static_cast<int>(splitImageSets(list).size());

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/crop_chooser.h"
 
-#include "io/ui_service.h"
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -67,29 +65,54 @@ void cropToCommonSize(ImageEntry& picture, std::int64_t commonW, std::int64_t co
     applyCropWithCompanions(picture, CropArea{commonW, commonH, 0, picture.height - commonH, 0}, true);
 }
 
-bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFill, UiService& ui) {
+ThumbnailPlacement thumbnailPlacement(std::int64_t width, std::int64_t height, const CropArea& area) {
+    // The thumbnail shows the effective area; the picture sits at minus its offsets (the
+    // x offset from the left edge, the upper offset from the top row).
+    const double areaWidth = static_cast<double>(std::max<std::int64_t>(area.width, 1));
+    const double areaHeight = static_cast<double>(std::max<std::int64_t>(area.height, 1));
+    return {static_cast<double>(-area.xOffset) / areaWidth,
+            static_cast<double>(-area.upperOffset) / areaHeight, static_cast<double>(width) / areaWidth,
+            static_cast<double>(height) / areaHeight};
+}
+
+CropPicture cropPicture(const ImageEntry& picture, double outputShape,
+                        const std::array<std::uint32_t, 16>& customColors) {
+    CropPicture crop;
+    crop.name = picture.name;
+    crop.width = picture.width;
+    crop.height = picture.height;
+    crop.outputShape = outputShape;
+    crop.choices = cropChoices(picture.width, picture.height, outputShape);
+    for (std::size_t i = 0; i < crop.choices.size(); ++i)
+        crop.placements[i] = thumbnailPlacement(picture.width, picture.height, crop.choices[i]);
+    crop.fillColor = picture.fillColor;
+    crop.customColors = customColors;
+    return crop;
+}
+
+bool chooseCrop(ImageEntry& picture, double outputShape, SettingsRecord& settings, ProcessDialogs& dialogs) {
     applyCropWithCompanions(picture, CropArea{picture.width, picture.height, 0, 0, 0}, false);
-    if (!picture.fillSet) picture.fillColor = defaultFill;
+    if (!picture.fillSet) picture.fillColor = settings.separatorColorRgb;
     if (!needsCropChoice(picture.width, picture.height, outputShape)) return true;
-    ChoiceSpec choice;
-    choice.title = "Choose how to crop the image";
-    choice.text = picture.name;
-    for (int i = 1; i <= 6; ++i)
-        choice.options.push_back("Choice " + std::to_string(i));
-    choice.defaultOption = 1;
-    const std::optional<int> answer = ui.choose(choice);
-    if (!answer || *answer < 0 || *answer > 5) return false;
-    applyCropWithCompanions(picture, cropChoices(picture.width, picture.height, outputShape)[*answer], true);
+    const CropPicture crop = cropPicture(picture, outputShape, std::to_array(settings.customColors));
+    const std::optional<CropPick> pick = dialogs.chooseCrop(crop);
+    if (!pick || pick->choice < 0 || pick->choice > 5) return false;
+    applyCropWithCompanions(picture, crop.choices[static_cast<std::size_t>(pick->choice)], true);
+    if (pick->fillColor != picture.fillColor) {
+        picture.fillColor = pick->fillColor;
+        picture.fillSet = 1;
+    }
+    std::copy(pick->customColors.begin(), pick->customColors.end(), settings.customColors);
     return true;
 }
 
-bool chooseQuickCrops(std::vector<ImageEntry>& list, const JobGeometry& geometry, std::uint32_t defaultFill,
-                      UiService& ui) {
+bool chooseQuickCrops(std::vector<ImageEntry>& list, const JobGeometry& geometry, SettingsRecord& settings,
+                      ProcessDialogs& dialogs) {
     if (geometry.cropChoice != CropChoice::QuickCrop) return true;
     const double outputShape = static_cast<double>(geometry.widthPx) / static_cast<double>(geometry.heightPx);
     bool cancelled = false;
     forEachPicture(list, [&](ImageEntry& picture) {
-        cancelled = cancelled || !chooseCrop(picture, outputShape, defaultFill, ui);
+        cancelled = cancelled || !chooseCrop(picture, outputShape, settings, dialogs);
     });
     return !cancelled;
 }

@@ -5,21 +5,18 @@
 #pragma once
 
 #include "engine/job_geometry.h"
+#include "engine/process_dialogs.h"
 #include "io/image_entry.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace lumivex {
 
-class UiService;
-
-/// Effective size and offsets of one crop choice (offsets may be negative).
-struct CropArea {
-    std::int64_t width = 0, height = 0;
-    std::int64_t xOffset = 0, lowerOffset = 0, upperOffset = 0;
-};
+struct SettingsRecord;
 
 /// x = floor(height x a + 0.4999); true when |x - width| x 100 / width is not 0.
 bool needsCropChoice(std::int64_t width, std::int64_t height, double outputShape);
@@ -32,15 +29,24 @@ std::array<CropArea, 6> cropChoices(std::int64_t width, std::int64_t height, dou
 /// top-left `commonW` x `commonH` of the picture and of its companions.
 void cropToCommonSize(ImageEntry& picture, std::int64_t commonW, std::int64_t commonH);
 
-/// Runs the chooser for one picture (and its companions): resets its crop, gives it
-/// the fill colour `defaultFill` unless it has its own, and when it is off the
-/// output shape asks dialog 199 through ui.choose. Returns false when the person cancels.
-bool chooseCrop(ImageEntry& picture, double outputShape, std::uint32_t defaultFill, UiService& ui);
+/// Where a picture of width x height lies in the thumbnail of crop `area`.
+ThumbnailPlacement thumbnailPlacement(std::int64_t width, std::int64_t height, const CropArea& area);
+
+/// Dialog 199 for `picture` against output shape `outputShape`: its six choices and
+/// their thumbnails, its fill colour and the custom colours.
+CropPicture cropPicture(const ImageEntry& picture, double outputShape,
+                        const std::array<std::uint32_t, 16>& customColors);
+
+/// Runs the chooser for one picture (and its companions): resets its crop, gives it the
+/// RGB separator colour of `settings` as fill colour unless it has its own, and when it is
+/// off the output shape asks dialog 199. The fill colour and the custom colours (kept in
+/// `settings`) come back from the dialog. Returns false when the person cancels.
+bool chooseCrop(ImageEntry& picture, double outputShape, SettingsRecord& settings, ProcessDialogs& dialogs);
 
 /// Quick crop of a run: when the crop choice of `geometry` is quick crop, runs the chooser
 /// for every picture of `list` (frames of animation objects included) against the shape
 /// of the interlaced area. Returns false when the person cancels one; true otherwise.
-bool chooseQuickCrops(std::vector<ImageEntry>& list, const JobGeometry& geometry, std::uint32_t defaultFill,
-                      UiService& ui);
+bool chooseQuickCrops(std::vector<ImageEntry>& list, const JobGeometry& geometry, SettingsRecord& settings,
+                      ProcessDialogs& dialogs);
 
 } // namespace lumivex

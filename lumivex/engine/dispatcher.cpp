@@ -7,6 +7,7 @@
 #include "engine/run_output.h"
 #include "engine/run_strategy.h"
 #include "engine/strip_plan.h"
+#include "io/dialog_texts.h"
 #include "io/language.h"
 #include "io/ui_service.h"
 #include "platform/replacement_file.h"
@@ -146,7 +147,8 @@ void fillNonPictureRow(const FlipJob& job, const JobGeometry& geometry, std::uin
 // Progress in thousandths of `total`, then the abort question; false when an abort was confirmed.
 LineProgress progressWithAbort(UiService& ui) {
     return [&ui](std::int64_t done, std::int64_t total) {
-        ui.progress(static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)), 1000);
+        ui.progress(ProgressBar::Total, static_cast<int>(done * 1000 / std::max<std::int64_t>(total, 1)),
+                    1000);
         return !abortConfirmed(ui);
     };
 }
@@ -154,9 +156,9 @@ LineProgress progressWithAbort(UiService& ui) {
 int runInMemory(ProcessContext& context, const FlipJob& job) {
     JobGeometry& g = context.geometry;
     UiService& ui = context.ui;
-    ImageEntry& output = context.output;
+    ImageEntry& output = context.result.output;
     output.free();
-    context.outputInMemory = false;
+    context.result.outputInMemory = false;
     if (!createOutputPicture(output, g.fullWidth(), g.fullHeight(), g.outBits, ui)) return 1;
     const Raster raster = pictureRaster(output, job.channels);
     auto interior = [&](std::int64_t y) { return raster.row(y + g.top) + interiorOffset(g, job.channels); };
@@ -165,8 +167,9 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
         return 1;
     };
     const int pictures = static_cast<int>(context.list.size());
+    ui.showProgress(ProgressKind::Pictures);
     for (int t = 0; t < pictures; ++t) {
-        ui.progress(t, pictures);
+        ui.progress(ProgressBar::Total, t, pictures);
         ui.status(context.list[t].name);
         PictureState state;
         if (!openPicture(context, job, t, false, state)) return fail();
@@ -174,9 +177,11 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
         for (std::int64_t y = 0; y < lines; ++y) {
             if ((job.vertical || job.plan.owner[y] == t) && !fillFromPicture(job, state, y, interior(y)))
                 return fail();
+            ui.progress(ProgressBar::Input, static_cast<int>(y + 1), static_cast<int>(lines));
             if (abortConfirmed(ui)) return fail();
         }
     }
+    ui.progress(ProgressBar::Total, pictures, pictures);
     if (job.plan.separatorWidth > 0) {
         ui.status(LangString(161));
         if (!job.vertical) {
@@ -198,19 +203,20 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
         finishRow(job, g, raster.row(y), y, inside);
     }
     ui.status(LangString(160));
-    context.outputInMemory = true;
+    context.result.outputInMemory = true;
     return 0;
 }
 
 // 0 written, 1 failure or abort, 2 the save dialog was cancelled. With `unresampled`
 // the print is written into a temporary file beside the output, made here, and
-// context.writtenPath names that file; the output itself is left for the resampling.
+// context.result.writtenPath names that file; the output itself is left for the resampling.
 int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled,
                  std::unique_ptr<platform::ReplacementFile>* unresampled = nullptr) {
     JobGeometry& g = context.geometry;
     UiService& ui = context.ui;
     const auto path = runOutputPath(context);
     if (!path) return 2;
+    ui.showProgress(ProgressKind::Rows);
     const int pictures = static_cast<int>(context.list.size());
     std::vector<PictureState> states(pictures);
     OutputFiles files = runOutputFiles(context, *path);
@@ -225,7 +231,7 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled,
     if (!sink.open(files, g, options)) return reportWriteFailure(*path, ui);
     for (int t = 0; t < pictures; ++t)
         if (!openPicture(context, job, t, true, states[t])) return 1;
-    ui.status("Processing Files!");
+    ui.status(DialogText(159, kIdStatusLine));
     const LineProgress progress = progressWithAbort(ui);
     const std::int64_t rowBytes = g.fullWidth() * job.channels;
     for (std::int64_t outputRow = 0; outputRow < g.fullHeight(); ++outputRow) {
@@ -252,7 +258,7 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled,
         if (!progress(outputRow, g.fullHeight())) return 1;
     }
     if (!sink.close()) return reportWriteFailure(*path, ui);
-    context.writtenPath = files.path;
+    context.result.writtenPath = files.path;
     return 0;
 }
 
@@ -274,9 +280,10 @@ BandingSizes bandingSizesFor(const ProcessContext& context) {
 // Resamples an in-memory picture; replaces it by the result. 0 done, 1 failure/abort.
 int resamplePictureInMemory(ProcessContext& context, ImageEntry& picture, int channels) {
     const BandingSizes sizes = bandingSizesFor(context);
+    context.ui.showProgress(ProgressKind::Resampling);
     ImageEntry resampled;
     if (!createOutputPicture(resampled, sizes.widthNew, sizes.heightNew, picture.bits, context.ui)) return 1;
-    context.ui.status("Processing Image!");
+    context.ui.status(DialogText(212, kIdStatusLine));
     if (!eliminateBanding(pictureRaster(picture, channels), pictureRaster(resampled, channels),
                           sizes.intermediate, context.settings.directionVertical != 0,
                           progressWithAbort(context.ui)))
@@ -322,17 +329,18 @@ private:
 int resampleWrittenFile(ProcessContext& context, int channels, const std::filesystem::path& unresampled,
                         const std::filesystem::path& path) {
     const BandingSizes sizes = bandingSizesFor(context);
+    context.ui.showProgress(ProgressKind::Resampling);
     ImageEntry source(unresampled.string());
     if (!source.openForRows(context.ui)) return reportUnreadablePicture(path.string(), context.ui);
     ImageEntry target;
-    FinalRecordFields fields = recordFields(context, true, true);
+    FinalRecordFields fields = recordFields(runSnapshot(context, true), true);
     fields.separators = 0;
     if (!outputFitsPictureSizes(sizes.widthNew, sizes.heightNew) ||
         !target.createForRowOutput(path, static_cast<int>(sizes.widthNew), static_cast<int>(sizes.heightNew),
                                    context.geometry.outBits,
                                    runOutputOptions(context, true, finalRecord(fields))))
         return reportWriteFailure(path, context.ui);
-    context.ui.status("Processing Image!");
+    context.ui.status(DialogText(212, kIdStatusLine));
     FileRows input(source, source.width, channels);
     EntryRowOutput output(target);
     const int result = eliminateBandingRows(input, source.width, source.height, channels, sizes, output,
@@ -382,7 +390,7 @@ int runFlipDispatcher(ProcessContext& context) {
     const Strategy strategy = strategyForRun(context, horizontalAveraged);
     context.strategyUsed = strategy;
     context.resampled = false;
-    context.outputInMemory = false;
+    RunResult& result = context.result;
     const FlipJob job = makeJob(context);
     const int count = g.N;
     context.pictureCount = count; // the resolution of files written before finishing
@@ -390,9 +398,9 @@ int runFlipDispatcher(ProcessContext& context) {
     if (strategy == Strategy::InMemory) {
         if (runInMemory(context, job) != 0) return 1;
         if (resample) {
-            if (resamplePictureInMemory(context, context.output, job.channels) != 0) {
-                context.output.free();
-                context.outputInMemory = false;
+            if (resamplePictureInMemory(context, result.output, job.channels) != 0) {
+                result.output.free();
+                result.outputInMemory = false;
                 return 1;
             }
             context.resampled = true;
@@ -409,21 +417,21 @@ int runFlipDispatcher(ProcessContext& context) {
     const std::filesystem::path output = unresampled->target();
     context.resampled = true;
     if (vertical) {
-        if (resampleWrittenFile(context, job.channels, context.writtenPath, output) != 0) return 1;
-        context.writtenPath = output;
+        if (resampleWrittenFile(context, job.channels, result.writtenPath, output) != 0) return 1;
+        result.writtenPath = output;
         return finishRun(context, count, FinishMode::Written);
     }
     // Horizontal strips: the written file is resampled in memory and saved to the output.
-    ImageEntry written(context.writtenPath.string());
+    ImageEntry written(result.writtenPath.string());
     if (!written.load(context.ui)) return reportUnreadablePicture(output.string(), context.ui);
     unresampled.reset();
-    context.writtenPath = output;
-    context.output = std::move(written);
-    if (resamplePictureInMemory(context, context.output, job.channels) != 0) {
-        context.output.free();
+    result.writtenPath = output;
+    result.output = std::move(written);
+    if (resamplePictureInMemory(context, result.output, job.channels) != 0) {
+        result.output.free();
         return 1;
     }
-    context.outputInMemory = true;
+    result.outputInMemory = true;
     return finishRun(context, count, FinishMode::Resave);
 }
 

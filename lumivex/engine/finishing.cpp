@@ -2,6 +2,7 @@
 #include "engine/finishing.h"
 
 #include "engine/checks.h"
+#include "io/language.h"
 #include "io/save.h"
 #include "io/ui_service.h"
 
@@ -22,66 +23,82 @@ std::string finalRecord(const FinalRecordFields& fields) {
     return record;
 }
 
-FinalRecordFields recordFields(const ProcessContext& context, bool streamingRule, bool resampled) {
-    const SettingsRecord& s = context.settings;
+RunSnapshot runSnapshot(const ProcessContext& context, bool resampled) {
+    RunSnapshot run;
+    run.settings = context.settings;
+    run.geometry = context.geometry;
+    run.images = static_cast<int>(context.list.size());
+    run.pictureCount = context.pictureCount;
+    run.resampled = resampled;
+    return run;
+}
+
+FinalRecordFields recordFields(const RunSnapshot& run, bool streamingRule) {
+    const SettingsRecord& s = run.settings;
     FinalRecordFields fields;
-    fields.images = static_cast<int>(context.list.size());
-    fields.boost = context.geometry.B;
+    fields.images = run.images;
+    fields.boost = run.geometry.B;
     fields.centimetres = s.unit == kUnitCm;
     fields.lineScreen = s.lineScreen;
-    fields.actualW = context.geometry.actualW;
-    fields.actualH = context.geometry.actualH;
+    fields.actualW = run.geometry.actualW;
+    fields.actualH = run.geometry.actualH;
     fields.vertical = s.directionVertical != 0;
     fields.separators = streamingRule && !s.useSeparators ? 0 : s.separatorRatio;
-    fields.resampled = resampled;
+    fields.resampled = run.resampled;
     fields.resampleResolution = s.resampleResolution;
     return fields;
 }
 
-double savedResolutionPerInch(const ProcessContext& context, bool resampled) {
-    const SettingsRecord& s = context.settings;
-    const double perUnit = resampled ? s.resampleResolution
-                                     : static_cast<double>(std::max(context.pictureCount, 1)) *
-                                           context.geometry.B * s.lineScreen;
+double savedResolutionPerInch(const RunSnapshot& run) {
+    const SettingsRecord& s = run.settings;
+    const double perUnit =
+        run.resampled ? s.resampleResolution
+                      : static_cast<double>(std::max(run.pictureCount, 1)) * run.geometry.B * s.lineScreen;
     return s.unit == kUnitCm ? perUnit * kCmPerInch : perUnit;
 }
 
-bool saveOutput(ProcessContext& context) {
-    if (!context.outputInMemory) return false;
+bool saveOutput(RunResult& result, const std::filesystem::path& path, UiService& ui) {
+    if (!result.outputInMemory) return false;
+    const SettingsRecord& s = result.run.settings;
     SaveRequest request;
-    if (!context.outputPath.empty()) request.path = context.outputPath;
-    request.resolutionPerInch = savedResolutionPerInch(context, context.resampled);
-    request.noCompression = context.settings.noCompression != 0;
-    request.colorSeparations = context.settings.colorSeparations != 0;
-    request.invertSeparations = context.settings.invertSeparations != 0;
-    request.modeFlags = context.settings.modeFlags;
-    request.record = finalRecord(recordFields(context, false, context.resampled));
-    const auto written = savePicture(context.output, request, context.ui);
+    if (!path.empty()) request.path = path;
+    request.resolutionPerInch = savedResolutionPerInch(result.run);
+    request.noCompression = s.noCompression != 0;
+    request.colorSeparations = s.colorSeparations != 0;
+    request.invertSeparations = s.invertSeparations != 0;
+    request.modeFlags = s.modeFlags;
+    request.record = finalRecord(recordFields(result.run, false));
+    const auto written = savePicture(result.output, request, ui);
     if (!written) return false;
-    context.writtenPath = *written;
+    result.writtenPath = *written;
     return true;
 }
 
-void printOutput(ProcessContext& context) {
-    context.ui.message("Printing is not available in this version; save the picture and print the file.",
-                       "Print", Icon::Information);
+void printOutput(RunResult&, UiService& ui) {
+    ui.message(LangString(916), LangString(915), Icon::Information);
 }
 
 int finishRun(ProcessContext& context, int count, FinishMode mode) {
     context.pictureCount = count;
-    int result = 0;
+    RunResult& result = context.result;
+    result.run = runSnapshot(context, context.resampled);
+    // The run's progress dialog is done: Save shows its own status box.
+    context.ui.showProgress(ProgressKind::None);
+    const SettingsRecord& s = result.run.settings;
+    int status = 0;
     if (mode == FinishMode::Resave) {
-        context.saveEnabled = true;
-        if (context.outputPath.empty()) context.outputPath = context.writtenPath;
-        if (!saveOutput(context)) result = 1;
+        result.saveEnabled = true;
+        const auto path = context.outputPath.empty() ? result.writtenPath : context.outputPath;
+        if (!saveOutput(result, path, context.ui)) status = 1;
     } else if (mode == FinishMode::InMemory) {
-        if (context.settings.autoSave && !saveOutput(context) && context.output.error) result = 1;
-        context.saveEnabled = true;
+        if (s.autoSave && !saveOutput(result, context.outputPath, context.ui) && result.output.error)
+            status = 1;
+        result.saveEnabled = true;
     }
-    const bool rgbPrint = context.geometry.firstCMYK == 0 && !context.settings.colorSeparations;
-    if (context.settings.autoPrint && rgbPrint) printOutput(context);
-    context.printEnabled = rgbPrint;
-    return result;
+    const bool rgbPrint = result.run.geometry.firstCMYK == 0 && !s.colorSeparations;
+    if (s.autoPrint && rgbPrint) printOutput(result, context.ui);
+    result.printEnabled = rgbPrint;
+    return status;
 }
 
 } // namespace lumivex

@@ -5,6 +5,7 @@
 
 #include "engine/process_context.h"
 
+#include <filesystem>
 #include <string>
 
 namespace lumivex {
@@ -25,13 +26,17 @@ struct FinalRecordFields {
 /// "FINAL: IMAGES=%d BOOST=%d %s=%g X=%g%s Y=%g%s LPI=%g %s SEP=%d" (+ " RESAMPLE=%g").
 std::string finalRecord(const FinalRecordFields& fields);
 
-/// The fields of the current run from the context. In-memory runs report the separator
-/// ratio setting; streaming runs 0 when separators are off (`streamingRule`).
-FinalRecordFields recordFields(const ProcessContext& context, bool streamingRule, bool resampled);
+/// The facts of the run in `context` as they stand now, with `resampled` for whether the
+/// banding eliminator runs (or ran) on its output.
+RunSnapshot runSnapshot(const ProcessContext& context, bool resampled);
+
+/// The record fields of a run. In-memory runs report the separator ratio setting;
+/// streaming runs 0 when separators are off (`streamingRule`).
+FinalRecordFields recordFields(const RunSnapshot& run, bool streamingRule);
 
 /// Resolution a result is saved at, pixels per inch: P when resampled, else
 /// count x B x L; per-cm values times 2.54.
-double savedResolutionPerInch(const ProcessContext& context, bool resampled);
+double savedResolutionPerInch(const RunSnapshot& run);
 
 /// How the result of a run stands when finishing.
 enum class FinishMode {
@@ -40,16 +45,16 @@ enum class FinishMode {
     Resave,   ///< streamed, then resampled in memory: saved at once to its path
 };
 
-/// Finishing step: remembers `count` as the picture count, saves as the mode asks,
-/// runs the automatic Print, sets saveEnabled/printEnabled. Returns 0, or 1 when a
-/// save failed.
+/// Finishing step: remembers `count` as the picture count, takes the run's snapshot into
+/// context.result, closes the progress dialog, saves as the mode asks, runs the automatic
+/// Print, sets the Save and Print flags. Returns 0, or 1 when a save failed.
 int finishRun(ProcessContext& context, int count, FinishMode mode);
 
-/// Save (button 1042): writes the in-memory output with its FINAL record, to
-/// context.outputPath or through the save dialog. True when written.
-bool saveOutput(ProcessContext& context);
+/// Save (button 1042): writes the in-memory output with the FINAL record and resolution of
+/// its run, to `path` or, when empty, through the save dialog. True when written.
+bool saveOutput(RunResult& result, const std::filesystem::path& path, UiService& ui);
 
 /// Print (button 1041): printing is not part of this build; says so.
-void printOutput(ProcessContext& context);
+void printOutput(RunResult& result, UiService& ui);
 
 } // namespace lumivex

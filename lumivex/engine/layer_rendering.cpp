@@ -313,7 +313,8 @@ int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geomet
     const std::int64_t rows = area.height;
     for (std::size_t l = 0; l < layers.size(); ++l) {
         LayerUse& layer = layers[l];
-        ui.progress(static_cast<int>(l), static_cast<int>(layers.size()));
+        ui.progress(ProgressBar::Total, static_cast<int>(l), static_cast<int>(layers.size()));
+        ui.status(layer.picture->name);
         auto source = loadLayerWhole(*layer.picture, ui);
         if (!source) {
             reportLoadFailure(layer, ui, selected);
@@ -328,9 +329,11 @@ int renderLayersInMemory(std::vector<LayerUse>& layers, const Geometry3D& geomet
                                   source->fetch(sourceRowOf(geometry, y, hm)), source->width(), layer.targets,
                                   area.row(y), area.channels, scratch);
             });
+            ui.progress(ProgressBar::Input, static_cast<int>(last), static_cast<int>(rows));
             if (abortConfirmed(ui)) return 1;
         }
     }
+    ui.progress(ProgressBar::Total, static_cast<int>(layers.size()), static_cast<int>(layers.size()));
     return 0;
 }
 
@@ -360,7 +363,7 @@ int renderLayersStreamed(std::vector<LayerUse>& layers, const Geometry3D& geomet
                               layers[l].targets, row, channels, scratch);
         }
         if (!emit(y)) return 1;
-        ui.progress(static_cast<int>(y + 1), static_cast<int>(geometry.job.heightPx));
+        ui.progress(ProgressBar::Total, static_cast<int>(y + 1), static_cast<int>(geometry.job.heightPx));
         if (abortConfirmed(ui)) return 1;
     }
     return 0;

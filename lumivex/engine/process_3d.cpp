@@ -106,6 +106,7 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
     if (context.strategyUsed == Strategy::Streaming) {
         const auto path = runOutputPath(context);
         if (!path) return 1;
+        ui.showProgress(ProgressKind::Views);
         auto paintMargins = [&](std::uint8_t* row, std::int64_t y) {
             if (s.alignmentMarks) paintMarksInRow(row, y, channels, job, true, pattern, markRule);
         };
@@ -113,8 +114,8 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
                                streamedOutputOptions(context, context.resampled), paintMargins, ui,
                                &context.selected) != 0)
             return 1;
-        context.writtenPath = *path;
-        context.outputInMemory = false;
+        context.result.writtenPath = *path;
+        context.result.outputInMemory = false;
         return finishRun(context, context.pictureCount, FinishMode::Written);
     }
 
@@ -123,35 +124,38 @@ int runDirect3D(ProcessContext& context, Geometry3D geometry) {
     const Raster full = pictureRaster(output, channels);
     const Raster area{full.row(job.top) + job.left * channels, full.stride, job.widthPx, job.heightPx,
                       channels};
+    ui.showProgress(ProgressKind::Views);
     if (renderLayersInMemory(layers, geometry, columns, area, ui, &context.selected) != 0) return 1;
     if (s.alignmentMarks) {
         ui.status(LangString(159));
         drawMarks(full, job, true, pattern, markRule);
     }
     ui.status(LangString(160));
-    context.output = std::move(output);
-    context.outputInMemory = true;
+    context.result.output = std::move(output);
+    context.result.outputInMemory = true;
     return finishRun(context, context.pictureCount, FinishMode::InMemory);
 }
 
-int runViewFiles(ProcessContext& context, const Geometry3D& geometry) {
-    const auto output = runOutputPath(context);
-    if (!output) return 1;
+int runViewFiles(ProcessContext& context, const Geometry3D& geometry, std::string base) {
+    if (base.empty()) {
+        // The view files go beside the output; asked here, it is not asked again by the run.
+        const auto output = runOutputPath(context);
+        if (!output) return 1;
+        context.outputPath = *output;
+        base = viewFileBase(*output);
+    }
     std::vector<std::filesystem::path> files;
-    if (writeViewFiles(context, geometry, viewFileBase(*output), files) != 0) return 1;
+    if (writeViewFiles(context, geometry, base, files) != 0) return 1;
     if (context.settings.modeFlags == kMode3d) return 0;
     if (context.settings.colorSeparations)
         return runDirect3D(context, geometryForSettings(context, geometry.job.B, false));
     return interlaceViewFiles(context, geometry, files);
 }
 
-int runProcess3D(ProcessContext& context) {
+int runProcess3D(ProcessContext& context, ProcessDialogs& dialogs, const std::string& viewFileBase) {
     SettingsRecord& s = context.settings;
     UiService& ui = context.ui;
     SeparatorsOffForRun separatorsOff(s);
-    if (checkLineScreen(s.lineScreen, s, ui) != 0) return 1;
-    if (check3DSetup(s.parallaxForward, s.parallaxRear, s.viewCount, ui) != 0) return 1;
-    s.lineScreenRows = s.lineScreen;
     s.directionVertical = 1;
     if (prepareLayers(context.list, s.layersMoveAnywhere != 0, ui, &context.selected) != 0) return 1;
 
@@ -159,7 +163,8 @@ int runProcess3D(ProcessContext& context) {
     boost.extraImageSets = static_cast<int>(splitImageSets(context.list).size()) - 1;
     boost.pictures = s.viewCount;
     const bool viewFiles = s.generateViewFiles != 0;
-    Geometry3D geometry = geometryForSettings(context, boostForRun(boost, context.list, s, ui), viewFiles);
+    Geometry3D geometry =
+        geometryForSettings(context, boostForRun(boost, context.list, s, dialogs), viewFiles);
     if (refuseEmptyOutput(geometry.job, ui)) return 1;
     if (geometry.job.cropChoice == CropChoice::CropSame) {
         // Layers of other shapes are sampled over the common size from their top left,
@@ -168,9 +173,9 @@ int runProcess3D(ProcessContext& context) {
             cropToCommonSize(picture, geometry.job.commonW, geometry.job.commonH);
         });
     }
-    if (!chooseQuickCrops(context.list, geometry.job, s.separatorColorRgb, ui)) return 1;
+    if (!chooseQuickCrops(context.list, geometry.job, s, dialogs)) return 1;
     if (!viewFiles) return runDirect3D(context, geometry);
-    return runViewFiles(context, geometry);
+    return runViewFiles(context, geometry, viewFileBase);
 }
 
 } // namespace lumivex

@@ -8,7 +8,11 @@
 #include "engine/depth.h"
 #include "engine/process_context.h"
 
+#include <string>
+
 namespace lumivex {
+
+class ProcessDialogs;
 
 /// The 3D geometry of the context's settings and list, with boost B.
 Geometry3D geometryForSettings(const ProcessContext& context, int boost, bool viewFiles);
@@ -18,13 +22,15 @@ Geometry3D geometryForSettings(const ProcessContext& context, int boost, bool vi
 /// finishing step with the pictures per lenticule as the count. 0 when written or kept.
 int runDirect3D(ProcessContext& context, Geometry3D geometry);
 
-/// The view-file path of the 3D Process command: view files, then (unless the mode is
-/// 3D only) the direct run for colour separations or the interlacing of the view files.
-int runViewFiles(ProcessContext& context, const Geometry3D& geometry);
+/// The view-file path of the 3D Process command: view files named from `base`, then
+/// (unless the mode is 3D only) the direct run for colour separations or the interlacing
+/// of the view files. An empty `base` comes from the output file, asked once for the run.
+int runViewFiles(ProcessContext& context, const Geometry3D& geometry, std::string base);
 
-/// The 3D Process command on a prepared context: the 3D setup checks (messages 145,
-/// 147, 148), layers, geometry, then the direct run or the view files. Separators are
-/// off for the run and restored. 0 when the output was written, 1 otherwise.
-int runProcess3D(ProcessContext& context);
+/// The 3D run on a context that went through prepare and setup: layers, boost (dialog
+/// 153), geometry, crops (dialog 199), then the direct run or the view files named from
+/// `viewFileBase`. Separators are off for the run and restored. 0 when the output was
+/// written, 1 otherwise.
+int runProcess3D(ProcessContext& context, ProcessDialogs& dialogs, const std::string& viewFileBase);
 
 } // namespace lumivex

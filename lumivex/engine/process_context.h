@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The state one Process run works on: the person (UI service), the working
-// settings, the file list, and what the run leaves behind (the output picture in
-// memory or the path it was written to, and whether Save and Print apply).
+// settings, the file list, the run's geometry, and what the run leaves behind (its
+// result: the output picture in memory or the path it was written to, the run's
+// snapshot, and whether Save and Print apply).
 #pragma once
 
 #include "engine/job_geometry.h"
+#include "engine/run_result.h"
 #include "io/image_entry.h"
 #include "project/settings_record.h"
 
@@ -30,16 +32,12 @@ struct ProcessContext {
     std::filesystem::path outputPath;
     Strategy strategy = Strategy::Auto; ///< forced strategy (tests and benchmarks)
 
-    // --- results -----------------------------------------------------------------
+    // --- the run ----------------------------------------------------------------
     JobGeometry geometry;
     Strategy strategyUsed = Strategy::Auto;
-    ImageEntry output; ///< the output picture of an in-memory run
-    bool outputInMemory = false;
-    std::filesystem::path writtenPath; ///< the file written (streaming runs and saves)
-    int pictureCount = 0;              ///< pictures per lenticule of the output (saved resolution)
-    bool resampled = false;            ///< the banding eliminator ran
-    bool saveEnabled = false;          ///< button 1042
-    bool printEnabled = false;         ///< button 1041
+    int pictureCount = 0;   ///< pictures per lenticule of the output (saved resolution)
+    bool resampled = false; ///< the banding eliminator ran
+    RunResult result;       ///< what the run leaves for Save and Print
 };
 
 } // namespace lumivex

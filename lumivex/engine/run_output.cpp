@@ -17,7 +17,7 @@ std::optional<std::filesystem::path> runOutputPath(ProcessContext& context) {
 
 TiffOutputOptions runOutputOptions(const ProcessContext& context, bool resampled, const std::string& record) {
     TiffOutputOptions options;
-    options.xResolution = options.yResolution = savedResolutionPerInch(context, resampled);
+    options.xResolution = options.yResolution = savedResolutionPerInch(runSnapshot(context, resampled));
     options.compress = !context.settings.noCompression;
     options.software = softwareText(context.settings.modeFlags);
     options.artist = record;
@@ -25,7 +25,8 @@ TiffOutputOptions runOutputOptions(const ProcessContext& context, bool resampled
 }
 
 TiffOutputOptions streamedOutputOptions(const ProcessContext& context, bool resampled) {
-    return runOutputOptions(context, resampled, finalRecord(recordFields(context, true, resampled)));
+    return runOutputOptions(context, resampled,
+                            finalRecord(recordFields(runSnapshot(context, resampled), true)));
 }
 
 bool outputFitsPictureSizes(std::int64_t width, std::int64_t height) {
@@ -45,8 +46,7 @@ bool refuseOversizedOutput(const JobGeometry& geometry, UiService& ui) {
 
 bool refuseEmptyOutput(const JobGeometry& geometry, UiService& ui) {
     if (geometry.widthPx > 0 && geometry.heightPx > 0) return false;
-    ui.message("The output size is empty: check the width, height and line screen.", LangString(152),
-               Icon::Error);
+    ui.message(LangString(918), LangString(152), Icon::Error);
     return true;
 }
 

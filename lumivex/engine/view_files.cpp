@@ -61,9 +61,7 @@ int writeViewFiles(ProcessContext& context, const Geometry3D& geometry, const st
     UiService& ui = context.ui;
     const int count = geometry.picturesPerLenticule();
     if (count > kFileListCapacity) {
-        ui.message("This 3D run would make " + std::to_string(count) + " view files, more than the " +
-                       std::to_string(kFileListCapacity) +
-                       " the file list can hold.\nReduce the number of views or of image sets.",
+        ui.message(LangFormat(917, {std::to_string(count), std::to_string(kFileListCapacity)}),
                    LangString(152), Icon::Error);
         return 1;
     }
@@ -88,8 +86,11 @@ int writeViewFiles(ProcessContext& context, const Geometry3D& geometry, const st
     options.artist = viewRecord(fields);
 
     written.clear();
+    ui.showProgress(ProgressKind::Views);
     for (int picture = 0; picture < count; ++picture) {
-        ui.status("VIEW " + std::to_string(picture % viewGeometry.views));
+        ui.progress(ProgressBar::View, picture, count);
+        ui.viewStatus(
+            substituteArguments(DialogText(147, 1004), {std::to_string(picture % viewGeometry.views + 1)}));
         std::vector<LayerUse> layers = sceneLayers(context.list, viewGeometry, {picture});
         const std::filesystem::path path = viewFileName(base, picture);
         if (streamLayersToTiff(layers, viewGeometry, singleViewColumns(viewGeometry, picture),

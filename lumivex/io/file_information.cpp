@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "io/file_information.h"
 
+#include "io/language.h"
+
 #include <algorithm>
 
 namespace lumivex {
@@ -15,27 +17,27 @@ FileInformation describeEntry(ImageEntry& entry, UiService& ui) {
     info.fileName = entry.name;
     entry.identify();
     if (entry.kind == kKindSeparator) {
-        info.width = info.height = info.depth = info.colourMode = "-NA-";
-        info.thumbnailText = "Separates images in a multi-image 3D project.";
+        info.width = info.height = info.depth = info.colourMode = LangString(900);
+        info.thumbnailText = LangString(904);
         return info;
     }
     if (!entry.readInformation(ui)) {
-        info.width = info.height = info.depth = info.colourMode = "ERROR!";
-        info.thumbnailText = "This Image Cannot Be Loaded!";
+        info.width = info.height = info.depth = info.colourMode = LangString(152);
+        info.thumbnailText = LangString(905);
         return info;
     }
     info.width = std::to_string(entry.width);
     info.height = std::to_string(entry.height);
     info.depth = std::to_string(entry.bits);
-    info.colourMode = entry.cmyk ? "CMYK" : "RGB";
-    info.alpha = entry.extraChannel ? "alpha" : "";
+    info.colourMode = LangString(entry.cmyk ? 902 : 901);
+    info.alpha = entry.extraChannel ? LangString(903) : "";
     const bool small = entry.width < kDirectLimit && entry.height < kDirectLimit;
     if (entry.cmyk) {
-        info.thumbnailText = "Cannot view CMYK Image Files!";
+        info.thumbnailText = LangString(906);
     } else if (small) {
         info.mode = entry.extraChannel ? ThumbnailMode::Thumbnail : ThumbnailMode::Direct;
     } else {
-        info.thumbnailText = "Large Image! Click view to Load.";
+        info.thumbnailText = LangString(907);
         info.viewEnabled = true;
     }
     return info;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "io/language.h"
 
+#include "io/dialog_texts.h"
 #include "io/string_table.h"
 #include "io/ui_service.h"
 #include "platform/paths.h"
@@ -12,10 +13,12 @@ namespace lumivex {
 namespace {
 
 using LanguageFunction = const char* (*)(int);
+using DialogTextFunction = const char* (*)(int, int, int);
 
 struct LoadedLanguage {
     platform::SharedLibrary library;
     LanguageFunction lookup = nullptr;
+    DialogTextFunction dialogLookup = nullptr;
 };
 
 LoadedLanguage& language() {
@@ -23,7 +26,39 @@ LoadedLanguage& language() {
     return loaded;
 }
 
+// The loaded language's words for `row`, else its English.
+std::string captionOf(const DialogTextEntry* row) {
+    if (!row) return "";
+    if (const auto lookup = language().dialogLookup)
+        if (const char* text = lookup(static_cast<int>(row->resource), row->resourceId, row->control))
+            return text;
+    return row->english;
+}
+
+// The numbered string of a unit label in these words, or 0 for the table's caption.
+int unitLabelString(const UnitLabel& label, const LabelWording& wording) {
+    const bool perInch = !wording.centimetres || (label.lineScreen && wording.lineScreenPerInch);
+    if (wording.barrier) return perInch ? label.barrierInch : label.barrierCm;
+    return perInch ? 0 : label.flipCm;
+}
+
 } // namespace
+
+std::string DialogText(int dialog, int control) {
+    return captionOf(findDialogCaption(dialog, control));
+}
+
+std::string DialogText(int dialog, int control, const LabelWording& wording) {
+    const DialogTextEntry* row = findDialogCaption(dialog, control);
+    if (row)
+        if (const UnitLabel* label = findUnitLabel(*row))
+            if (const int id = unitLabelString(*label, wording)) return LangString(id);
+    return captionOf(row);
+}
+
+std::string MenuText(int menu, int item) {
+    return captionOf(findDialogTextRow(TextResource::Menu, menu, item));
+}
 
 std::string LangString(int id) {
     if (const auto lookup = language().lookup)
@@ -71,12 +106,14 @@ LanguageLoad loadLanguageLibrary(UiService& ui) {
         return LanguageLoad::Mismatch;
     }
     language().lookup = lookup;
+    language().dialogLookup = library.function<DialogTextFunction>(kDialogTextEntryPoint);
     language().library = std::move(library);
     return LanguageLoad::Loaded;
 }
 
 void unloadLanguageLibrary() {
     language().lookup = nullptr;
+    language().dialogLookup = nullptr;
     language().library = {};
 }
 

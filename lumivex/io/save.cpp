@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "io/save.h"
 
+#include "io/dialog_texts.h"
 #include "io/kit.h"
 #include "io/language.h"
 #include "io/ui_service.h"
@@ -126,7 +127,7 @@ std::optional<std::filesystem::path> savePicture(ImageEntry& picture, const Save
     std::optional<std::filesystem::path> path = request.path;
     while (true) {
         if (!path) {
-            FileDialogSpec dialog{"TIFF Files  (*.tif)", "tif", {}, !request.colorSeparations};
+            FileDialogSpec dialog{LangString(106), "tif", {}, !request.colorSeparations};
             path = ui.saveFile(dialog);
             if (!path) return std::nullopt;
         }
@@ -141,7 +142,8 @@ std::optional<std::filesystem::path> savePicture(ImageEntry& picture, const Save
         if (replace) break;
         path.reset();
     }
-    ui.status(substituteArguments("Saving file %s.", {path->string()}) + "\nPlease Wait ...");
+    ui.status(substituteArguments(DialogText(140, kIdStatusLine), {path->string()}) + "\n" +
+              DialogText(140, kIdStatusLine2));
     bool ok;
     if (request.colorSeparations) {
         TiffOutputOptions options;

@@ -27,6 +27,24 @@ struct FileDialogSpec {
     bool overwritePrompt = true;    ///< ask before replacing an existing file
 };
 
+/// The progress dialogs of a run, by their dialog numbers.
+enum class ProgressKind {
+    None = 0,        ///< no progress dialog
+    Pictures = 131,  ///< in-memory flip: "Total Process" over the pictures, "Processing Input File" over one
+                     ///< picture's lines, the picture's name as status
+    Views = 147,     ///< 3D: "Total Process", "Generating View" with its "VIEW %d" text, "Processing Input
+                     ///< File" with the layer's name as status
+    Rows = 159,      ///< streamed output ("Processing Files!"): one bar over the output rows
+    Resampling = 212 ///< banding eliminator ("Processing Image!"): one bar over the output rows
+};
+
+/// The bars of the progress dialogs, by their control numbers.
+enum class ProgressBar {
+    Total = 1118, ///< "Total Process"; the only bar of dialogs 159 and 212
+    View = 1006,  ///< "Generating View" (dialog 147)
+    Input = 1005  ///< "Processing Input File" (dialogs 131 and 147)
+};
+
 /// A choice between several labelled actions (dialogs with one button per action).
 struct ChoiceSpec {
     std::string title;
@@ -49,10 +67,17 @@ public:
     virtual std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) = 0;
     /// Open dialog; nullopt on Cancel.
     virtual std::optional<std::filesystem::path> openFile(const FileDialogSpec& spec) = 0;
-    /// Status text of the current progress window ("Saving file %s.").
+    /// Shows the progress dialog of `kind` in place of the one shown; None closes it.
+    virtual void showProgress(ProgressKind kind) = 0;
+    /// Position of one bar of the progress dialog shown, 0 .. range.
+    virtual void progress(ProgressBar bar, int position, int range) = 0;
+    /// Status text: static 1011 of dialogs 131 and 147 (the picture read, then "Writing
+    /// alignment...", "Saving..."), the line of dialogs 159 and 212. With no progress dialog
+    /// shown it goes to the modeless "Action Status" box (dialog 140, "Saving file %s."),
+    /// which an empty text closes.
     virtual void status(const std::string& text) = 0;
-    /// Position of the current progress bar, 0 .. range.
-    virtual void progress(int position, int range) = 0;
+    /// Static 1004 of dialog 147: the view being generated ("VIEW 1" for the first).
+    virtual void viewStatus(const std::string& text) = 0;
     /// Keeps the window live; true when the person asked to abort.
     virtual bool pump() = 0;
 };
@@ -74,8 +99,10 @@ public:
     std::optional<int> choose(const ChoiceSpec& choice) override;
     std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) override;
     std::optional<std::filesystem::path> openFile(const FileDialogSpec& spec) override;
+    void showProgress(ProgressKind) override {}
+    void progress(ProgressBar, int, int) override {}
     void status(const std::string&) override {}
-    void progress(int, int) override {}
+    void viewStatus(const std::string&) override {}
     bool pump() override { return false; }
 
 private:

@@ -74,7 +74,7 @@ void RecentProjects::add(const std::string& path) {
 }
 
 std::vector<std::string> RecentProjects::menuTexts() const {
-    if (paths_.empty()) return {"None"};
+    if (paths_.empty()) return {MenuText(141, 32787)};
     std::vector<std::string> texts;
     for (std::size_t i = 0; i < paths_.size(); ++i)
         texts.push_back(std::string(1, '&').append(std::to_string(i + 1)).append(1, ' ').append(paths_[i]));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "project/project_file.h"
 
+#include "io/dialog_texts.h"
 #include "io/language.h"
 #include "io/ui_service.h"
 #include "platform/ini_file.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 namespace lumivex {
 namespace {
@@ -108,11 +110,11 @@ private:
 enum class MissingChoice { Specify, LoadAnyway, StopChecking, Cancel };
 
 MissingChoice askMissingFile(const std::string& name, UiService& ui) {
-    ChoiceSpec choice{
-        "Cannot Find File!",
-        name,
-        {"&Specify file loaction.", "&Load file anyway!", "Load &project without checking files!", "&Cancel"},
-        1};
+    ChoiceSpec choice{DialogText(187, 0),
+                      name,
+                      {DialogText(187, kIdSpecifyFile), DialogText(187, kIdLoadAnyway),
+                       DialogText(187, kIdStopChecking), DialogText(187, 2)},
+                      1};
     const auto answer = ui.choose(choice);
     if (!answer || *answer < 0 || *answer > 2) return MissingChoice::Cancel;
     return static_cast<MissingChoice>(*answer);
@@ -136,7 +138,7 @@ bool entryFromRecord(const ProjectEntryRecord& record, LoadState& state, ImageEn
     if (picture && state.checking && !std::filesystem::exists(entry.name, ignored)) {
         switch (askMissingFile(entry.name.empty() ? stored : entry.name, state.ui)) {
         case MissingChoice::Specify: {
-            FileDialogSpec dialog{"All Files%*.*%%", "", entry.name, false};
+            FileDialogSpec dialog{LangString(186), "", entry.name, false};
             if (const auto chosen = state.ui.openFile(dialog)) entry.name = chosen->string();
             break;
         }
@@ -231,6 +233,15 @@ std::optional<std::filesystem::path> saveProjectAs(const std::filesystem::path& 
     recent.add(path->string());
     if (!saveProject(*path, working, entries, selected, ui)) return std::nullopt;
     return path;
+}
+
+bool isProjectFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    std::ifstream file(path, std::ios::binary);
+    std::uint32_t signature = 0;
+    return file.read(reinterpret_cast<char*>(&signature), sizeof signature) &&
+           signature == kSettingsSignature;
 }
 
 std::optional<LoadedProject> loadProject(const std::filesystem::path& projectFile, UiService& ui) {

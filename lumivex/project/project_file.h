@@ -80,6 +80,10 @@ struct LoadedProject {
     bool cancelled = false; ///< the person cancelled at a missing file; entries hold what was read
 };
 
+/// True when `path` is a file that starts with the signature of the settings record
+/// (0xAC34DE09): a project of this program whatever its name, as a dropped file is told.
+bool isProjectFile(const std::filesystem::path& path);
+
 /// Reads a project. Messages 190-192 (title 189) and nullopt when it cannot be read;
 /// a missing picture asks (specify, load anyway, stop checking, cancel) through
 /// ui.choose; loading stops when the list is full (kFileListCapacity).

@@ -33,6 +33,12 @@ bool openProject(Session& session, const std::filesystem::path& path, std::vecto
     auto project = loadProject(path, ui);
     if (!project) return false;
     list = std::move(project->entries);
+    // An abandoned load keeps the entries read so far, but it is not the project: its
+    // settings and its path would let a later Save overwrite the whole project with them.
+    if (project->cancelled) {
+        selected = 0;
+        return false;
+    }
     selected = project->selected;
     session.working = project->settings;
     session.defaults = project->settings;

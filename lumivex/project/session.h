@@ -33,7 +33,9 @@ bool endSession(Session& session, UiService& ui);
 
 /// Opens a project into `list`: the path goes first in the recent projects; on
 /// success its settings become both copies, the stored entry is selected and the
-/// path becomes the current project. False when nothing was loaded.
+/// path becomes the current project. False when the project could not be read (the
+/// list stays) or its load was abandoned at a missing file (the list holds the entries
+/// read so far, the first selected; the settings and the current project stay).
 bool openProject(Session& session, const std::filesystem::path& path, std::vector<ImageEntry>& list,
                  int& selected, UiService& ui);
 

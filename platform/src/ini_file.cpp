@@ -77,11 +77,16 @@ std::size_t IniFile::sectionEnd(std::size_t headerLine) const {
 }
 
 std::optional<std::string> IniFile::find(const std::string& section, const std::string& key) const {
+    std::optional<std::string> value = findWhole(section, key);
+    if (value) value->resize(std::min(value->size(), kMaxValueLength));
+    return value;
+}
+
+std::optional<std::string> IniFile::findWhole(const std::string& section, const std::string& key) const {
     const auto header = findSectionLine(section);
     if (!header) return std::nullopt;
     for (std::size_t i = *header + 1, end = sectionEnd(*header); i < end; ++i)
-        if (!lines_[i].key.empty() && sameName(lines_[i].key, key))
-            return lines_[i].value.substr(0, kMaxValueLength);
+        if (!lines_[i].key.empty() && sameName(lines_[i].key, key)) return lines_[i].value;
     return std::nullopt;
 }
 

@@ -356,5 +356,30 @@ TEST(TypeSelection, FindByIdApplyTypesAndPositionAfterEdit) {
     EXPECT_EQ(edited.views, 4);
 }
 
+TEST(TypeSelection, EmptiedDatabaseLeavesTheJobWithoutSheetOrType) {
+    TypeDatabases databases;
+    databases.sheets = {{4, "A", 60, 0.2117, 0.46, 1.57}};
+    databases.imageTypes = {{2, "T", 8, 16, 30, 600, 1}};
+    InterlaceJob job;
+    JobOptions options;
+    ReselectTypesAfterEdit(databases, 0, 0, job, options);
+    ASSERT_DOUBLE_EQ(job.interlacingResolution, 960);
+
+    // Each database emptied in turn: the values of the deleted record do not stay.
+    databases.sheets.clear();
+    ReselectTypesAfterEdit(databases, 0, 0, job, options);
+    EXPECT_EQ(job.sheetId, 0);
+    EXPECT_DOUBLE_EQ(job.lensesPerInch, 0);
+    EXPECT_DOUBLE_EQ(job.lensRadius, 0);
+    EXPECT_DOUBLE_EQ(job.interlacingResolution, 0);
+    EXPECT_EQ(job.views, 8);
+    databases.imageTypes.clear();
+    ReselectTypesAfterEdit(databases, 0, 0, job, options);
+    EXPECT_EQ(job.imageTypeId, 0);
+    EXPECT_EQ(job.views, -1);
+    EXPECT_EQ(job.pixelsPerPeriod, 0);
+    EXPECT_EQ(job.margin, 0);
+}
+
 } // namespace
 } // namespace lenticor

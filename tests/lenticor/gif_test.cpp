@@ -277,6 +277,17 @@ TEST_F(GifWriteTest, RefusalsAndUnreadableViews) {
     ASSERT_EQ(ui.saveDialogs.size(), 2u);
     EXPECT_EQ(ui.saveDialogs[0].title, "Save image file");
     EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::nothing); // cancelled
+    EXPECT_FALSE(ui.saveDialogs[0].overwritePrompt);
+
+    // "first.png" again: the file it stands for is first.gif, which exists; No keeps it.
+    const auto firstWritten = std::filesystem::last_write_time(folder / "first.gif");
+    ui.savePaths = {folder / "first.png", folder / "first"};
+    ui.answers = {false, true};
+    EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::nothing);
+    EXPECT_EQ(std::filesystem::last_write_time(folder / "first.gif"), firstWritten);
+    EXPECT_EQ(SaveAnimatedGif(views, settings, ui), GifResult::written);
+    EXPECT_EQ(ui.questions,
+              std::vector<std::string>(2, StrFormat(960, (folder / "first.gif").string().c_str())));
     EXPECT_EQ(SaveAnimatedGif(ViewList{}, settings, ui), GifResult::nothing);
 }
 

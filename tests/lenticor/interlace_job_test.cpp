@@ -2,9 +2,9 @@
 // The view list and its facts, sheet and type selection, the linked size edits.
 #include "core/interlace_job.h"
 
-#include "../support/hostile_pictures.h"
 #include "core/canvas.h"
 #include "core/strings.h"
+#include "hostile_pictures.h"
 #include "scripted_ui.h"
 
 #include <gtest/gtest.h>

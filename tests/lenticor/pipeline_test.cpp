@@ -86,7 +86,10 @@ protected:
         session.job.widthCm = session.viewList.minViewWidth / 100.0;
         session.job.heightCm = session.viewList.minViewHeight / 100.0;
     }
+    // Each step of a test writes a print of its own: the one of the step before is
+    // removed, so no replace question comes up.
     CreateResult create() {
+        fs::remove(folder / "print.TIF");
         ui.savePaths.push_back(folder / "print.tif");
         return CreateInterlacedImage(session, ui);
     }
@@ -413,6 +416,29 @@ TEST_F(PipelineTest, OutputPathAndItsFolder) {
     ui.savePaths.push_back(folder / "chosen.png");
     EXPECT_EQ(CreateInterlacedImage(session, ui), CreateResult::written);
     EXPECT_TRUE(fs::exists(folder / "chosen.TIF"));
+    EXPECT_FALSE(ui.saveDialogs.back().overwritePrompt); // the dialog never sees the final name
+    EXPECT_TRUE(ui.questions.empty());
+
+    // That final name exists now: whatever name is chosen for it, the person is asked
+    // about the file that would be replaced. No keeps it as it was; Yes replaces it.
+    const std::string question = StrFormat(960, (folder / "chosen.TIF").string().c_str());
+    { std::ofstream(folder / "chosen.TIF", std::ios::trunc) << "kept"; }
+    ui.savePaths.push_back(folder / "chosen.jpg");
+    ui.answers = {false};
+    EXPECT_EQ(CreateInterlacedImage(session, ui), CreateResult::cancelled);
+    EXPECT_EQ(ui.questions, std::vector<std::string>{question});
+    {
+        std::ifstream kept(folder / "chosen.TIF");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+    }
+    ui.savePaths.push_back(folder / "chosen");
+    EXPECT_EQ(CreateInterlacedImage(session, ui), CreateResult::cancelled); // No is the default
+    ui.savePaths.push_back(folder / "chosen.tif");
+    ui.answers = {true};
+    EXPECT_EQ(CreateInterlacedImage(session, ui), CreateResult::written);
+    EXPECT_TRUE(written("chosen.TIF"));
+    EXPECT_EQ(ui.questions.size(), 3u);
+    EXPECT_TRUE(ui.messages.empty());
 
     // A folder that does not exist is reported before the run; no file appears.
     ui.savePaths.push_back(folder / "missing" / "x.tif");

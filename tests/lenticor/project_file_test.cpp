@@ -2,6 +2,8 @@
 // Project files: the written bytes in key order, the loader's order and failures,
 // and the reading rules of the profile functions.
 #include "workspace/project_file.h"
+
+#include "core/strings.h"
 #include "workspace_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,18 @@ TEST(ProjectSave, SaveProjectDialogAppendsIniAndReportsFailures) {
     ASSERT_EQ(ui.saveDialogs.size(), 4u);
     EXPECT_EQ(ui.saveDialogs[0].title, "Save project");
     EXPECT_EQ(ui.saveDialogs[0].filter, "INI Files|*.INI|");
+    EXPECT_FALSE(ui.saveDialogs[0].overwritePrompt);
+    EXPECT_TRUE(ui.questions.empty());
+
+    // "kept" stands for kept.ini, which exists: it is replaced only after a Yes.
+    ui.savePaths = {folder / "kept", folder / "kept"};
+    ui.answers = {false, true};
+    EXPECT_FALSE(SaveProjectAs(session, ui));
+    EXPECT_EQ(readText(folder / "kept.ini"), "[Project file]\r\nLenticular Type=9\r\n");
+    EXPECT_TRUE(SaveProjectAs(session, ui));
+    EXPECT_EQ(readText(folder / "kept.ini").substr(0, 35), "[Project file]\r\nLenticular Type=3\r\n");
+    EXPECT_EQ(ui.questions,
+              std::vector<std::string>(2, StrFormat(960, (folder / "kept.ini").string().c_str())));
 }
 
 class ProjectLoadTest : public ::testing::Test {
@@ -165,6 +179,28 @@ TEST_F(ProjectLoadTest, ExposureKeptWithoutItsKeyAndPrintResolutionDefaultsToR) 
     EXPECT_DOUBLE_EQ(session.job.printResolution, 720);
     load("[Project file]\r\nImage Type=2\r\nExposure=none\r\n" + viewLines(4));
     EXPECT_DOUBLE_EQ(session.options.exposure, 0); // a present key is applied as read
+}
+
+// A view path longer than the 259 characters the profile functions read back: the
+// project loads with the view it was saved with.
+TEST_F(ProjectLoadTest, LongViewPathsComeBackWhole) {
+    std::filesystem::path longFolder = folder.root();
+    while (longFolder.string().size() < 300)
+        longFolder /= std::string(60, 'd');
+    const std::filesystem::path longView = longFolder / "view.png";
+    testing::writePicture(longView, 30, 20, 8, 50);
+    ASSERT_GT(longView.string().size(), 300u);
+    for (const std::filesystem::path& view : {longView, viewFile(2), viewFile(3), viewFile(4)})
+        ASSERT_EQ(AddView(session.viewList, view, ui), AddViewResult::added);
+    session.job.imageTypeId = 2;
+    ASSERT_TRUE(SaveProject(folder / "long.ini", session, ProjectKind::project));
+
+    LenticorSession loaded;
+    const auto result = LoadProject(folder / "long.ini", loaded, databases, ui, ProjectKind::project);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(result.viewsLoaded);
+    ASSERT_EQ(loaded.viewList.views.size(), 4u);
+    EXPECT_EQ(loaded.viewList.views[0].path, longView.string());
 }
 
 TEST_F(ProjectLoadTest, WidthOnlyTheHeightFollowsTheViews) {

@@ -149,6 +149,18 @@ TEST(Resample, ColourChannelsResolutionPaletteAndIcc) {
     EXPECT_EQ(palette[200].rgbBlue, 200);
 }
 
+TEST(Resample, CmykFinalImageSaysItHoldsInk) {
+    const auto canvas = makeCanvas(4, 4, 32, [](int, int, int c) { return std::uint8_t(c == 3 ? 200 : 0); });
+    ScriptedUi ui;
+    for (const bool cmyk : {true, false}) {
+        ResampleSettings settings = plain(1, 1, Interpolation::byNeighbor);
+        settings.cmyk = cmyk;
+        const auto final = ResampleCanvas(canvas.get(), settings, ui);
+        ASSERT_TRUE(final);
+        EXPECT_EQ(FreeImage_GetColorType(final.get()) == FIC_CMYK, cmyk);
+    }
+}
+
 TEST(Resample, FinalImageTooLargeShowsMessage116) {
     const auto canvas = makeCanvas(100, 100, 8, [](int, int, int) { return std::uint8_t(0); });
     ScriptedUi ui;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A UI service for tests: records every message (and its details), status and progress call and
-// answers questions and save dialogs from queues (defaults when a queue is empty).
+// answers questions, save and open dialogs from queues (defaults when a queue is empty).
 #pragma once
 
 #include "core/ui_service.h"
@@ -22,8 +22,10 @@ public:
     std::vector<std::string> questions;
     std::vector<std::string> statuses;
     std::vector<FileDialogSpec> saveDialogs;
+    std::vector<FileDialogSpec> openDialogs;
     std::deque<bool> answers; ///< next answers to ask(); empty: the default button
     std::deque<std::optional<std::filesystem::path>> savePaths; ///< next save dialog results; empty: cancel
+    std::deque<std::vector<std::filesystem::path>> openPaths;   ///< next open dialog results; empty: cancel
     int pumps = 0;
     int lastProgress = -1;
     int lastRange = -1;
@@ -47,6 +49,13 @@ public:
         auto path = savePaths.front();
         savePaths.pop_front();
         return path;
+    }
+    std::vector<std::filesystem::path> openFiles(const FileDialogSpec& spec) override {
+        openDialogs.push_back(spec);
+        if (openPaths.empty()) return {};
+        auto paths = openPaths.front();
+        openPaths.pop_front();
+        return paths;
     }
     void status(const std::string& text) override { statuses.push_back(text); }
     void progress(int position, int range) override {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // TIFF output: FreeImage's file byte for byte from every writer (parallel strips,
 // FreeImage's own writer fed row by row, the finished image), rows made exactly once,
-// and failures that keep the old file, leave no temporary file and say why.
+// and failures that keep the old file, leave no temporary file and say why; prints
+// named ".bmp" or ".png" in that format.
 #include "core/tiff_output.h"
 
 #include "core/canvas.h"
@@ -235,4 +236,46 @@ TEST(TiffOutput, MissingFolderIsReportedWithTheSystemsReason) {
     RowsOnDemand rows(finished.get());
     EXPECT_FALSE(WriteTiff(rows.image.get(), path, false, rows.maker()));
     EXPECT_TRUE(rows.everyRowMadeOnce());
+}
+
+// A print named ".bmp" or ".png" holds that format, never TIFF bytes under another
+// name; its pixels and resolution are those of the image; rows made on demand are made
+// once. CMYK has no BMP or PNG form: nothing is written under such a name.
+TEST(PictureOutput, NamedFormatIsWritten) {
+    const struct {
+        const char* name;
+        FREE_IMAGE_FORMAT format;
+    } names[] = {{"print.BMP", FIF_BMP},  {"print.png", FIF_PNG},   {"print.PNG", FIF_PNG},
+                 {"print.TIF", FIF_TIFF}, {"print.tiff", FIF_TIFF}, {"print", FIF_TIFF}};
+    platform::installFreeImageMessageHandler();
+    TestFolder folder;
+    for (const ImageSpec& spec : {ImageSpec{"grey", 37, 11, 8}, ImageSpec{"colour", 21, 9, 24}}) {
+        const platform::FreeImageBitmap finished = makeImage(spec);
+        for (const auto& named : names) {
+            SCOPED_TRACE(::testing::Message() << spec.name << " as " << named.name);
+            const fs::path path = folder / named.name;
+            RowsOnDemand rows(finished.get());
+            const TiffWriteResult result =
+                WritePicture(rows.image.get(), path, PictureFormatOf(path), false, rows.maker());
+            ASSERT_TRUE(result) << result.reason;
+            EXPECT_TRUE(rows.everyRowMadeOnce());
+            ASSERT_EQ(FreeImage_GetFileType(path.c_str(), 0), named.format);
+            const platform::FreeImageBitmap back(FreeImage_Load(named.format, path.c_str(), 0));
+            ASSERT_TRUE(back);
+            ASSERT_EQ(FreeImage_GetBPP(back.get()), static_cast<unsigned>(spec.bitsPerPixel));
+            EXPECT_EQ(FreeImage_GetDotsPerMeterX(back.get()), FreeImage_GetDotsPerMeterX(finished.get()));
+            for (int y = 0; y < spec.height; ++y)
+                EXPECT_EQ(std::memcmp(FreeImage_GetScanLine(back.get(), y),
+                                      FreeImage_GetScanLine(finished.get(), y),
+                                      static_cast<std::size_t>(spec.width * spec.bitsPerPixel / 8)),
+                          0)
+                    << "row " << y;
+            fs::remove(path);
+        }
+    }
+    const platform::FreeImageBitmap cmyk = makeImage({"CMYK", 10, 10, 32, false, false, true});
+    const TiffWriteResult refused = WritePicture(cmyk.get(), folder / "print.png", PictureFormat::png, true);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason, kNoCmykInFormat);
+    EXPECT_TRUE(filesIn(folder.path()).empty());
 }

@@ -147,6 +147,16 @@ TEST_F(ViewQueueTest, DuplicateDeleteAndClear) {
     editor.remove(); // no current entry: nothing
     EXPECT_EQ(list.views.size(), 1u);
 
+    // The selected row loses its selection: no current entry and no flag left behind,
+    // so the buttons that need one do nothing and the next opening selects no row.
+    editor.select(0);
+    editor.deselect();
+    EXPECT_EQ(editor.current(), -1);
+    EXPECT_EQ(list.views[0].selected, 0);
+    editor.remove();
+    EXPECT_EQ(list.views.size(), 1u);
+    EXPECT_EQ(ViewQueueEditor(list, options).current(), -1);
+
     options.copiesAcross = 3;
     options.copiesDown = 2;
     editor.clear();

@@ -4,6 +4,7 @@
 // files written in it.
 #pragma once
 
+#include "comma_decimal_locale.h"
 #include "scripted_ui.h"
 
 #include "platform/freeimage_handles.h"
@@ -12,7 +13,6 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,27 +98,7 @@ inline void writePicture(const std::filesystem::path& path, int width, int heigh
     ASSERT_TRUE(FreeImage_Save(FreeImage_GetFIFFromFilename(path.c_str()), bitmap.get(), path.c_str(), 0));
 }
 
-/// Switches the numbers of printf and scanf to a locale with a decimal comma (German)
-/// while it lives, as a desktop program running for a German user has them.
-/// active() is false where no such locale is installed.
-class CommaDecimalLocale {
-public:
-    CommaDecimalLocale() : previous_(std::setlocale(LC_NUMERIC, nullptr)) {
-        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "ru_RU.UTF-8"})
-            if (std::setlocale(LC_NUMERIC, name)) {
-                active_ = true;
-                break;
-            }
-    }
-    ~CommaDecimalLocale() { std::setlocale(LC_NUMERIC, previous_.c_str()); }
-    CommaDecimalLocale(const CommaDecimalLocale&) = delete;
-    CommaDecimalLocale& operator=(const CommaDecimalLocale&) = delete;
-    bool active() const { return active_; }
-
-private:
-    std::string previous_;
-    bool active_ = false;
-};
+using suite_testing::CommaDecimalLocale;
 
 /// The shipped-like databases of the tests, beside the "executable".
 inline void writeTestDatabases(const WorkFolder& folder) {

@@ -3,6 +3,8 @@
 // results with and without separators.
 #include "engine/boost.h"
 
+#include "engine/process_dialogs.h"
+
 #include "scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +94,8 @@ TEST(BoostTest, BoostFromTheChosenLevel) {
         ScriptedUi ui;
         ui.choiceAnswers = {c.answer};
         int level = 0;
-        EXPECT_EQ(computeBoost(inputs, c.storedLevel, ui, &level), c.expectedB) << c.what;
+        HeadlessProcessDialogs dialogs(ui);
+        EXPECT_EQ(computeBoost(inputs, c.storedLevel, dialogs, &level), c.expectedB) << c.what;
         EXPECT_EQ(ui.choices.size(), c.dialogs) << c.what;
         if (!ui.choices.empty()) {
             EXPECT_EQ(ui.choices[0].title, "Resolution Enhancement");
@@ -104,7 +107,8 @@ TEST(BoostTest, HeadlessDefaultIsTheStoredLevel) {
     const BoostInputs inputs = flipInputs(60, 40);
     for (const auto& [stored, expected] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {3, 2}, {7, 0}}) {
         ScriptedUi ui;
-        computeBoost(inputs, stored, ui);
+        HeadlessProcessDialogs dialogs(ui);
+        computeBoost(inputs, stored, dialogs);
         ASSERT_EQ(ui.choices.size(), 1u);
         EXPECT_EQ(ui.choices[0].defaultOption, expected) << stored;
     }
@@ -117,7 +121,8 @@ TEST(BoostTest, HugeSeparatorRatiosDoNotOverflow) {
     inputs.separators = true;
     inputs.separatorRatio = std::numeric_limits<int>::max();
     ScriptedUi ui;
-    EXPECT_EQ(computeBoost(inputs, 1, ui), std::numeric_limits<int>::max());
+    HeadlessProcessDialogs dialogs(ui);
+    EXPECT_EQ(computeBoost(inputs, 1, dialogs), std::numeric_limits<int>::max());
     const auto lines = boostChoiceList(inputs);
     EXPECT_EQ(lines.front(), "No Boost");
 }

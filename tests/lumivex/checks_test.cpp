@@ -3,7 +3,9 @@
 // the line-screen range check with its messages, and the resample warning.
 #include "engine/checks.h"
 
+#include "engine/process_dialogs.h"
 #include "flip_fixtures.h"
+#include "scripted_dialogs.h"
 #include "scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +111,11 @@ TEST(ChecksTest, ShapeValueIsIntegerDivision) {
     EXPECT_EQ(shapeValue(0, 5), 0);
 }
 
+// Dialog 134 asked through `dialogs`, as the Process command asks it.
+AskAspect askThrough(ProcessDialogs& dialogs) {
+    return [&dialogs](const AspectChoice& aspect) { return dialogs.chooseAspect(aspect); };
+}
+
 class PreparationTest : public ::testing::Test {
 protected:
     std::string rgb(const std::string& name, int w, int h) {
@@ -128,7 +135,8 @@ protected:
             list.emplace_back(name);
         settings = SettingsRecord::defaults();
         settings.modeFlags = static_cast<std::int16_t>(mode);
-        return preparationCheck(list, settings, geometry, selected, ui);
+        HeadlessProcessDialogs dialogs(ui);
+        return preparationCheck(list, settings, geometry, selected, ui, askThrough(dialogs));
     }
     TempFolder folder;
     std::vector<ImageEntry> list;
@@ -185,6 +193,47 @@ TEST_F(PreparationTest, CmykPicturesForceThirtyTwoBitsAndHideQuickCrop) {
     ASSERT_EQ(ui.choices.size(), 1u);
     EXPECT_EQ(ui.choices[0].options.size(), 3u);
     EXPECT_EQ(geometry.cropChoice, CropChoice::CropSame);
+}
+
+// Dialog 134 shows all four buttons; the two that do not apply are disabled, and an
+// answer naming one of them is not taken.
+TEST_F(PreparationTest, AspectDialogDisablesTheButtonsThatDoNotApply) {
+    const auto a = rgb("a.tif", 30, 20), b = rgb("b.tif", 30, 30), c = cmyk("c.tif", 30, 20),
+               d = cmyk("d.tif", 30, 30);
+    struct Case {
+        std::string what;
+        std::vector<std::string> names;
+        int selected;
+        bool distortSelected, quickCrop;
+    };
+    const std::vector<Case> cases = {
+        {"RGB, a picture selected", {a, b}, 1, true, true},
+        {"RGB, a separator selected", {a, "*** New 3D Image ***", b}, 1, false, true},
+        {"CMYK, a picture selected", {c, d}, 0, true, false},
+        {"CMYK, a separator selected", {c, "*** New 3D Image ***", d}, 1, false, false},
+    };
+    for (const Case& k : cases) {
+        list.clear();
+        for (const auto& name : k.names)
+            list.emplace_back(name);
+        settings = SettingsRecord::defaults();
+        settings.modeFlags = kMode3d | kModeFlip;
+        selected = k.selected;
+        testing::ScriptedDialogs dialogs(ui);
+        dialogs.aspectAnswers = {CropChoice::DistortSelected, CropChoice::QuickCrop};
+        for (const CropChoice answer : {CropChoice::DistortSelected, CropChoice::QuickCrop}) {
+            const bool allowed = answer == CropChoice::QuickCrop ? k.quickCrop : k.distortSelected;
+            EXPECT_EQ(preparationCheck(list, settings, geometry, selected, ui, askThrough(dialogs)),
+                      allowed ? 0 : 1)
+                << k.what;
+            if (allowed) {
+                EXPECT_EQ(geometry.cropChoice, answer) << k.what;
+            }
+        }
+        ASSERT_EQ(dialogs.aspects.size(), 2u) << k.what;
+        EXPECT_EQ(dialogs.aspects[0].distortSelectedEnabled, k.distortSelected) << k.what;
+        EXPECT_EQ(dialogs.aspects[0].quickCropEnabled, k.quickCrop) << k.what;
+    }
 }
 
 TEST_F(PreparationTest, BadEntriesStopWithTheirMessage) {

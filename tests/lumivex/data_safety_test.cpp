@@ -3,7 +3,7 @@
 // be read, the folder made unwritable while the print is written, a kill mid-write and
 // a small file system that fills each leave the old print intact and no partial file
 // under its name; the run after a kill removes the killed run's temporary file.
-#include "../support/data_safety.h"
+#include "data_safety.h"
 #include "flip_fixtures.h"
 #include "project/project_file.h"
 

@@ -396,7 +396,7 @@ TEST(DispatcherTest, OutputBeyondThirtyTwoBitSizesIsRefused) {
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Could not allocate memory for the output image!");
         EXPECT_FALSE(std::filesystem::exists(context.outputPath));
-        EXPECT_FALSE(context.outputInMemory);
+        EXPECT_FALSE(context.result.outputInMemory);
     }
 }
 
@@ -423,7 +423,7 @@ TEST(DispatcherTest, PictureThatCannotBeLoadedIsReported) {
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text, "Error processing file: " + (folder / "p1.tif").string() + "!");
     EXPECT_EQ(context.selected, 1);
-    EXPECT_FALSE(context.outputInMemory);
+    EXPECT_FALSE(context.result.outputInMemory);
 }
 
 // Quick crop: both pictures are off the output shape (40 x 24); each is cut (or

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Finishing: the FINAL processing record in its forms, read back from the written
-// files by the record reader; SEP rules per strategy; saved resolution; automatic
-// Print; colour separations written next to the output.
+// Finishing: the FINAL processing record in its forms (also under a decimal-comma
+// locale), read back from the written files by the record reader; SEP rules per strategy; saved resolution;
+// automatic Print; colour separations written next to the output.
 #include "engine/finishing.h"
 #include "engine/process.h"
 
+#include "comma_decimal_locale.h"
 #include "flip_fixtures.h"
 #include "io/processing_record.h"
 #include "io/save.h"
@@ -41,18 +42,18 @@ TEST(FinishingTest, FinalRecordForms) {
     cm.separators = 0;
     cm.resampled = true;
     cm.resampleResolution = 118.11;
-    EXPECT_EQ(finalRecord(cm),
-              "FINAL: IMAGES=3 BOOST=2 LPCM=15.748 X=20.32cm Y=25.4cm LPI=40 HORZ SEP=0 RESAMPLE=118.11");
+    const std::string cmRecord =
+        "FINAL: IMAGES=3 BOOST=2 LPCM=15.748 X=20.32cm Y=25.4cm LPI=40 HORZ SEP=0 RESAMPLE=118.11";
+    EXPECT_EQ(finalRecord(cm), cmRecord);
+    // The window program runs with the user's locale; the reader of the record takes '.' only.
+    suite_testing::CommaDecimalLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
+    EXPECT_EQ(finalRecord(cm), cmRecord);
 }
 
 // Two marked pictures of 16 x 12 in `folder` and their list.
 std::vector<ImageEntry> twoPictures(const TempFolder& folder) {
-    testing::writeMarkedPicture(folder / "a.tif", 0, 16, 12);
-    testing::writeMarkedPicture(folder / "b.tif", 1, 16, 12);
-    std::vector<ImageEntry> list;
-    list.emplace_back((folder / "a.tif").string());
-    list.emplace_back((folder / "b.tif").string());
-    return list;
+    return testing::markedPictureList(folder, {16, 16});
 }
 
 // A small flip job that saves its in-memory result.
@@ -105,8 +106,8 @@ TEST(FinishingTest, WrittenRecordsReadBack) {
         // resolution count x B x L per inch, or P when resampled
         EXPECT_NEAR(data->xResolution, run.resample ? 300 : 2 * context.geometry.B * 40, 0.01) << run.what;
         EXPECT_EQ(context.pictureCount, 2);
-        EXPECT_TRUE(context.printEnabled);
-        EXPECT_EQ(context.saveEnabled, run.strategy == Strategy::InMemory) << run.what;
+        EXPECT_TRUE(context.result.printEnabled);
+        EXPECT_EQ(context.result.saveEnabled, run.strategy == Strategy::InMemory) << run.what;
     }
 }
 
@@ -155,10 +156,10 @@ TEST(FinishingTest, PrintIsOfferedOnlyForRgbWithoutSeparations) {
         ProcessContext context(ui, s, list);
         context.geometry.firstCMYK = c.cmyk ? 1 : 0;
         EXPECT_EQ(finishRun(context, 3, FinishMode::Written), 0) << c.what;
-        EXPECT_EQ(context.printEnabled, c.printEnabled) << c.what;
+        EXPECT_EQ(context.result.printEnabled, c.printEnabled) << c.what;
         EXPECT_EQ(ui.messages.size(), c.messages) << c.what;
         EXPECT_EQ(context.pictureCount, 3);
-        EXPECT_FALSE(context.saveEnabled) << c.what;
+        EXPECT_FALSE(context.result.saveEnabled) << c.what;
     }
 }
 
@@ -183,6 +184,33 @@ TEST(FinishingTest, ColourSeparationsAreWrittenNextToTheOutput) {
         }
         EXPECT_FALSE(std::filesystem::exists(folder / "out.tif"));
     }
+}
+
+// Save after the run works on the run's own settings: a calculator or Options changing
+// the working settings afterwards changes neither the record nor the saved resolution.
+TEST(FinishingTest, SaveAfterTheRunUsesTheRunsSettings) {
+    TempFolder folder;
+    std::vector<ImageEntry> list = twoPictures(folder);
+    SettingsRecord s = smallFlip();
+    s.autoSave = 0;
+    ScriptedUi ui;
+    ProcessContext context(ui, s, list);
+    context.strategy = Strategy::InMemory;
+    ASSERT_EQ(runProcess(context), 0);
+    ASSERT_TRUE(context.result.saveEnabled);
+    s.lineScreen = s.lineScreenRows = 60;
+    s.unit = kUnitCm;
+    s.resampleOutput = 1;
+    s.separatorRatio = 5;
+    s.colorSeparations = 1;
+    ASSERT_TRUE(saveOutput(context.result, folder / "saved.tif", ui));
+    EXPECT_EQ(context.result.writtenPath, folder / "saved.tif");
+    EXPECT_EQ(readProcessingRecord(folder / "saved.tif"),
+              "FINAL: IMAGES=2 BOOST=1 LPI=40 X=0.5inch Y=0.3inch LPI=40 VERT SEP=2");
+    const auto data = readProcessingData(folder / "saved.tif", true, false);
+    ASSERT_TRUE(data);
+    EXPECT_NEAR(data->xResolution, 80, 0.01); // 2 pictures x B x 40 per inch
+    EXPECT_FALSE(std::filesystem::exists(folder / "saved-r.tif"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // with libtiff, and a reader that returns a written TIFF's pixels and Artist text.
 #pragma once
 
+#include "io/image_entry.h"
 #include "project/settings_record.h"
 
 #include <platform/tiff_handles.h>
@@ -85,6 +86,18 @@ inline void writeMarkedPicture(const std::filesystem::path& path, int picture, i
         if (sample == 1) return static_cast<std::uint8_t>(x);
         return static_cast<std::uint8_t>(y);
     });
+}
+
+/// Marked pictures p0.tif, p1.tif, ... in `folder`, 12 rows high and of the given
+/// widths, and the file list of them.
+inline std::vector<ImageEntry> markedPictureList(const TempFolder& folder, const std::vector<int>& widths) {
+    std::vector<ImageEntry> list;
+    for (std::size_t t = 0; t < widths.size(); ++t) {
+        const auto path = folder / ("p" + std::to_string(t) + ".tif");
+        writeMarkedPicture(path, static_cast<int>(t), widths[t], 12);
+        list.emplace_back(path.string());
+    }
+    return list;
 }
 
 /// Flip settings of a small job: 0.5 x 0.3 inch at 40 lpi, vertical strips, no extras.

@@ -2,7 +2,7 @@
 // The format kit: every library reads what another library wrote, CMYK TIFF
 // included; missing libraries and entry points, truncated and hostile files fail
 // cleanly; WriteTIFFFile writes an upright TIFF with its texts and resolution.
-#include "../support/hostile_pictures.h"
+#include "hostile_pictures.h"
 #include "io/image_entry.h"
 #include "io/kit.h"
 #include "picture_fixtures.h"

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The headless run of the program: lumivex --process PROJECT --output OUT.tif on
 // projects written in a temporary folder; exit codes, the written print and its
-// processing record.
+// processing record; the bytes of the prints compared with those the program wrote
+// before its Process command was split into prepare, setup and run.
 #include "flip_fixtures.h"
 #include "io/processing_record.h"
 #include "project/project_file.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -65,6 +67,130 @@ SettingsRecord flipSettings() {
     SettingsRecord s = testing::smallFlipSettings();
     s.autoSave = 0; // a headless run saves anyway
     return s;
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A 3D layer 16 x 12 whose columns 5 .. 10 hold the colour (200, 40 x layer, 9) and the
+// rest black, the key colour of the layers that follow the first.
+void write3dLayer(const std::filesystem::path& path, int layer) {
+    testing::writeTiff(path, 16, 12, 3, [layer](int x, int y, int sample) -> std::uint8_t {
+        if (layer == 0) return static_cast<std::uint8_t>(sample == 0 ? 10 * x : sample == 1 ? 20 * y : 7);
+        if (x < 5 || x > 10) return 0;
+        return static_cast<std::uint8_t>(sample == 0 ? 200 : sample == 1 ? 40 * layer : 9);
+    });
+}
+
+// Prints recorded from the program as it stood before the split, one per path through
+// the run; the project of each is made here the same way it was made then.
+struct RecordedPrint {
+    std::string name; // fixture tests/lumivex/fixtures/<name>.tif (and <name>000.tif for view files)
+    std::string strategy;
+    std::function<void(SettingsRecord&)> settings;
+    bool threeD = false;
+    std::vector<std::pair<int, int>> pictureSizes{{16, 12}, {16, 12}, {16, 12}};
+    bool viewFile = false; // the run also writes view files; the first is compared too
+};
+
+std::filesystem::path writeRecordedProject(const TempFolder& folder, const RecordedPrint& print) {
+    SettingsRecord s = flipSettings();
+    if (print.threeD) {
+        s.modeFlags = kMode3d | kModeFlip;
+        s.viewCount = 3;
+        s.lineScreen = s.lineScreenRows = 10;
+        s.outputWidth = 1;
+        s.outputHeight = 0.4;
+        s.parallaxForward = 0.2;
+        s.parallaxRear = 0.1;
+    }
+    print.settings(s);
+    std::vector<ImageEntry> entries;
+    for (std::size_t t = 0; t < print.pictureSizes.size(); ++t) {
+        const auto path = folder / ("view" + std::to_string(t) + ".tif");
+        if (print.threeD)
+            write3dLayer(path, static_cast<int>(t));
+        else
+            testing::writeMarkedPicture(path, static_cast<int>(t), print.pictureSizes[t].first,
+                                        print.pictureSizes[t].second);
+        entries.emplace_back(path.string());
+    }
+    const auto project = folder / (print.threeD ? "job.f3d" : "job.fpf");
+    std::ofstream(project, std::ios::binary) << projectBytes(s, entries, 0, project);
+    return project;
+}
+
+TEST(ProcessCliTest, PrintsAreByteForByteThoseRecordedBefore) {
+    auto none = [](SettingsRecord&) {};
+    const std::vector<RecordedPrint> prints = {
+        {"flip-memory", "--strategy memory", none},
+        {"flip-streamed-marks", "--strategy streaming",
+         [](SettingsRecord& s) {
+             s.alignmentMarks = 1;
+             s.markSizes[0] = s.markSizes[2] = 0;
+             s.markSizes[1] = s.markSizes[3] = 8;
+         }},
+        {"flip-separators-horizontal-cm", "--strategy memory",
+         [](SettingsRecord& s) {
+             s.unit = kUnitCm;
+             s.outputWidth = 0.762;
+             s.outputHeight = 0.381;
+             s.lineScreen = s.lineScreenRows = 40 * kInchPerCm;
+             s.directionVertical = 0;
+             s.useSeparators = 1;
+             s.separatorType = 1;
+             s.separatorRatio = 2;
+         }},
+        {"flip-boost-streamed",
+         "--strategy streaming",
+         [](SettingsRecord& s) {
+             s.lastBoost = 3;
+             s.outputHeight = 0.1;
+         },
+         false,
+         {{60, 12}, {60, 12}, {60, 12}}},
+        {"flip-resampled-streamed", "--strategy streaming",
+         [](SettingsRecord& s) {
+             s.resampleOutput = 1;
+             s.resampleResolution = 100;
+         }},
+        {"flip-resampled-horizontal-resaved", "--strategy streaming",
+         [](SettingsRecord& s) {
+             s.resampleOutput = 1;
+             s.resampleResolution = 100;
+             s.directionVertical = 0;
+         }},
+        {"flip-shapes-cropped-same", "", none, false, {{16, 12}, {20, 10}, {16, 12}}},
+        {"3d-memory", "--strategy memory", none, true},
+        {"3d-streamed-boost", "--strategy streaming", [](SettingsRecord& s) { s.lastBoost = 2; }, true},
+        {"3d-view-files",
+         "--strategy memory",
+         [](SettingsRecord& s) {
+             s.generateViewFiles = 1;
+             s.autoSave = 1;
+         },
+         true,
+         {{16, 12}, {16, 12}, {16, 12}},
+         true},
+    };
+    const std::filesystem::path fixtures = std::filesystem::path(SUITE_SOURCE_DIR) / "tests/lumivex/fixtures";
+    for (const RecordedPrint& print : prints) {
+        TempFolder folder;
+        const auto project = writeRecordedProject(folder, print);
+        const auto out = folder / "print.tif";
+        const Outcome outcome = runProgram(
+            "--process '" + project.string() + "' --output '" + out.string() + "' " + print.strategy, folder);
+        ASSERT_EQ(outcome.exitCode, 0) << print.name << ": " << outcome.errors;
+        const auto recorded = fixtures / (print.name + ".tif");
+        ASSERT_TRUE(std::filesystem::is_regular_file(recorded)) << recorded;
+        EXPECT_TRUE(fileBytes(out) == fileBytes(recorded)) << print.name;
+        if (print.viewFile) {
+            EXPECT_TRUE(fileBytes(folder / "print000.tif") == fileBytes(fixtures / (print.name + "000.tif")))
+                << print.name;
+        }
+    }
 }
 
 TEST(ProcessCliTest, WritesTheFlipPrintOfAProject) {

@@ -371,6 +371,22 @@ TEST_F(ProjectFileTest, MissingFileChoices) {
     EXPECT_EQ(partial->entries[0].layers[0].name, (dir / "img/f1.png").string());
 }
 
+TEST_F(ProjectFileTest, ProjectsAreToldByTheirSignature) {
+    SettingsRecord working = SettingsRecord::defaults();
+    ASSERT_TRUE(saveProject(dir / "job.fpf", working, sampleList(), 0, ui));
+    std::filesystem::copy_file(dir / "job.fpf", dir / "renamed.tif");
+    std::ofstream(dir / "picture.fpf", std::ios::binary) << std::string("II*\0", 4) + std::string(2000, '\0');
+    std::ofstream(dir / "short.fpf", std::ios::binary) << std::string("\x09\xDE\x34", 3);
+    std::ofstream(dir / "reversed.fpf", std::ios::binary) << std::string("\xAC\x34\xDE\x09", 4);
+    std::filesystem::create_directory(dir / "folder.fpf");
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"job.fpf", true},       {"renamed.tif", true}, {"picture.fpf", false}, {"short.fpf", false},
+        {"reversed.fpf", false}, {"folder.fpf", false}, {"missing.fpf", false},
+    };
+    for (const auto& [name, project] : cases)
+        EXPECT_EQ(isProjectFile(dir / name), project) << name;
+}
+
 TEST_F(ProjectFileTest, SaveFailuresAndTheSaveDialog) {
     SettingsRecord working = SettingsRecord::defaults();
     const auto list = sampleList();
@@ -584,6 +600,42 @@ TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
     EXPECT_EQ(second.recent.paths().front(), (programFolder / "none.fpf").string());
     EXPECT_EQ(opened.size(), 2u) << "a failed open leaves the list";
     platform::setProgramDirOverride({});
+}
+
+// A load abandoned at a missing file keeps the entries read so far in the list, but the
+// project is not opened: a later Save must not write the partial list over it.
+TEST(ProjectSession, AnAbandonedLoadIsNotTheCurrentProject) {
+    TempDir dir;
+    SettingsRecord stored = SettingsRecord::defaults();
+    stored.lineScreen = 60;
+    std::vector<ImageEntry> entries;
+    entries.emplace_back("*** New 3D Image ***");
+    entries.emplace_back((dir / "gone.png").string());
+    entries.emplace_back("*** New 3D Image ***");
+    ScriptedUi ui;
+    const auto project = dir / "job.f3d";
+    ASSERT_TRUE(saveProject(project, stored, entries, 2, ui));
+
+    Session session;
+    session.working = session.defaults = SettingsRecord::defaults();
+    session.currentProject = dir / "other.f3d";
+    std::vector<ImageEntry> list;
+    int selected = 2;
+    ui.choiceAnswers = {3}; // Cancel at the missing picture
+    EXPECT_FALSE(openProject(session, project, list, selected, ui));
+    ASSERT_EQ(list.size(), 1u) << "the entry read before the missing one";
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(session.currentProject, dir / "other.f3d");
+    EXPECT_EQ(session.working.lineScreen, 40);
+    EXPECT_EQ(session.defaults.lineScreen, 40);
+    EXPECT_EQ(session.recent.paths().front(), project.string());
+
+    ui.choiceAnswers = {1}; // load it anyway: the project opens
+    EXPECT_TRUE(openProject(session, project, list, selected, ui));
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(session.currentProject, project);
+    EXPECT_EQ(session.working.lineScreen, 60);
 }
 
 } // namespace

@@ -113,6 +113,26 @@ TEST(ViewFilesTest, ViewFilesAreWrittenThenInterlaced) {
     EXPECT_EQ(scene.list[1].name, testing::fileIn(scene.folder, "square.tif"));
 }
 
+// The print of the view files counts them in its record, whether it is saved by the
+// automatic Save or afterwards (when the file list is the layer list again).
+TEST(ViewFilesTest, SavedAfterTheRunThePrintCountsTheViewFiles) {
+    ViewScene scene(true);
+    SettingsRecord settings = testing::tinyPrintSettings();
+    settings.generateViewFiles = 1;
+    settings.autoSave = 0;
+    testing::ScriptedUi ui;
+    ProcessContext context(ui, settings, scene.list);
+    context.outputPath = scene.folder.path() / "out.tif";
+    context.strategy = Strategy::InMemory;
+    ASSERT_EQ(runProcess(context), 0) << (ui.messages.empty() ? "" : ui.messages.front().text);
+    EXPECT_FALSE(std::filesystem::exists(context.outputPath));
+    ASSERT_EQ(scene.list.size(), 4u);
+    ASSERT_TRUE(saveOutput(context.result, context.outputPath, ui));
+    const auto out = testing::readPrint(context.outputPath);
+    EXPECT_EQ(out.artist.rfind("FINAL: IMAGES=6 BOOST=1", 0), 0u) << out.artist;
+    EXPECT_FLOAT_EQ(out.xResolution, 60.0f); // 6 view files x B x L
+}
+
 TEST(ViewFilesTest, ImageSetsAreWrittenSetAfterSet) {
     ViewScene scene(true);
     SettingsRecord settings = testing::tinyPrintSettings();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/ini_file.h"
 
-#include <clocale>
+#include "comma_decimal_locale.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -38,6 +39,10 @@ TEST(IniFile, ReadsLikeTheProfileFunctions) {
     EXPECT_EQ(ini.getInt("Project file", "Bad", -1), 0);
     EXPECT_EQ(ini.getInt("Project file", "Missing", -1), -1);
     EXPECT_EQ(ini.getString("Long", "Value").size(), IniFile::kMaxValueLength);
+    EXPECT_EQ(ini.find("Long", "Value"), std::string(IniFile::kMaxValueLength, 'x'));
+    EXPECT_EQ(ini.findWhole("Long", "Value"), std::string(300, 'x')); // read back whole on request
+    EXPECT_EQ(ini.findWhole("project FILE", "name"), "quoted");
+    EXPECT_EQ(ini.findWhole("Long", "Missing"), std::nullopt);
     fs::remove(path);
 }
 
@@ -58,17 +63,10 @@ TEST(IniFile, NumbersConvertLikeC) {
 }
 
 TEST(IniFile, NumbersIgnoreTheUsersLocale) {
-    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "ru_RU.UTF-8", "ru_RU.utf8", "fr_FR.UTF-8"};
-    const char* chosen = nullptr;
-    for (const char* name : commaLocales)
-        if (std::setlocale(LC_NUMERIC, name)) {
-            chosen = name;
-            break;
-        }
-    if (!chosen) GTEST_SKIP() << "no locale with a decimal comma installed";
+    suite_testing::CommaDecimalLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma installed";
     EXPECT_EQ(IniFile::formatDouble(0.25), "0.250000");
     EXPECT_DOUBLE_EQ(IniFile::parseDouble("0.25"), 0.25);
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(IniFile, WritesInPlaceAndKeepsOrder) {

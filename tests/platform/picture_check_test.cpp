@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/picture_check.h"
 
-#include "../support/hostile_pictures.h"
+#include "hostile_pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "platform/freeimage_handles.h"
 
-#include "../support/child_process.h"
+#include "child_process.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

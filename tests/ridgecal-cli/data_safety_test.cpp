@@ -3,7 +3,7 @@
 // the folder made unwritable while the page is written, a kill mid-write and a small
 // file system that fills each leave the old page intact and no partial file under its
 // name; the run after a kill removes the killed run's temporary file.
-#include "../support/data_safety.h"
+#include "data_safety.h"
 
 #include <gtest/gtest.h>
 

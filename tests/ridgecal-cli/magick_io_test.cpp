@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "magick_io.h"
 
-#include "../support/child_process.h"
+#include "child_process.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // is written, a kill mid-write and a small file system that fills each leave the old
 // picture intact and no partial file under its name; the run after a kill removes the
 // killed run's temporary file. Each program runs from a link beside its own settings file.
-#include "../support/data_safety.h"
+#include "data_safety.h"
 #include "settings.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The 1.0 form of the pitch test: whole picture through FreeImage, strips from the
 // bottom, no gap or marker, white-on-black label rules, palettes.
-#include "../support/child_process.h"
+#include "child_process.h"
 #include "render/generate_lpi_test.h"
 #include "render/render_label.h"
 #include "test_support.h"

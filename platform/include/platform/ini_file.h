@@ -36,6 +36,9 @@ public:
 
     /// The value of `key` in the first `section`, or nullopt when it is missing.
     std::optional<std::string> find(const std::string& section, const std::string& key) const;
+    /// find() without the 259-character cut, for a program that reads back long values
+    /// it wrote itself (full paths).
+    std::optional<std::string> findWhole(const std::string& section, const std::string& key) const;
     std::string getString(const std::string& section, const std::string& key,
                           const std::string& fallback = "") const;
     /// Integer read: leading sign and digits, stopping at the first other character;
