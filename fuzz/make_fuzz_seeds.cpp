@@ -11,9 +11,11 @@
 
 #include <platform/freeimage_handles.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,23 @@ void pictures() {
     savePicture(FIF_BMP, "bmplib32", "bmp", 8, BMP_SAVE_RLE);
     savePicture(FIF_TIFF, "tiflib32", "tif", 24, TIFF_LZW);
     savePicture(FIF_JPEG, "jpglib32", "jpg", 24, JPEG_PROGRESSIVE);
+}
+
+// FreeImage writes no PCX: a small one of 8 x 4 pixels at 24 bits made byte by byte,
+// each row three planes of literal bytes below 0xC0.
+void pcxSeed() {
+    std::string bytes(128, '\0');
+    const unsigned char header[] = {0x0A, 5, 1, 8, 0, 0, 0, 0, 7, 0, 3, 0};
+    std::copy(std::begin(header), std::end(header), bytes.begin());
+    bytes[65] = 3;
+    bytes[66] = 8;
+    bytes[68] = 1;
+    for (int row = 0; row < 4; ++row)
+        for (int plane = 0; plane < 3; ++plane)
+            for (int x = 0; x < 8; ++x)
+                bytes.push_back(static_cast<char>((row * 40 + plane * 20 + x * 8) % 0xC0));
+    writeText("kit_pcxlib32", "24-bit.pcx", bytes);
+    writeText("picture_check", "24-bit.pcx", bytes);
 }
 
 void lumivexFiles() {
@@ -153,6 +172,7 @@ int main(int argc, char** argv) {
     root = argv[1];
     platform::installFreeImageMessageHandler();
     pictures();
+    pcxSeed();
     lumivexFiles();
     textFiles();
     return 0;

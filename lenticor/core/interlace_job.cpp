@@ -41,7 +41,7 @@ AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiServi
         ui.message(StrFormat(105, path.string().c_str()));
         return AddViewResult::notFound;
     }
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    FREE_IMAGE_FORMAT format = platform::pictureFormatOf(path);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     // CMYK TIFFs stay CMYK so that a CMYK project keeps its colour type.
     const int flags = format == FIF_TIFF ? TIFF_CMYK : 0;

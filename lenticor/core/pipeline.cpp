@@ -95,7 +95,7 @@ platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int 
     // Only a regular file is looked into: reading a FIFO would wait without end.
     if (!platform::isRegularFile(path)) return fail("not a regular file");
     FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
-    if (format == FIF_UNKNOWN) format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN) format = platform::pictureFormatOf(path);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return fail(kUnknownPictureFormat);
     const int flags = format == FIF_TIFF && colorDepth == 32 ? TIFF_CMYK : 0;
     std::string loadMessages;

@@ -278,6 +278,26 @@ std::optional<DeclaredPicture> readWithFreeImage(const std::filesystem::path& pa
 
 } // namespace
 
+FREE_IMAGE_FORMAT pictureFormatOf(const std::filesystem::path& path) {
+    if (!isRegularFile(path)) return FIF_UNKNOWN;
+    const FileBytes file(path);
+    std::array<std::uint8_t, 8> start{};
+    if (!file.open() || !file.read(0, start.data(), 4)) return FIF_UNKNOWN;
+    const auto startsWith = [&](std::initializer_list<std::uint8_t> signature) {
+        return std::equal(signature.begin(), signature.end(), start.begin());
+    };
+    if (startsWith({'B', 'M'})) return FIF_BMP;
+    if (startsWith({'G', 'I', 'F', '8'})) return FIF_GIF;
+    if (startsWith({0x89, 'P', 'N', 'G'})) return FIF_PNG;
+    if (startsWith({0xFF, 0xD8, 0xFF})) return FIF_JPEG;
+    if (startsWith({'I', 'I', 42, 0}) || startsWith({'M', 'M', 0, 42}) || startsWith({'I', 'I', 43, 0}) ||
+        startsWith({'M', 'M', 0, 43}))
+        return FIF_TIFF;
+    // PCX: the manufacturer byte, a known version and run-length or no encoding.
+    if (start[0] == 0x0A && start[1] <= 5 && start[2] <= 1) return FIF_PCX;
+    return FIF_UNKNOWN;
+}
+
 std::optional<DeclaredPicture> readDeclaredPicture(const std::filesystem::path& path,
                                                    FREE_IMAGE_FORMAT format, std::string* why) {
     const auto size = regularFileSize(path);

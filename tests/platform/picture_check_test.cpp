@@ -140,6 +140,25 @@ TEST_F(PictureCheckTest, PicturesOfEveryFormatAndDepthPassAndDecode) {
     }
 }
 
+// Formats are told by their signatures alone, read here: FreeImage's detection runs the
+// checks of every format it knows, and fuzzing found heap corruption on that path.
+TEST_F(PictureCheckTest, FormatsAreToldByTheirOwnSignatures) {
+    struct Case {
+        FREE_IMAGE_FORMAT format;
+        const char* name;
+    };
+    for (const Case& c : {Case{FIF_TIFF, "s.tif"}, Case{FIF_BMP, "s.bmp"}, Case{FIF_GIF, "s.gif"},
+                          Case{FIF_PNG, "s.png"}, Case{FIF_JPEG, "s.jpg"}}) {
+        const fs::path path = saved(c.format, c.name, c.format == FIF_GIF ? 8 : 24);
+        EXPECT_EQ(platform::pictureFormatOf(path), c.format) << c.name;
+    }
+    EXPECT_EQ(platform::pictureFormatOf(file("s.pcx", hostile::pcx(8, 4, 300))), FIF_PCX);
+    EXPECT_EQ(platform::pictureFormatOf(saved(FIF_TARGA, "s.tga")), FIF_UNKNOWN) << "Targa has no signature";
+    const hostile::Bytes xpm{'/', '*', ' ', 'X', 'P', 'M', ' ', '*', '/'};
+    EXPECT_EQ(platform::pictureFormatOf(file("s.xpm", xpm)), FIF_UNKNOWN);
+    EXPECT_EQ(platform::pictureFormatOf(folder), FIF_UNKNOWN);
+}
+
 // Only regular files are looked into: a FIFO would block the reader, a folder or a
 // device is no picture; each is refused with its name.
 TEST_F(PictureCheckTest, WhatIsNoRegularFileIsRefusedWithoutBeingOpened) {

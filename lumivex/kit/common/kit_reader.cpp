@@ -63,7 +63,7 @@ platform::FreeImageBitmap loadPicture(const char* path, bool headerOnly) {
     // declared size passes the checks is decoded, also for its header alone: formats
     // without a header-only load decode everything.
     if (!path || !*path || !platform::isRegularFile(path)) return {};
-    FREE_IMAGE_FORMAT found = FreeImage_GetFileType(path, 0);
+    FREE_IMAGE_FORMAT found = platform::pictureFormatOf(path);
     if (found == FIF_UNKNOWN) found = kKitFormat.format; // Targa files carry no signature
     if (found != kKitFormat.format) return {};
     int flags = kKitFormat.loadFlags;

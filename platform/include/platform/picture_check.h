@@ -31,6 +31,13 @@ struct DeclaredPicture {
     bool heldByFile = true;
 };
 
+/// The format named by the signature at the start of the picture file at `path`, among
+/// BMP, PCX, GIF, PNG, JPEG and TIFF; FIF_UNKNOWN for anything else (Targa files carry
+/// no signature) and for what is not a regular file. Used instead of FreeImage's own
+/// detection, which runs the checks of every format it knows, some of which read and
+/// write past their buffers on hostile files (found by fuzzing).
+FREE_IMAGE_FORMAT pictureFormatOf(const std::filesystem::path& path);
+
 /// The size the header of the file at `path` declares, read as `format` without
 /// decoding any pixel; nullopt when the file is not a regular file or its header
 /// cannot be read (with `why`, when given, set to the library's words where there are
