@@ -5,8 +5,10 @@
 #include "engine/boost.h"
 #include "engine/depth.h"
 #include "engine/job_geometry.h"
+#include "engine/process_3d.h"
 #include "fuzz_support.h"
 #include "io/picture_format.h"
+#include "lumivex_quiet_ui.h"
 #include "project/options_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,16 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     setMarkMargins(flip, s.alignmentMarks != 0,
                    {s.markSizes[0], s.markSizes[1], s.markSizes[2], s.markSizes[3]}, false);
 
-    Geometry3DInput input;
-    input.views = s.viewCount;
-    input.lineScreen = s.lineScreen;
-    input.width = s.outputWidth;
-    input.height = s.outputHeight;
-    input.forward = s.parallaxForward;
-    input.rear = s.parallaxRear;
-    input.resample = s.resampleOutput != 0;
-    input.resampleResolution = s.resampleResolution;
-    const Geometry3D geometry = compute3DGeometry(input);
+    fuzz::QuietLumivexUi ui;
+    std::vector<ImageEntry> list;
+    const ProcessContext context(ui, s, list);
+    const Geometry3D geometry = geometryForSettings(context, 1, false);
     // A run refuses shifts wider than any picture before it places a layer.
     if (geometry.job.maxShift > kMaxPictureSide || geometry.job.frontShift < 0 || geometry.job.rearShift < 0)
         return 0;

@@ -5,7 +5,6 @@
 #include "command_line.h"
 #include "fuzz_support.h"
 #include "magick_io.h"
-#include "ridgecal.h"
 
 #include <sstream>
 
@@ -23,15 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!page || page->help ||
         !pageCapacityRefusal(page->output, page->width, page->height, page->ppi).empty())
         return 0;
-    Ridgecal ridgecal;
-    ridgecal.setPpi(page->ppi);
-    ridgecal.setStripHeight(page->stripHeight);
-    ridgecal.setStripSeparation(page->stripSeparation);
-    ridgecal.setInitialPitch(page->initialPitch);
-    ridgecal.setPitchIncrement(page->pitchIncrement);
-    ridgecal.setWidth(page->width);
-    ridgecal.setHeight(page->height);
-    ridgecal.setBorder(page->border);
+    const Ridgecal ridgecal = pageDrawing(*page);
     // Pages of a size worth laying out in a moment: at most 64 strips of 4096 columns.
     if (page->height / (std::int64_t{page->stripHeight} + page->stripSeparation) > 64 || page->width > 4096)
         return 0;

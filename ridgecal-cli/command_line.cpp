@@ -210,6 +210,19 @@ std::optional<PageRequest> parseRidgecalCli(int argc, const char* const argv[], 
                        *pitchIncrement, *width, *height,      *border,          false};
 }
 
+Ridgecal pageDrawing(const PageRequest& page) {
+    Ridgecal ridgecal;
+    ridgecal.setPpi(page.ppi);
+    ridgecal.setStripHeight(page.stripHeight);
+    ridgecal.setStripSeparation(page.stripSeparation);
+    ridgecal.setInitialPitch(page.initialPitch);
+    ridgecal.setPitchIncrement(page.pitchIncrement);
+    ridgecal.setWidth(page.width);
+    ridgecal.setHeight(page.height);
+    ridgecal.setBorder(page.border);
+    return ridgecal;
+}
+
 int runRidgecalCli(int argc, const char* const argv[], std::ostream& out, std::ostream& err,
                    const std::filesystem::path& programDir) {
     const auto page = parseRidgecalCli(argc, argv, out, err);
@@ -223,16 +236,7 @@ int runRidgecalCli(int argc, const char* const argv[], std::ostream& out, std::o
         err << refusal << '\n';
         return 1;
     }
-    Ridgecal ridgecal;
-    ridgecal.setPpi(page->ppi);
-    ridgecal.setStripHeight(page->stripHeight);
-    ridgecal.setStripSeparation(page->stripSeparation);
-    ridgecal.setInitialPitch(page->initialPitch);
-    ridgecal.setPitchIncrement(page->pitchIncrement);
-    ridgecal.setWidth(page->width);
-    ridgecal.setHeight(page->height);
-    ridgecal.setBorder(page->border);
-
+    Ridgecal ridgecal = pageDrawing(*page);
     const std::time_t start = std::time(nullptr);
     try {
         const auto image = ridgecal.generate();

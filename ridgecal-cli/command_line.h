@@ -3,6 +3,8 @@
 // and the running time. main() only hands over its arguments and streams.
 #pragma once
 
+#include "ridgecal.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,6 +30,9 @@ struct PageRequest {
 /// has been written to `err` (one line).
 std::optional<PageRequest> parseRidgecalCli(int argc, const char* const argv[], std::ostream& out,
                                             std::ostream& err);
+
+/// The drawing class set up with every value of `page`.
+Ridgecal pageDrawing(const PageRequest& page);
 
 /// Runs ridgecal-cli on `argc`/`argv` (argv[0] is the program path). Echoes and the
 /// help go to `out`, errors to `err`, one line each. `programDir` is where the

@@ -142,6 +142,7 @@ struct FlipCase {
     std::optional<int> boostChoice{}; // answer of the boost dialog
     bool marks = false;
     bool resample = false;
+    double resampleResolution = 300;
     int samples = 3;
 };
 
@@ -159,7 +160,7 @@ SettingsRecord settingsFor(const FlipCase& run) {
     s.markSizes[3] = 0;
     s.markBlackness = 50;
     s.resampleOutput = run.resample;
-    s.resampleResolution = 300;
+    s.resampleResolution = run.resampleResolution;
     s.autoSave = 1;
     s.autoPrint = 0;
     s.noCompression = 0;
@@ -509,20 +510,14 @@ TEST(DispatcherTest, RefusedResamplingKeepsTheOldOutputAndLeavesNoOtherFile) {
         FlipCase run;
         run.vertical = vertical;
         run.resample = true;
+        run.resampleResolution = 4e6;
         writePictures(folder, run, 2);
         const std::string old = "the print of an earlier run";
         std::ofstream(folder / "out.tif", std::ios::binary) << old;
-        SettingsRecord settings = settingsFor(run);
-        settings.resampleResolution = 4e6;
-        std::vector<ImageEntry> list;
-        list.emplace_back((folder / "p0.tif").string());
-        list.emplace_back((folder / "p1.tif").string());
-        ScriptedUi ui;
-        ProcessContext context(ui, settings, list);
-        context.outputPath = folder / "out.tif";
-        context.strategy = Strategy::Streaming;
-        EXPECT_EQ(runProcess(context), 1);
-        EXPECT_FALSE(ui.messages.empty());
+        RunResult result;
+        runOnce(folder, run, 2, Strategy::Streaming, "out.tif", result);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(result.ui.messages.empty());
         std::ifstream written(folder / "out.tif", std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(written)), {});
         EXPECT_TRUE(std::string_view(bytes.data(), bytes.size()) == old) << "the old output was replaced";

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/input_file.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,19 +17,12 @@ namespace {
 
 class InputFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("input_file_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     fs::path write(const std::string& name, const std::string& bytes) const {
         std::ofstream(folder / name, std::ios::binary) << bytes;
         return folder / name;
     }
 
-    fs::path folder;
+    suite_testing::TempFolder folder{"input_file"};
 };
 
 } // namespace
@@ -38,7 +33,8 @@ TEST_F(InputFileTest, OnlyRegularFilesAreRead) {
     const auto fifo = folder / "settings.ini";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto start = std::chrono::steady_clock::now();
-    for (const fs::path& path : {fifo, folder, fs::path("/dev/zero"), folder / "missing", fs::path()}) {
+    for (const fs::path& path :
+         {fifo, folder.path(), fs::path("/dev/zero"), folder / "missing", fs::path()}) {
         SCOPED_TRACE(path.string());
         EXPECT_FALSE(platform::isRegularFile(path));
         EXPECT_FALSE(platform::regularFileSize(path));

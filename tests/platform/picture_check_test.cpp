@@ -2,6 +2,7 @@
 #include "platform/picture_check.h"
 
 #include "hostile_pictures.h"
+#include "temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@ namespace {
 
 class PictureCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("picture_check_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        platform::installFreeImageMessageHandler();
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { platform::installFreeImageMessageHandler(); }
 
     fs::path file(const std::string& name, const hostile::Bytes& bytes) const {
         hostile::write(folder / name, bytes);
@@ -35,7 +30,7 @@ protected:
         return path;
     }
 
-    fs::path folder;
+    suite_testing::TempFolder folder{"picture_check"};
 };
 
 } // namespace
@@ -156,7 +151,7 @@ TEST_F(PictureCheckTest, FormatsAreToldByTheirOwnSignatures) {
     EXPECT_EQ(platform::pictureFormatOf(saved(FIF_TARGA, "s.tga")), FIF_UNKNOWN) << "Targa has no signature";
     const hostile::Bytes xpm{'/', '*', ' ', 'X', 'P', 'M', ' ', '*', '/'};
     EXPECT_EQ(platform::pictureFormatOf(file("s.xpm", xpm)), FIF_UNKNOWN);
-    EXPECT_EQ(platform::pictureFormatOf(folder), FIF_UNKNOWN);
+    EXPECT_EQ(platform::pictureFormatOf(folder.path()), FIF_UNKNOWN);
 }
 
 // Only regular files are looked into: a FIFO would block the reader, a folder or a
@@ -164,7 +159,7 @@ TEST_F(PictureCheckTest, FormatsAreToldByTheirOwnSignatures) {
 TEST_F(PictureCheckTest, WhatIsNoRegularFileIsRefusedWithoutBeingOpened) {
     const auto fifo = folder / "pipe.png";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const fs::path& path : {fifo, folder, fs::path("/dev/zero"), folder / "missing.png"}) {
+    for (const fs::path& path : {fifo, folder.path(), fs::path("/dev/zero"), folder / "missing.png"}) {
         SCOPED_TRACE(path.string());
         EXPECT_FALSE(platform::readDeclaredPicture(path, FIF_PNG));
         EXPECT_EQ(platform::pictureDecodeRefusal(path, FIF_PNG), path.string() + ": not a regular file");

@@ -5,7 +5,8 @@
 // output is intact and no partial file stands under the final name.
 //
 // Folders are made unwritable for a program that runs as "nobody" when the tests run
-// as root (root writes anywhere). The small file system is a tmpfs mounted in a private
+// as root (root writes anywhere); the test's folders let "nobody" write
+// (suite_testing::TempFolder with `everyone`). The small file system is a tmpfs mounted in a private
 // mount namespace of a child process (a user namespace too when not root); where that
 // is impossible the scenario reports why and the test is skipped.
 #pragma once
@@ -267,31 +268,98 @@ inline std::optional<std::string> inSmallFileSystem(const fs::path& folder, std:
     return message.substr(4);
 }
 
-/// A folder under the system temporary folder that "nobody" may also write, removed
-/// with everything in it (made writable again first).
-class Folder {
-public:
-    explicit Folder(const std::string& name)
-        : path_(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-        ::chmod(path_.c_str(), 0777);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    ~Folder() {
-        std::error_code error;
-        for (auto it = fs::recursive_directory_iterator(path_, error);
-             !error && it != fs::recursive_directory_iterator(); it.increment(error))
-            if (it->is_directory()) ::chmod(it->path().c_str(), 0777);
-        ::chmod(path_.c_str(), 0777);
-        fs::remove_all(path_, error);
-    }
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
+/// One program's scenario: the output of an earlier run at `target`, alone in its
+/// folder; `large` writes a new output there for long enough to be caught while it
+/// writes, `small` writes one at once. A failed run says `failureMessage` (when not empty).
+struct Scenario {
+    fs::path target;
+    std::string oldOutput;
+    Command large;
+    Command small;
+    fs::path logs; ///< a folder of its own for the programs' standard error
+    std::string failureMessage;
+    std::uintmax_t killAfterBytes = 1u << 20; ///< the temporary file's size when the run is killed
+    std::size_t fileSystemBytes = 4u << 20;   ///< the small file system, larger than the old output only
 };
+
+/// The report on a run that had to fail: empty when it ended with exit code 1, said the
+/// failure message, and left the old output intact and nothing else (or only temporary
+/// files, where `temporariesAllowed`) in its folder.
+inline std::string failedRunReport(const Scenario& scenario, const Outcome& outcome,
+                                   bool temporariesAllowed = false) {
+    std::string problems = afterFailure(scenario.target, scenario.oldOutput,
+                                        {scenario.target.filename().string()}, temporariesAllowed);
+    if (outcome.exitCode != 1) problems += "exit code " + std::to_string(outcome.exitCode) + "; ";
+    if (outcome.errors.find(scenario.failureMessage) == std::string::npos)
+        problems += "not said: " + scenario.failureMessage + "; ";
+    if (!problems.empty()) problems += "standard error: " + outcome.errors;
+    return problems;
+}
+
+/// After a failed run: the small run as `user` writes its output and leaves no temporary
+/// file, also none a dead run left. The report, empty when so.
+inline std::string nextRunReport(const Scenario& scenario, RunAs user = {}) {
+    const Outcome outcome = run(scenario.small, scenario.logs, user);
+    std::string problems;
+    if (outcome.exitCode != 0) problems += "the next run failed: " + outcome.errors;
+    if (!temporariesOf(scenario.target).empty()) problems += "temporary files were left; ";
+    if (fileText(scenario.target) == scenario.oldOutput) problems += "the next run did not write; ";
+    return problems;
+}
+
+/// The large run killed (SIGKILL) once its temporary file holds `bytes`: the old output
+/// stays, and the next run removes the temporary file the killed one left.
+inline std::string killMidWriteReport(const Scenario& scenario, std::uintmax_t bytes) {
+    bool killed = false;
+    const Outcome outcome = runActingMidWay(
+        scenario.large, scenario.logs, {}, [&] { return temporaryBytes(scenario.target) >= bytes; },
+        [](Process& process) { process.kill(); }, killed);
+    if (!killed)
+        return "the run ended before it wrote " + std::to_string(bytes) + " bytes: " + outcome.errors;
+    std::string problems =
+        afterFailure(scenario.target, scenario.oldOutput, {scenario.target.filename().string()}, true);
+    if (outcome.exitCode != 128 + SIGKILL) problems += "not killed; ";
+    if (temporariesOf(scenario.target).empty()) problems += "the killed run left no temporary file to find; ";
+    return problems + nextRunReport(scenario);
+}
+
+/// The large run, as an unprivileged user, with the output's folder made unwritable
+/// once its temporary file appears: it fails, the old output stays (the temporary file
+/// cannot be removed from the closed folder), and once the folder is open again the
+/// next run removes it. nullopt with `skipReason` when there is no user to run as.
+inline std::optional<std::string> closedFolderReport(const Scenario& scenario, std::string& skipReason) {
+    const RunAs user = unprivilegedUser();
+    if (::geteuid() == 0 && !user.other()) {
+        skipReason = "no unprivileged user to run as";
+        return std::nullopt;
+    }
+    const fs::path folder = scenario.target.parent_path();
+    bool closed = false;
+    const Outcome outcome = runActingMidWay(
+        scenario.large, scenario.logs, user, [&] { return !temporariesOf(scenario.target).empty(); },
+        [&](Process&) { ::chmod(folder.c_str(), 0555); }, closed);
+    ::chmod(folder.c_str(), 0777);
+    if (!closed) return "the run ended before it wrote: " + outcome.errors;
+    const std::string failed = failedRunReport(scenario, outcome, true);
+    return failed + nextRunReport(scenario, user);
+}
+
+/// The large run into a file system of `bytes` mounted over the output's folder, which
+/// holds the old output: it fails and leaves the old output alone in the folder.
+/// nullopt with `skipReason` when no file system can be mounted.
+inline std::optional<std::string> fullFileSystemReport(const Scenario& scenario, std::size_t bytes,
+                                                       std::string& skipReason) {
+    const fs::path folder = scenario.target.parent_path();
+    fs::remove_all(folder);
+    const auto report = inSmallFileSystem(
+        folder, bytes,
+        [&] {
+            writeOldOutput(scenario.target, scenario.oldOutput);
+            return failedRunReport(scenario, run(scenario.large, scenario.logs));
+        },
+        skipReason);
+    fs::create_directories(folder);
+    return report;
+}
 
 } // namespace data_safety
