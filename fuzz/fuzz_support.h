@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,13 +15,20 @@
 
 namespace fuzz {
 
-/// A folder of this process under the system temporary folder, made on first use.
+/// The folder of this process under the system temporary folder.
+inline std::filesystem::path processFolder() {
+    return std::filesystem::temp_directory_path() / ("suite-fuzz-" + std::to_string(::getpid()));
+}
+
+/// processFolder(), made on first use and removed when the process ends normally.
 inline const std::filesystem::path& workFolder() {
     static const std::filesystem::path folder = [] {
-        const auto path =
-            std::filesystem::temp_directory_path() / ("suite-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
+        std::filesystem::create_directories(processFolder());
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(processFolder(), ignored);
+        });
+        return processFolder();
     }();
     return folder;
 }

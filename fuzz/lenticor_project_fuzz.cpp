@@ -11,14 +11,8 @@
 
 namespace {
 
-class QuietUi : public lenticor::UiService {
-public:
-    bool ask(const std::string&, lenticor::Buttons, bool defaultYes) override { return defaultYes; }
-    std::optional<std::filesystem::path> saveFile(const lenticor::FileDialogSpec&) override { return {}; }
-    void status(const std::string&) override {}
-    void progress(int, int) override {}
-    bool pump() override { return false; }
-
+// The headless UI service (questions take their defaults), without its messages.
+class QuietUi : public lenticor::HeadlessUiService {
 protected:
     void showMessage(const std::string&, const std::string&) override {}
 };
