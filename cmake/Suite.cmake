@@ -92,13 +92,19 @@ function(suite_folder_library name)
   target_link_libraries(${name} PUBLIC ${libs})
 endfunction()
 
-# suite_folder_tests(PREFIX LIBS ...): one test executable per *_test.cpp of the folder.
+# suite_folder_tests(PREFIX LIBS ... [EXCEPT module ...]): one test executable per
+# *_test.cpp of the folder, but <module>_test.cpp of the modules named (built apart
+# with libraries of their own).
 function(suite_folder_tests prefix)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;EXCEPT" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   suite_existing_targets(libs ${ARG_LIBS})
   foreach(test IN LISTS tests)
     get_filename_component(stem ${test} NAME_WE)
+    string(REGEX REPLACE "_test$" "" module ${stem})
+    if(module IN_LIST ARG_EXCEPT)
+      continue()
+    endif()
     suite_test(${prefix}_${stem} SOURCES ${test} LIBS ${libs})
   endforeach()
 endfunction()

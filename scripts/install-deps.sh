@@ -22,6 +22,8 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-liberation
   # dialogs and printing
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  # Qt's own words (file dialogs, message-box buttons) in the programs' other languages
+  qt6-translations-l10n
   # the printing tests: a private print scheduler with a file-backed queue, and the
   # measuring of the PDF pages it receives
   cups-daemon cups-client poppler-utils

@@ -4,6 +4,7 @@
 
 #include "core/canvas.h"
 #include "core/lens_model.h"
+#include "core/standard_bitmap.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
 #include "platform/picture_check.h"
@@ -20,7 +21,7 @@ namespace lenticor {
 namespace {
 
 platform::FreeImageBitmap makeThumbnail(FIBITMAP* view, int boxWidth, int boxHeight) {
-    platform::FreeImageBitmap grey(FreeImage_ConvertToGreyscale(view));
+    const platform::FreeImageBitmap grey = GreyscaleCopy(view);
     if (!grey) return nullptr;
     const double width = FreeImage_GetWidth(grey.get()), height = FreeImage_GetHeight(grey.get());
     const double fit = std::min(boxWidth / width, boxHeight / height);

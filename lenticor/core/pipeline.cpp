@@ -6,6 +6,7 @@
 #include "core/kernels_3d.h"
 #include "core/marks.h"
 #include "core/resample.h"
+#include "core/standard_bitmap.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
 #include "platform/input_file.h"
@@ -118,7 +119,7 @@ platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int 
     default:
         // A grey 8-bit file is used as it is: converting would only copy it.
         if (bitsPerPixel == 8 && colourType == FIC_MINISBLACK) return decoded;
-        return converted(FreeImage_ConvertToGreyscale(decoded.get()));
+        return converted(GreyscaleCopy(decoded.get()).release());
     }
 }
 

@@ -327,6 +327,7 @@ WindowAction MainDialogModel::clicked(int control) {
         return WindowAction::none;
     }
     if (!isEnabled(control)) return WindowAction::none;
+    if (const WindowAction dialog = dialogOf(control); dialog != WindowAction::none) return dialog;
     switch (control) {
     case ids::kCalculate:
         calculate();
@@ -361,12 +362,22 @@ WindowAction MainDialogModel::clicked(int control) {
     case ids::kHelp:
         openHelp();
         break;
+    default:
+        break;
+    }
+    jobChanged();
+    return WindowAction::none;
+}
+
+WindowAction MainDialogModel::dialogOf(int control) const {
+    switch (control) {
     case ids::kMarksSize:
         return WindowAction::marksDialog;
     case ids::kNesting:
         return WindowAction::arrangementDialog;
     case ids::kSettings:
-        return job().mode3D ? WindowAction::threeDSettingsDialog : WindowAction::flipSettingsDialog;
+        return workspace_.session.job.mode3D ? WindowAction::threeDSettingsDialog
+                                             : WindowAction::flipSettingsDialog;
     case ids::kEditQueue:
         return WindowAction::queueEditor;
     case ids::kOpenSheetDatabase:
@@ -375,11 +386,11 @@ WindowAction MainDialogModel::clicked(int control) {
         return WindowAction::imageTypesEditor;
     case ids::kAnimatedGif:
         return WindowAction::animatedGifDialog;
+    case ids::kPrintImage:
+        return WindowAction::printDialog;
     default:
-        break;
+        return WindowAction::none;
     }
-    jobChanged();
-    return WindowAction::none;
 }
 
 bool MainDialogModel::playTick() {

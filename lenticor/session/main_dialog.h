@@ -164,8 +164,11 @@ public:
     void listChosen(int control, int position);
     /// Slider 1150 moved by the person.
     void sliderMoved(int position);
+    /// The dialog a button opens (none for the model's own commands): "Settings..."
+    /// names the dialog of the current mode.
+    WindowAction dialogOf(int control) const;
     /// A button was pressed. Commands of the model run here; a button that opens a
-    /// dialog names it. Disabled buttons and every button during a run do nothing.
+    /// dialog names it (dialogOf). Disabled buttons and every button during a run do nothing.
     WindowAction clicked(int control);
     /// Timer of "Play", every kPlayStepMilliseconds while isChecked(1157): the next
     /// frame; false when Play ended (the box is unchecked).

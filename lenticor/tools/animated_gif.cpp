@@ -2,6 +2,7 @@
 // Animated GIF previews: frames from the views, their order and time, and the file.
 #include "tools/animated_gif.h"
 
+#include "core/standard_bitmap.h"
 #include "core/strings.h"
 #include "platform/picture_check.h"
 #include "platform/replacement_file.h"
@@ -49,8 +50,8 @@ bool isGrey(FIBITMAP* bitmap) {
 // The view decoded and rescaled to the frame size: 8-bit grey, or 24-bit colour.
 FreeImageBitmap frameSizedView(FIBITMAP* decoded, bool colour, const GifSettings& settings) {
     if (!decoded) return nullptr;
-    FreeImageBitmap converted(colour ? FreeImage_ConvertTo24Bits(decoded)
-                                     : FreeImage_ConvertToGreyscale(decoded));
+    FreeImageBitmap converted =
+        colour ? FreeImageBitmap(FreeImage_ConvertTo24Bits(decoded)) : GreyscaleCopy(decoded);
     if (!converted) return nullptr;
     return FreeImageBitmap(
         FreeImage_Rescale(converted.get(), settings.frameWidth, settings.frameHeight, FILTER_LANCZOS3));

@@ -2,6 +2,8 @@
 // Conversion of bitmap rows to top-down grey or RGB bytes.
 #include "tools/picture_rows.h"
 
+#include "core/standard_bitmap.h"
+
 #include <algorithm>
 
 namespace lenticor {
@@ -25,7 +27,7 @@ PictureRowReader::PictureRowReader(FIBITMAP* bitmap, bool rgbOnly) {
     if (!usableAsIs(bitmap)) {
         platform::FreeImageBitmap standard;
         if (FreeImage_GetImageType(bitmap) != FIT_BITMAP) {
-            standard.reset(FreeImage_ConvertToStandardType(bitmap, TRUE));
+            standard = StandardCopy(bitmap);
             if (!standard) return;
         }
         converted_.reset(FreeImage_ConvertTo24Bits(standard ? standard.get() : bitmap));

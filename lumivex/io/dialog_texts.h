@@ -63,6 +63,8 @@ inline constexpr int kIdNewWidth = 1451;          ///< dialog 165
 inline constexpr int kIdNewHeight = 1452;         ///< dialog 165
 inline constexpr int kIdAnaglyphPreview = 1461;   ///< dialog 171
 inline constexpr int kIdInterlacedPreview = 1462; ///< dialog 171
+inline constexpr int kIdCmykSwatch = 1463;        ///< dialog 162: the CMYK separator colour
+inline constexpr int kIdColorPreview = 1464;      ///< dialog 151: the colour as the screen shows it
 
 // The pop-up menus of menu 141, which have no command number.
 inline constexpr int kMenuProject = 1;

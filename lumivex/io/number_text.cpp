@@ -41,8 +41,12 @@ std::string formatNumber(double value) {
     return toChars(value, std::chars_format::general, 6);
 }
 
+std::string formatFixed(double value, int decimals) {
+    return toChars(value, std::chars_format::fixed, decimals);
+}
+
 std::string formatOneDecimal(double value) {
-    return toChars(value, std::chars_format::fixed, 1);
+    return formatFixed(value, 1);
 }
 
 std::string formatDepth(int tenths) {

@@ -16,6 +16,9 @@ class UiService;
 /// `value` as "%g" writes it in the C locale ("40", "40.5", "1e+07").
 std::string formatNumber(double value);
 
+/// `value` with `decimals` digits after the point ("%.2f" in the C locale for 2).
+std::string formatFixed(double value, int decimals);
+
 /// `value` with one decimal ("%.1f" in the C locale): depths in percent.
 std::string formatOneDecimal(double value);
 

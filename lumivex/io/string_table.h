@@ -21,6 +21,12 @@ inline constexpr LangTableEntry kLangTable[] = {
 #include "io/string_table.inc"
 };
 
+static_assert(std::adjacent_find(std::begin(kLangTable), std::end(kLangTable),
+                                 [](const LangTableEntry& a, const LangTableEntry& b) {
+                                     return a.id >= b.id;
+                                 }) == std::end(kLangTable),
+              "string_table.inc must hold each number once, in rising order");
+
 /// The entry of number `id`, or null.
 inline const LangTableEntry* findLangEntry(int id) {
     const auto* end = std::end(kLangTable);

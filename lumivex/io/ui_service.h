@@ -25,6 +25,7 @@ struct FileDialogSpec {
     std::string defaultExtension;   ///< without the dot ("tif")
     std::filesystem::path proposed; ///< proposed path or name, may be empty
     bool overwritePrompt = true;    ///< ask before replacing an existing file
+    int filterIndex = 0;            ///< the filter shown first, counted from 0
 };
 
 /// The progress dialogs of a run, by their dialog numbers.
@@ -67,6 +68,13 @@ public:
     virtual std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) = 0;
     /// Open dialog; nullopt on Cancel.
     virtual std::optional<std::filesystem::path> openFile(const FileDialogSpec& spec) = 0;
+    /// Open dialog choosing several existing files, in the dialog's order; empty on Cancel.
+    /// A service without such a dialog offers the one-file dialog.
+    virtual std::vector<std::filesystem::path> openFiles(const FileDialogSpec& spec) {
+        auto path = openFile(spec);
+        return path ? std::vector<std::filesystem::path>{std::move(*path)}
+                    : std::vector<std::filesystem::path>{};
+    }
     /// Shows the progress dialog of `kind` in place of the one shown; None closes it.
     virtual void showProgress(ProgressKind kind) = 0;
     /// Position of one bar of the progress dialog shown, 0 .. range.

@@ -7,6 +7,9 @@
 #include "project/project_file.h"
 #include "project/shell_association.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace lumivex {
 
 Session startSession(UiService& ui, bool registerAssociation) {
@@ -22,6 +25,10 @@ Session startSession(UiService& ui, bool registerAssociation) {
 
 bool endSession(Session& session, UiService& ui) {
     session.defaults.modeFlags = session.working.modeFlags;
+    // The colour chooser's custom colours belong to the program, not to one copy: every
+    // chooser leaves them in the working copy (Options copies its defaults there on OK).
+    std::copy(std::begin(session.working.customColors), std::end(session.working.customColors),
+              session.defaults.customColors);
     const bool options = writeOptionsFile(optionsFilePath(false), session.defaults, ui);
     const bool history = session.recent.write(historyFilePath(false));
     return options && history;

@@ -27,7 +27,8 @@ struct Session {
 /// recent projects. The working copy starts as the defaults.
 Session startSession(UiService& ui, bool registerAssociation);
 
-/// Exit: stores the working mode into the defaults, writes "USER.cfg" (message 228
+/// Exit: stores the working mode and the colour chooser's custom colours into the
+/// defaults, writes "USER.cfg" (message 228
 /// on failure) and "HIST.dat". True when both were written.
 bool endSession(Session& session, UiService& ui);
 

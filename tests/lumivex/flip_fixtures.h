@@ -89,14 +89,24 @@ inline void writeMarkedPicture(const std::filesystem::path& path, int picture, i
 }
 
 /// Marked pictures p0.tif, p1.tif, ... in `folder`, 12 rows high and of the given
-/// widths, and the file list of them.
+/// widths; their paths.
+inline std::vector<std::filesystem::path> markedPicturePaths(const TempFolder& folder,
+                                                             const std::vector<int>& widths) {
+    std::vector<std::filesystem::path> paths;
+    for (std::size_t t = 0; t < widths.size(); ++t) {
+        std::string name = "p";
+        name += std::to_string(t);
+        paths.push_back(folder / (name + ".tif"));
+        writeMarkedPicture(paths.back(), static_cast<int>(t), widths[t], 12);
+    }
+    return paths;
+}
+
+/// The file list of markedPicturePaths().
 inline std::vector<ImageEntry> markedPictureList(const TempFolder& folder, const std::vector<int>& widths) {
     std::vector<ImageEntry> list;
-    for (std::size_t t = 0; t < widths.size(); ++t) {
-        const auto path = folder / ("p" + std::to_string(t) + ".tif");
-        writeMarkedPicture(path, static_cast<int>(t), widths[t], 12);
+    for (const auto& path : markedPicturePaths(folder, widths))
         list.emplace_back(path.string());
-    }
     return list;
 }
 
@@ -111,6 +121,16 @@ inline SettingsRecord smallFlipSettings() {
     s.useSeparators = 0;
     s.resampleOutput = 0;
     s.alignmentMarks = 0;
+    return s;
+}
+
+/// smallFlipSettings() for a run that keeps its output in memory whatever the sizes:
+/// horizontal strips with separators averaged from their neighbours.
+inline SettingsRecord inMemoryFlipSettings() {
+    SettingsRecord s = smallFlipSettings();
+    s.directionVertical = 0;
+    s.useSeparators = 1;
+    s.separatorType = 1;
     return s;
 }
 

@@ -5,6 +5,7 @@
 // before its Process command was split into prepare, setup and run.
 #include "flip_fixtures.h"
 #include "io/processing_record.h"
+#include "program_runner.h"
 #include "project/project_file.h"
 #include "project/settings_record.h"
 
@@ -24,31 +25,8 @@ namespace {
 
 using testing::TempFolder;
 
-std::filesystem::path programPath() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "lumivex";
-}
-
-struct Outcome {
-    int exitCode = -1;
-    std::string errors;
-};
-
-// Runs the program with `arguments` through the shell; `prefix` goes before it ("timeout 60 ").
-Outcome runProgram(const std::string& arguments, const TempFolder& folder, const std::string& prefix = "") {
-    Outcome outcome;
-    if (!std::filesystem::is_regular_file(programPath())) {
-        ADD_FAILURE() << programPath() << " is not built beside the tests";
-        return outcome;
-    }
-    const std::filesystem::path errors = folder / "stderr.txt";
-    const std::string command =
-        prefix + "'" + programPath().string() + "' " + arguments + " 2>'" + errors.string() + "'";
-    const int status = std::system(command.c_str());
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errors);
-    outcome.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return outcome;
-}
+using testing::RunOutcome;
+using testing::runProgram;
 
 std::filesystem::path writeProject(const TempFolder& folder, const SettingsRecord& settings, int pictures,
                                    int pictureWidth = 16) {
@@ -180,7 +158,7 @@ TEST(ProcessCliTest, PrintsAreByteForByteThoseRecordedBefore) {
         TempFolder folder;
         const auto project = writeRecordedProject(folder, print);
         const auto out = folder / "print.tif";
-        const Outcome outcome = runProgram(
+        const RunOutcome outcome = runProgram(
             "--process '" + project.string() + "' --output '" + out.string() + "' " + print.strategy, folder);
         ASSERT_EQ(outcome.exitCode, 0) << print.name << ": " << outcome.errors;
         const auto recorded = fixtures / (print.name + ".tif");
@@ -237,7 +215,7 @@ TEST(ProcessCliTest, WritesTheFlipPrintOfAProject) {
         s.lastBoost = c.storedBoost;
         const auto project = writeProject(folder, s, 3, c.pictureWidth);
         const auto out = folder / "print.tif";
-        const Outcome outcome = runProgram(
+        const RunOutcome outcome = runProgram(
             "--process '" + project.string() + "' --output '" + out.string() + "' " + c.strategy, folder);
         EXPECT_EQ(outcome.exitCode, 0) << c.what << ": " << outcome.errors;
         const auto pixels = testing::readTiff(out);
@@ -257,7 +235,7 @@ TEST(ProcessCliTest, FailuresExitNonZeroAndWriteNothing) {
     bad.lineScreen = bad.lineScreenRows = 45;
     const auto project = writeProject(folder, bad, 2);
     const auto out = folder / "print.tif";
-    Outcome outcome =
+    RunOutcome outcome =
         runProgram("--process '" + project.string() + "' --output '" + out.string() + "'", folder);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.errors.find("Line Screen setting must be in the ranges of"), std::string::npos)
@@ -289,9 +267,9 @@ TEST(ProcessCliTest, FailuresExitNonZeroAndWriteNothing) {
     EXPECT_EQ(outcome.exitCode, 2) << "no output named";
     EXPECT_NE(outcome.errors.find("usage: lumivex --process PROJECT --output OUT.tif"), std::string::npos);
 
-    outcome = runProgram("'" + project.string() + "'", folder);
-    EXPECT_NE(outcome.exitCode, 0) << "the window form is not available";
-    EXPECT_NE(outcome.errors.find("window is not available"), std::string::npos);
+    outcome = runProgram("--output '" + out.string() + "' --colour red", folder);
+    EXPECT_EQ(outcome.exitCode, 2) << "an option the program does not know";
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 std::string fileText(const std::filesystem::path& path) {
@@ -345,9 +323,9 @@ TEST(ProcessCliTest, FailedRunsKeepTheOldOutput) {
             const auto out = folder / "print.tif";
             std::ofstream(out, std::ios::binary) << "the print of an earlier run";
             const auto before = folderNames(folder);
-            const Outcome outcome = runProgram("--process '" + project.string() + "' --output '" +
-                                                   out.string() + "' --strategy " + strategy,
-                                               folder);
+            const RunOutcome outcome = runProgram("--process '" + project.string() + "' --output '" +
+                                                      out.string() + "' --strategy " + strategy,
+                                                  folder);
             EXPECT_EQ(outcome.exitCode, 1);
             EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
             EXPECT_TRUE(fileText(out) == "the print of an earlier run") << "the old output was replaced";
@@ -385,7 +363,7 @@ TEST(ProcessCliTest, OutputThatIsAnInputIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.output.string());
         const std::string inputBytes = fileText(c.input);
-        const Outcome outcome =
+        const RunOutcome outcome =
             runProgram("--process '" + c.project.string() + "' --output '" + c.output.string() + "'", folder);
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_NE(outcome.errors.find("would replace the input"), std::string::npos) << outcome.errors;
@@ -415,9 +393,9 @@ TEST(ProcessCliTest, ProjectsThatAreNoFilesOrHugeAreRefusedAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.project.string());
-        const Outcome outcome = runProgram("--process '" + c.project.string() + "' --output '" +
-                                               (folder / "print.tif").string() + "'",
-                                           folder, "timeout 60 ");
+        const RunOutcome outcome = runProgram("--process '" + c.project.string() + "' --output '" +
+                                                  (folder / "print.tif").string() + "'",
+                                              folder, "timeout 60 ");
         EXPECT_EQ(outcome.exitCode, 1);
         EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
     }
@@ -430,9 +408,10 @@ TEST(ProcessCliTest, PictureThatIsAFifoIsRefused) {
     std::filesystem::remove(folder / "view1.tif");
     ASSERT_EQ(::mkfifo((folder / "view1.tif").c_str(), 0600), 0);
     for (const std::string strategy : {"memory", "streaming"}) {
-        const Outcome outcome = runProgram("--process '" + project.string() + "' --output '" +
-                                               (folder / "print.tif").string() + "' --strategy " + strategy,
-                                           folder, "timeout 60 ");
+        const RunOutcome outcome =
+            runProgram("--process '" + project.string() + "' --output '" + (folder / "print.tif").string() +
+                           "' --strategy " + strategy,
+                       folder, "timeout 60 ");
         EXPECT_EQ(outcome.exitCode, 1) << strategy;
         EXPECT_NE(outcome.errors.find("Cannot Proceed, Error Processing File!"), std::string::npos)
             << outcome.errors;
@@ -450,7 +429,7 @@ TEST(ProcessCliTest, DifferentShapesAreCroppedToTheSameSize) {
     const auto project = folder / "job.fpf";
     std::ofstream(project, std::ios::binary) << projectBytes(s, entries, 0, project);
     const auto out = folder / "print.tif";
-    const Outcome outcome =
+    const RunOutcome outcome =
         runProgram("--process '" + project.string() + "' --output '" + out.string() + "'", folder);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
     const auto pixels = testing::readTiff(out);

@@ -558,6 +558,7 @@ TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
     first.working.modeFlags = 2;
     first.defaults.outputWidth = 11;
     first.recent.add("/p/a.fpf");
+    first.working.customColors[2] = 0x123456; // left by a colour chooser of a Process dialog
     ASSERT_TRUE(endSession(first, ui));
     EXPECT_EQ(testing::readBytes(programFolder / "USER.cfg").size(), 1184u);
 
@@ -565,6 +566,7 @@ TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
     EXPECT_EQ(second.defaults.modeFlags, 2) << "the mode at exit is kept";
     EXPECT_EQ(second.working.outputWidth, 11.0);
     EXPECT_EQ(second.recent.paths(), std::vector<std::string>{"/p/a.fpf"});
+    EXPECT_EQ(second.working.customColors[2], 0x123456u) << "the colour chooser's custom colours are kept";
     second.working.outputWidth = 3;
     resetToDefaultSettings(second);
     EXPECT_EQ(second.working.outputWidth, 8.0);

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+#include "ui/qt_translation.h"
+
+#include "io/language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace lumivex {
+
+void installQtTranslation() {
+    constexpr int kLanguageCode = 990;
+    static QTranslator translator; // lives as long as the application may use it
+    QCoreApplication::removeTranslator(&translator);
+    const QString code = QString::fromStdString(LangString(kLanguageCode));
+    if (code.isEmpty() || code == QLatin1String("en")) return;
+    if (translator.load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
+
+} // namespace lumivex

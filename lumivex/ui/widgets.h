@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: MIT
+// The small pieces every Lumivex window is made of: control names, captions without
+// their accelerator mark, the artwork the program draws (the dialog background and the
+// face of its owner-drawn buttons), the owner-drawn button, the list delegate that
+// honours the tab of a list line, and the "HELP" element of the menu bar.
+#pragma once
+
+#include <QImage>
+#include <QPushButton>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include <string>
+
+namespace lumivex {
+
+/// "ctl1001": the object name of control `id`.
+QString controlName(int id);
+/// "dlg102": the object name of dialog `id`.
+QString dialogName(int id);
+/// A text of the language tables as a QString.
+QString qText(const std::string& text);
+/// A caption without its accelerator mark ("&Add" -> "Add", "&&" -> "&"): what a
+/// screen reader says for the control.
+QString plainCaption(const QString& caption);
+/// Gives `widget` its control name and, unless it has one, the accessible name `name`.
+template <class Widget> Widget* numbered(Widget* widget, int id, const QString& name = {}) {
+    widget->setObjectName(controlName(id));
+    if (!name.isEmpty()) widget->setAccessibleName(name);
+    return widget;
+}
+
+/// A numbered button named by its caption.
+template <class Button> Button* numberedButton(Button* button, int id) {
+    return numbered(button, id, plainCaption(button->text()));
+}
+
+/// The 8 x 8 tile the dialog background is painted with.
+QImage backgroundTile();
+/// The 75 x 23 face of an owner-drawn button, raised or pressed.
+QImage buttonFace(bool pressed);
+
+/// A push button drawn from buttonFace() stretched to its size, the caption centred on
+/// one line, white, or RGB (40, 40, 120) while disabled.
+class ArtButton : public QPushButton {
+    Q_OBJECT
+public:
+    ArtButton(const QString& caption, QWidget* parent);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+/// Draws a list line "number<TAB>text" in two columns, the text at a fixed tab stop.
+class TabStopDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+};
+
+/// The "HELP" element at the right end of the menu bar: a left click is its clicked()
+/// (the About box), a right click gives the focus back to the window.
+class HelpElement : public QToolButton {
+    Q_OBJECT
+public:
+    HelpElement(const QString& caption, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+} // namespace lumivex

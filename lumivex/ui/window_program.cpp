@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "ui/window_program.h"
+
+#include "project/session.h"
+#include "session/main_dialog.h"
+#include "ui/main_window.h"
+#include "ui/option_dialogs.h"
+#include "ui/qt_translation.h"
+#include "ui/qt_ui_service.h"
+
+#include <QApplication>
+
+namespace lumivex {
+
+int runWindowProgram(int argc, char** argv, const std::filesystem::path& project) {
+    QApplication application(argc, argv);
+    QtUiService ui;
+    MainDialogModel model(startSession(ui, true));
+    int exitCode = 0;
+    {
+        MainWindow window(model, ui);
+        ui.setWindow(&window);
+        // The dialogs of the other commands register their handlers here
+        // (MainWindow::setCommandHandler), and may replace the Process dialogs.
+        installQtTranslation(); // Qt's own dialogs in the language of the library
+        registerOptionDialogCommands(window);
+        if (!project.empty()) window.openProjectOnFirstPaint(project);
+        window.show();
+        exitCode = QApplication::exec();
+    }
+    endSession(model.session(), ui);
+    return exitCode;
+}
+
+} // namespace lumivex
