@@ -56,6 +56,7 @@ template <bool Current> struct RidgecalForm {
         scenario.small = programIn(work / "small", scenario.target, work / "home");
         scenario.logs = logs;
         scenario.failureMessage = "Couldn't save the image.";
+        if (Current) scenario.cannotCreateMessage = "Cannot create TIFF image!";
         scenario.killAfterBytes = 256u << 10;
         scenario.fileSystemBytes = 1u << 20;
         return scenario;

@@ -278,6 +278,7 @@ struct Scenario {
     Command small;
     fs::path logs; ///< a folder of its own for the programs' standard error
     std::string failureMessage;
+    std::string cannotCreateMessage; ///< said when no file can be made at all (failureMessage when empty)
     std::uintmax_t killAfterBytes = 1u << 20; ///< the temporary file's size when the run is killed
     std::size_t fileSystemBytes = 4u << 20;   ///< the small file system, larger than the old output only
 };
@@ -323,16 +324,41 @@ inline std::string killMidWriteReport(const Scenario& scenario, std::uintmax_t b
     return problems + nextRunReport(scenario);
 }
 
-/// The large run, as an unprivileged user, with the output's folder made unwritable
-/// once its temporary file appears: it fails, the old output stays (the temporary file
-/// cannot be removed from the closed folder), and once the folder is open again the
-/// next run removes it. nullopt with `skipReason` when there is no user to run as.
-inline std::optional<std::string> closedFolderReport(const Scenario& scenario, std::string& skipReason) {
+/// The user the closed-folder runs run as (root writes into any folder); nullopt with
+/// `skipReason` when there is none.
+inline std::optional<RunAs> closedFolderUser(std::string& skipReason) {
     const RunAs user = unprivilegedUser();
     if (::geteuid() == 0 && !user.other()) {
         skipReason = "no unprivileged user to run as";
         return std::nullopt;
     }
+    return user;
+}
+
+/// The small run, as an unprivileged user, with the output's folder unwritable from the
+/// start while the old output itself stays writable: no temporary file can be made, so
+/// the run fails and leaves the old output as it was (it must not write the old file in
+/// place instead). nullopt with `skipReason` when there is no user to run as.
+inline std::optional<std::string> closedBeforeRunReport(const Scenario& scenario, std::string& skipReason) {
+    const auto user = closedFolderUser(skipReason);
+    if (!user) return std::nullopt;
+    const fs::path folder = scenario.target.parent_path();
+    ::chmod(folder.c_str(), 0555);
+    const Outcome outcome = run(scenario.small, scenario.logs, *user);
+    ::chmod(folder.c_str(), 0777);
+    Scenario refused = scenario;
+    if (!scenario.cannotCreateMessage.empty()) refused.failureMessage = scenario.cannotCreateMessage;
+    return failedRunReport(refused, outcome);
+}
+
+/// The large run, as an unprivileged user, with the output's folder made unwritable
+/// once its temporary file appears: it fails, the old output stays (the temporary file
+/// cannot be removed from the closed folder), and once the folder is open again the
+/// next run removes it. nullopt with `skipReason` when there is no user to run as.
+inline std::optional<std::string> closedFolderReport(const Scenario& scenario, std::string& skipReason) {
+    const auto found = closedFolderUser(skipReason);
+    if (!found) return std::nullopt;
+    const RunAs user = *found;
     const fs::path folder = scenario.target.parent_path();
     bool closed = false;
     const Outcome outcome = runActingMidWay(

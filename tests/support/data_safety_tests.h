@@ -35,6 +35,13 @@ TYPED_TEST_P(DataSafetyTest, BadInputKeepsTheOldOutput) {
     EXPECT_EQ(failedRunReport(this->scenario, run(spoiled, this->scenario.logs)), "");
 }
 
+TYPED_TEST_P(DataSafetyTest, FolderUnwritableBeforeTheRunKeepsTheOldOutput) {
+    std::string skipReason;
+    const auto report = closedBeforeRunReport(this->scenario, skipReason);
+    if (!report) GTEST_SKIP() << skipReason;
+    EXPECT_EQ(*report, "");
+}
+
 TYPED_TEST_P(DataSafetyTest, FolderMadeUnwritableMidWriteKeepsTheOldOutput) {
     std::string skipReason;
     const auto report = closedFolderReport(this->scenario, skipReason);
@@ -54,6 +61,7 @@ TYPED_TEST_P(DataSafetyTest, FullFileSystemKeepsTheOldOutput) {
 }
 
 REGISTER_TYPED_TEST_SUITE_P(DataSafetyTest, BadInputKeepsTheOldOutput,
+                            FolderUnwritableBeforeTheRunKeepsTheOldOutput,
                             FolderMadeUnwritableMidWriteKeepsTheOldOutput,
                             KillMidWriteKeepsTheOldOutputAndTheNextRunRemovesTheRest,
                             FullFileSystemKeepsTheOldOutput);
