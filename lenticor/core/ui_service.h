@@ -61,6 +61,35 @@ protected:
     virtual void showMessage(const std::string& text, const std::string& details) = 0;
 };
 
+/// A UI service that hands every call on to another one; a subclass replaces the calls
+/// it shows itself (a dialog's own progress bar, say).
+class ForwardingUi : public UiService {
+public:
+    explicit ForwardingUi(UiService& target) : target_(target) {}
+    bool ask(const std::string& text, Buttons buttons, bool defaultYes) override {
+        return target_.ask(text, buttons, defaultYes);
+    }
+    std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) override {
+        return target_.saveFile(spec);
+    }
+    std::vector<std::filesystem::path> openFiles(const FileDialogSpec& spec) override {
+        return target_.openFiles(spec);
+    }
+    void status(const std::string& text) override { target_.status(text); }
+    void progress(int position, int range) override { target_.progress(position, range); }
+    bool pump() override { return target_.pump(); }
+    void runFinished() override { target_.runFinished(); }
+
+protected:
+    void showMessage(const std::string& text, const std::string& details) override {
+        target_.message(text, details);
+    }
+    UiService& target() const { return target_; }
+
+private:
+    UiService& target_;
+};
+
 /// The save dialogs whose chosen name is changed afterwards (an extension replaced or
 /// added) cannot ask about the file that is really written; they ask nothing
 /// (`overwritePrompt` false) and the caller asks here about the final name. True when

@@ -114,27 +114,35 @@ std::unique_ptr<QPrinter> DefaultPrinterSetup() {
     return setup;
 }
 
+bool ApplyPrinterSetup(const QPrinter& setup, QPrinter& printer) {
+    if (setup.outputFormat() == QPrinter::PdfFormat) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(setup.outputFileName());
+    } else {
+        printer.setPrinterName(setup.printerName());
+        // A queue that has gone away leaves Qt on another one; print nowhere instead.
+        if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName() != setup.printerName())
+            return false;
+    }
+    printer.setPageLayout(setup.pageLayout());
+    printer.setFullPage(setup.fullPage());
+    printer.setCopyCount(setup.copyCount());
+    printer.setCollateCopies(setup.collateCopies());
+    printer.setColorMode(setup.colorMode());
+    printer.setDuplex(setup.duplex());
+    printer.setPageOrder(setup.pageOrder());
+    printer.setPaperSource(setup.paperSource());
+    return true;
+}
+
 std::unique_ptr<QtPrinterDevice> MakePrinterDevice(const QPrinter& setup, std::size_t bandBytes) {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (setup.outputFormat() == QPrinter::PdfFormat) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(setup.outputFileName());
-    } else {
-        printer->setPrinterName(setup.printerName());
-        // A queue that has gone away leaves Qt on another one; print nowhere instead.
-        if (printer->outputFormat() != QPrinter::NativeFormat ||
-            printer->printerName() != setup.printerName())
-            return nullptr;
-    }
-    printer->setPageLayout(setup.pageLayout());
-    printer->setFullPage(setup.fullPage());
-    printer->setCopyCount(setup.copyCount());
-    printer->setCollateCopies(setup.collateCopies());
-    printer->setColorMode(setup.colorMode());
-    printer->setDuplex(setup.duplex());
-    printer->setPageOrder(setup.pageOrder());
-    printer->setPaperSource(setup.paperSource());
+    if (!ApplyPrinterSetup(setup, *printer)) return nullptr;
     return std::make_unique<QtPrinterDevice>(std::move(printer), bandBytes);
+}
+
+QString PrinterTitle(const QPrinter& setup) {
+    return setup.outputFormat() == QPrinter::PdfFormat ? setup.outputFileName() : setup.printerName();
 }
 
 std::unique_ptr<PrinterDevice> OpenDefaultPrinter() {

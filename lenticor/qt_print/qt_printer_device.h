@@ -62,9 +62,17 @@ QString DefaultPrinterName();
 /// and margins). nullptr when there is no default queue.
 std::unique_ptr<QPrinter> DefaultPrinterSetup();
 
-/// A device on a fresh high-resolution QPrinter with the settings of `setup`: queue or
-/// PDF file, page layout, copies, collation, colour mode, duplex, page order and paper
-/// source. `setup` itself is never painted on, so it serves any number of prints.
+/// Gives `printer` the settings of `setup`: queue or PDF file, page layout, copies,
+/// collation, colour mode, duplex, page order and paper source. False when the queue
+/// of `setup` is no longer there.
+bool ApplyPrinterSetup(const QPrinter& setup, QPrinter& printer);
+
+/// What a dialog names `setup` by: its queue, or the PDF file it writes.
+QString PrinterTitle(const QPrinter& setup);
+
+/// A device on a fresh high-resolution QPrinter with the settings of `setup`
+/// (ApplyPrinterSetup); nullptr when its queue has gone. `setup` itself is never
+/// painted on, so it serves any number of prints.
 std::unique_ptr<QtPrinterDevice>
 MakePrinterDevice(const QPrinter& setup, std::size_t bandBytes = QtPrinterDevice::kDefaultBandBytes);
 

@@ -105,4 +105,32 @@ inline constexpr int kQueueClear = 1107;
 // Language dialog.
 inline constexpr int kLanguageList = 1124;
 
+// Pictures and the dialogs of the animated GIF and of printing.
+inline constexpr int kAnimatedGifDialog = 134;
+inline constexpr int kPrintDialog = 163;
+// Pictures of the marks and arrangement dialogs, named by their picture numbers.
+inline constexpr int kFramedPicture = 138;
+inline constexpr int kCopiesPicture = 141;
+inline constexpr int kMarkTypePictures[] = {174, 175, 173}; ///< beside radio buttons 1126 to 1128
+// Animated GIF dialog.
+inline constexpr int kGifWidthEdit = 1046;
+inline constexpr int kGifHeightEdit = 1048;
+inline constexpr int kGifFramesPerSecondEdit = 1062;
+inline constexpr int kGifWigwagCheck = 1071;
+inline constexpr int kGifAnaglyphCheck = 1072;
+inline constexpr int kGifGreyAnaglyphRadio = 1073;
+inline constexpr int kGifColourAnaglyphRadio = 1074;
+inline constexpr int kGifFrameShiftEdit = 1075;
+inline constexpr int kGifAnaglyphGroup = 1076;
+inline constexpr int kGifFrameShiftLabel = 1077;
+inline constexpr int kGifProgressBar = 1033;
+inline constexpr int kGifSave = 1;
+inline constexpr int kGifClose = 2;
+// Printing dialog.
+inline constexpr int kPrinterLabel = 1141;
+inline constexpr int kSetupPrinter = 1142;
+inline constexpr int kPositionLabel = 1143;
+/// The position buttons of print positions 0 to 8.
+inline constexpr int kPositionButtons[] = {1140, 1152, 1146, 1150, 1147, 1151, 1149, 1153, 1148};
+
 } // namespace lenticor::ids

@@ -40,6 +40,11 @@ inline constexpr int kLastFrameName = 1417;
 inline constexpr int kVersionLine = 1411; ///< About box
 inline constexpr int kLibrariesLine = 1412;
 inline constexpr int kPurposeLine = 1413;
+// Texts of the option, GIF and printing dialogs.
+inline constexpr int kMarkTypeCaption = 1430;       ///< "Type of marks:"
+inline constexpr int kIntensityGroup = 1431;        ///< "Intensity correction"
+inline constexpr int kCurrentPrinterCaption = 1432; ///< "Current printer:"
+inline constexpr int kPositionGroup = 1433;         ///< "Image position"
 } // namespace text_ids
 
 /// Dialog whose OK and Cancel stand for every dialog's.

@@ -64,31 +64,15 @@ MainDialogSetup MainDialogSetup::forProgram(ThumbnailBox box,
     return {box, SettingsFilePath(true), SettingsFilePath(false), std::move(openDocument)};
 }
 
-bool RecordingUi::ask(const std::string& text, Buttons buttons, bool defaultYes) {
-    return window_.ask(text, buttons, defaultYes);
-}
-
-std::optional<std::filesystem::path> RecordingUi::saveFile(const FileDialogSpec& spec) {
-    return window_.saveFile(spec);
-}
-
-std::vector<std::filesystem::path> RecordingUi::openFiles(const FileDialogSpec& spec) {
-    return window_.openFiles(spec);
-}
-
 void RecordingUi::status(const std::string& text) {
     status_ = text;
-    window_.status(text);
+    ForwardingUi::status(text);
 }
 
 void RecordingUi::progress(int position, int range) {
     progressPosition_ = position;
     progressRange_ = range;
-    window_.progress(position, range);
-}
-
-void RecordingUi::showMessage(const std::string& text, const std::string& details) {
-    window_.message(text, details);
+    ForwardingUi::progress(position, range);
 }
 
 MainDialogModel::MainDialogModel(UiService& ui, platform::SettingsStore& languageStore, MainDialogSetup setup)

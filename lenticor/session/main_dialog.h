@@ -80,26 +80,17 @@ struct MainDialogSetup {
 
 /// The window's UI service as the model hands it on: texts of the status label 1058
 /// and the progress bar 1033 are kept as control values on their way through.
-class RecordingUi : public UiService {
+class RecordingUi : public ForwardingUi {
 public:
-    explicit RecordingUi(UiService& window) : window_(window) {}
-    bool ask(const std::string& text, Buttons buttons, bool defaultYes) override;
-    std::optional<std::filesystem::path> saveFile(const FileDialogSpec& spec) override;
-    std::vector<std::filesystem::path> openFiles(const FileDialogSpec& spec) override;
+    using ForwardingUi::ForwardingUi;
     void status(const std::string& text) override;
     void progress(int position, int range) override;
-    bool pump() override { return window_.pump(); }
-    void runFinished() override { window_.runFinished(); }
 
     const std::string& statusText() const { return status_; }
     int progressPosition() const { return progressPosition_; }
     int progressRange() const { return progressRange_; }
 
-protected:
-    void showMessage(const std::string& text, const std::string& details) override;
-
 private:
-    UiService& window_;
     std::string status_;
     int progressPosition_ = 0;
     int progressRange_ = 0;

@@ -244,24 +244,30 @@ GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
     return GifResult::written;
 }
 
-GifResult SaveAnimatedGif(const ViewList& views, const GifSettings& settings, UiService& ui) {
+GifSaveTarget ChooseGifSaveTarget(const ViewList& views, const GifSettings& settings, UiService& ui) {
     // Settings that cannot give a file are refused before the save dialog opens; only
     // the frame-shift refusal comes even for an empty list, the others need views.
     const int viewCount = static_cast<int>(views.views.size());
     const int problem = CheckGifSettings(settings, viewCount);
     if (problem == 154 || (problem != 0 && viewCount > 0)) {
         ui.message(Str(problem));
-        return GifResult::refused;
+        return {std::nullopt, GifResult::refused};
     }
-    if (viewCount == 0) return GifResult::nothing;
+    if (viewCount == 0) return {};
     FileDialogSpec spec;
     spec.title = Str(133);
     spec.filter = Str(139);
     spec.defaultExtension = "gif";
     spec.overwritePrompt = false; // the extension becomes ".gif" after the dialog: asked below
-    const auto chosen = ui.saveFile(spec);
-    if (!chosen || chosen->empty() || !ConfirmReplace(GifOutputPath(*chosen), ui)) return GifResult::nothing;
-    return WriteAnimatedGif(views, settings, *chosen, ui);
+    auto chosen = ui.saveFile(spec);
+    if (!chosen || chosen->empty() || !ConfirmReplace(GifOutputPath(*chosen), ui)) return {};
+    return {std::move(chosen), GifResult::nothing};
+}
+
+GifResult SaveAnimatedGif(const ViewList& views, const GifSettings& settings, UiService& ui) {
+    const GifSaveTarget target = ChooseGifSaveTarget(views, settings, ui);
+    if (!target.chosen) return target.result;
+    return WriteAnimatedGif(views, settings, *target.chosen, ui);
 }
 
 } // namespace lenticor

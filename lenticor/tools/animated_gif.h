@@ -9,6 +9,7 @@
 #include "core/ui_service.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace lenticor {
@@ -66,10 +67,19 @@ int CheckGifSettings(const GifSettings& settings, int viewCount);
 GifResult WriteAnimatedGif(const ViewList& views, const GifSettings& settings,
                            const std::filesystem::path& chosen, UiService& ui);
 
-/// "Save" of the dialog: the checks of CheckGifSettings before the save dialog opens,
-/// nothing for an empty list, the save dialog (strings 133 and 139), the question
-/// before an existing file of the ".gif" name is replaced (ConfirmReplace; No gives
-/// `nothing`), then WriteAnimatedGif.
+/// Where "Save" writes, or why it writes nothing.
+struct GifSaveTarget {
+    std::optional<std::filesystem::path> chosen; ///< the path the person chose
+    GifResult result = GifResult::nothing;       ///< refused or nothing when there is no path
+};
+
+/// The steps of "Save" before the file is written: the checks of CheckGifSettings
+/// before the save dialog opens, nothing for an empty list, the save dialog (strings
+/// 133 and 139), the question before an existing file of the ".gif" name is replaced
+/// (ConfirmReplace; No gives `nothing`).
+GifSaveTarget ChooseGifSaveTarget(const ViewList& views, const GifSettings& settings, UiService& ui);
+
+/// "Save" of the dialog: ChooseGifSaveTarget, then WriteAnimatedGif.
 GifResult SaveAnimatedGif(const ViewList& views, const GifSettings& settings, UiService& ui);
 
 } // namespace lenticor

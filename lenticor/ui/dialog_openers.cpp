@@ -2,13 +2,27 @@
 // Which dialogs the main window can open.
 #include "ui/dialog_openers.h"
 
+#include "ui/gif_dialog.h"
+#include "ui/option_dialogs.h"
+#include "ui/printing_dialog.h"
+
 namespace lenticor {
 
 DialogOpener DialogOpenerFor(WindowAction action) {
     switch (action) {
-    // One case per dialog the program has, for example:
-    //   case WindowAction::queueEditor: return OpenQueueEditor;
-    // The marks, nesting, settings, queue, database, GIF and print dialogs come later.
+    // The option, animated GIF and printing dialogs.
+    case WindowAction::marksDialog:
+        return OpenMarksDialog;
+    case WindowAction::arrangementDialog:
+        return OpenArrangementDialog;
+    case WindowAction::threeDSettingsDialog:
+        return OpenThreeDSettingsDialog;
+    case WindowAction::flipSettingsDialog:
+        return OpenFlipSettingsDialog;
+    case WindowAction::animatedGifDialog:
+        return OpenAnimatedGifDialog;
+    case WindowAction::printDialog:
+        return OpenPrintingDialog;
     default:
         return nullptr;
     }

@@ -364,18 +364,12 @@ void CLenticorDlg::refresh() {
 
 void CLenticorDlg::showModel() {
     const MainDialogModel& m = *model_;
-    for (const auto& [id, edit] : edits_) {
-        const QString text = fromUtf8(m.text(id));
-        if (edit->text() == text) continue; // keeps the cursor of the edit being typed in
-        const QSignalBlocker quiet(edit);
-        edit->setText(text);
-    }
+    for (const auto& [id, edit] : edits_)
+        ShowText(edit, fromUtf8(m.text(id)));
     for (const auto& [id, label] : valueLabels_)
         label->setText(fromUtf8(m.text(id)));
-    for (const auto& [id, check] : checks_) {
-        const QSignalBlocker quiet(check);
-        check->setChecked(m.isChecked(id));
-    }
+    for (const auto& [id, check] : checks_)
+        ShowChecked(check, m.isChecked(id));
     for (const auto& [id, list] : lists_) {
         const QSignalBlocker quiet(list);
         const QStringList items = toQStrings(m.listItems(id));
@@ -402,8 +396,8 @@ void CLenticorDlg::showModel() {
     {
         const QSignalBlocker quiet(slider_);
         slider_->setRange(1, m.sliderMaximum());
-        slider_->setValue(m.sliderPosition());
     }
+    ShowValue(slider_, m.sliderPosition());
     ShowProgress(progress_, m.progressPosition(), m.progressRange());
     if (m.previewGeneration() != shownGeneration_) {
         shownGeneration_ = m.previewGeneration();

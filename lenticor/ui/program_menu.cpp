@@ -21,17 +21,6 @@
 namespace lenticor {
 namespace {
 
-// OK and Cancel with their numbers and the table's captions; OK is the default.
-QDialogButtonBox* okCancelButtons(QDialog* dialog, int dialogId, bool withCancel) {
-    auto* box = new QDialogButtonBox(dialog);
-    auto* ok = Numbered(box->addButton(Caption(dialogId, 1), QDialogButtonBox::AcceptRole), 1);
-    ok->setDefault(true);
-    if (withCancel) Numbered(box->addButton(Caption(dialogId, 2), QDialogButtonBox::RejectRole), 2);
-    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return box;
-}
-
 QAction* separator(QObject* parent) {
     auto* action = new QAction(parent);
     action->setSeparator(true);
@@ -51,7 +40,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     int row = 0;
     for (int line : lines)
         layout->addWidget(new QLabel(Caption(kAboutDialog, line), this), row++, 1);
-    layout->addWidget(okCancelButtons(this, kAboutDialog, false), row, 0, 1, 2);
+    layout->addWidget(OkCancelButtons(this, kAboutDialog, false), row, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -67,7 +56,7 @@ CLangDlg::CLangDlg(const std::vector<std::string>& languages, int current, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuddyLabel(Caption(ids::kLanguageDialog, ids::kLanguageList), list_, this));
     layout->addWidget(list_);
-    layout->addWidget(okCancelButtons(this, ids::kLanguageDialog, true));
+    layout->addWidget(OkCancelButtons(this, ids::kLanguageDialog, true));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

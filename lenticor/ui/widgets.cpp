@@ -3,14 +3,22 @@
 #include "ui/widgets.h"
 
 #include "session/dialog_texts.h"
+#include "ui/preview_pane.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBitmap>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QSignalBlocker>
+#include <QSlider>
 #include <QTranslator>
 
 #include <algorithm>
@@ -36,10 +44,47 @@ QPushButton* PlainButton(const QString& caption, int id, QWidget* parent) {
     return button;
 }
 
+QDialogButtonBox* OkCancelButtons(QDialog* dialog, int dialogId, bool withCancel) {
+    auto* box = new QDialogButtonBox(dialog);
+    auto* ok = Numbered(box->addButton(Caption(dialogId, 1), QDialogButtonBox::AcceptRole), 1);
+    ok->setDefault(true);
+    if (withCancel) Numbered(box->addButton(Caption(dialogId, 2), QDialogButtonBox::RejectRole), 2);
+    QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return box;
+}
+
 QLabel* BuddyLabel(const QString& caption, QWidget* field, QWidget* parent) {
     auto* label = new QLabel(caption, parent);
     label->setBuddy(field);
     return label;
+}
+
+QPixmap PicturePixmap(const RgbPicture& picture, int scale, bool whiteTransparent) {
+    const QImage image = ToQImage(picture);
+    if (image.isNull()) return {};
+    // Whole pixels, as drawn: no smoothing.
+    QPixmap pixmap = QPixmap::fromImage(
+        scale > 1 ? image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                  : image);
+    if (whiteTransparent) pixmap.setMask(pixmap.createMaskFromColor(Qt::white));
+    return pixmap;
+}
+
+void ShowText(QLineEdit* edit, const QString& text) {
+    if (edit->text() == text) return;
+    const QSignalBlocker quiet(edit);
+    edit->setText(text);
+}
+
+void ShowChecked(QAbstractButton* button, bool checked) {
+    const QSignalBlocker quiet(button);
+    button->setChecked(checked);
+}
+
+void ShowValue(QAbstractSlider* slider, int value) {
+    const QSignalBlocker quiet(slider);
+    slider->setValue(value);
 }
 
 void ShowProgress(QProgressBar* bar, int position, int range) {
@@ -74,7 +119,7 @@ QIcon ProgramIcon() {
     return QIcon(pixmap);
 }
 
-CMiEdit::CMiEdit(QWidget* parent) : QLineEdit(parent) {
+CMiEdit::CMiEdit(QWidget* parent, bool digitsOnly) : QLineEdit(parent), digitsOnly_(digitsOnly) {
     setAcceptDrops(false);
 }
 
@@ -83,12 +128,39 @@ void CMiEdit::keyPressEvent(QKeyEvent* event) {
     if (!text.isEmpty() && text.at(0).isPrint()) {
         const QChar ch = text.at(0);
         const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-        if (!digit && ch != QLatin1Char('-') && ch != QLatin1Char('.')) {
+        const bool sign = ch == QLatin1Char('-') || ch == QLatin1Char('.');
+        if (!digit && (digitsOnly_ || !sign)) {
             event->accept();
             return;
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+DialogWorkUi::DialogWorkUi(UiService& window, QProgressBar* bar) : ForwardingUi(window), bar_(bar) {}
+
+bool DialogWorkUi::ask(const std::string& text, Buttons buttons, bool defaultYes) {
+    const CursorOverride normal(Qt::ArrowCursor);
+    return ForwardingUi::ask(text, buttons, defaultYes);
+}
+
+void DialogWorkUi::progress(int position, int range) {
+    if (!bar_) return ForwardingUi::progress(position, range);
+    ShowProgress(bar_, position, range);
+    bar_->repaint();
+}
+
+void DialogWorkUi::showMessage(const std::string& text, const std::string& details) {
+    const CursorOverride normal(Qt::ArrowCursor);
+    ForwardingUi::showMessage(text, details);
+}
+
+DialogWorkUi::CursorOverride::CursorOverride(Qt::CursorShape shape) {
+    QApplication::setOverrideCursor(QCursor(shape));
+}
+
+DialogWorkUi::CursorOverride::~CursorOverride() {
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace lenticor

@@ -24,6 +24,10 @@ inline constexpr const char* kLanguageEntryPoint = "LumivexLangString";
 /// English captions.
 inline constexpr const char* kDialogTextEntryPoint = "LumivexDialogText";
 
+/// Number of the string that names the language of the texts ("en", "de"): Qt's own
+/// dialogs and the help page follow it.
+inline constexpr int kLanguageCodeString = 990;
+
 /// The string of number `id` from the loaded language, or the built-in English;
 /// an unknown number gives "".
 std::string LangString(int id);

@@ -52,6 +52,9 @@ struct ChoiceSpec {
     std::string text;
     std::vector<std::string> options; ///< one label per action, in dialog order
     int defaultOption = 0;            ///< taken by headless runs
+    int dialog = 0;                   ///< the program's dialog this choice is (0: none); a window
+                                      ///< service may show that dialog itself
+    std::vector<int> optionControls;  ///< with `dialog`: the control number of each option's button
 };
 
 class UiService {

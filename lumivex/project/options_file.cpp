@@ -76,8 +76,14 @@ void RecentProjects::add(const std::string& path) {
 std::vector<std::string> RecentProjects::menuTexts() const {
     if (paths_.empty()) return {MenuText(141, 32787)};
     std::vector<std::string> texts;
-    for (std::size_t i = 0; i < paths_.size(); ++i)
-        texts.push_back(std::string(1, '&').append(std::to_string(i + 1)).append(1, ' ').append(paths_[i]));
+    for (std::size_t i = 0; i < paths_.size(); ++i) {
+        // A '&' of the path is doubled, or the menu would take it for an accelerator.
+        std::string text(1, '&');
+        text.append(std::to_string(i + 1)).append(1, ' ');
+        for (const char c : paths_[i])
+            text.append(c == '&' ? 2 : 1, c);
+        texts.push_back(std::move(text));
+    }
     return texts;
 }
 

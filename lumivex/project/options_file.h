@@ -39,7 +39,8 @@ public:
     /// Puts `path` first, dropping an equal path (compared without case) and any beyond nine.
     void add(const std::string& path);
     const std::vector<std::string>& paths() const { return paths_; }
-    /// Menu texts "&1 %s" .. "&9 %s", or the single "None" while empty.
+    /// Menu texts "&1 %s" .. "&9 %s" ('&' of a path written "&&"), or the single "None"
+    /// while empty.
     std::vector<std::string> menuTexts() const;
     /// Command id of item i (0-based): 32788 + i; "None" is 32787.
     static int commandId(int index) { return 32788 + index; }

@@ -110,11 +110,14 @@ private:
 enum class MissingChoice { Specify, LoadAnyway, StopChecking, Cancel };
 
 MissingChoice askMissingFile(const std::string& name, UiService& ui) {
-    ChoiceSpec choice{DialogText(187, 0),
-                      name,
-                      {DialogText(187, kIdSpecifyFile), DialogText(187, kIdLoadAnyway),
-                       DialogText(187, kIdStopChecking), DialogText(187, 2)},
-                      1};
+    ChoiceSpec choice;
+    choice.title = DialogText(kMissingFileDialog, 0);
+    choice.text = name;
+    choice.dialog = kMissingFileDialog;
+    choice.optionControls = {kIdSpecifyFile, kIdLoadAnyway, kIdStopChecking, 2};
+    for (const int button : choice.optionControls)
+        choice.options.push_back(DialogText(kMissingFileDialog, button));
+    choice.defaultOption = 1;
     const auto answer = ui.choose(choice);
     if (!answer || *answer < 0 || *answer > 2) return MissingChoice::Cancel;
     return static_cast<MissingChoice>(*answer);

@@ -17,6 +17,10 @@ namespace lumivex {
 
 class UiService;
 
+/// "Cannot Find File!": what loading asks about a picture that is missing (its name in
+/// 1011): specify the file, load it anyway, stop checking, or cancel the load.
+inline constexpr int kMissingFileDialog = 187;
+
 /// Marks a name relative to the project file's folder.
 inline constexpr const char* kProjectRelativeMark = ":*:";
 

@@ -53,16 +53,38 @@ bool openProject(Session& session, const std::filesystem::path& path, std::vecto
     return true;
 }
 
+std::optional<std::filesystem::path> askProjectToOpen(UiService& ui) {
+    // The dialog first shows both kinds of project, whatever the mode.
+    constexpr int kAllProjectsFilter = 2;
+    return ui.openFile(FileDialogSpec{LangString(188), "fpf", {}, false, kAllProjectsFilter});
+}
+
 bool openProjectAsking(Session& session, std::vector<ImageEntry>& list, int& selected, UiService& ui) {
-    const auto path = ui.openFile(FileDialogSpec{LangString(188), "fpf", {}, false});
+    const auto path = askProjectToOpen(ui);
     return path && openProject(session, *path, list, selected, ui);
 }
 
-void resetToDefaultSettings(Session& session) {
-    const std::int16_t mode = session.working.modeFlags;
-    session.defaults.applyDefaults();
-    session.defaults.modeFlags = mode;
+bool saveProjectAsking(Session& session, const std::vector<ImageEntry>& list, int selected, UiService& ui) {
+    const auto path =
+        saveProjectAs(session.currentProject, session.working, list, selected, session.recent, ui);
+    if (!path) return false;
+    session.currentProject = *path;
+    return true;
+}
+
+void takeDefaults(Session& session, const SettingsRecord& defaults) {
+    const SettingsRecord kept = session.working;
+    session.defaults = defaults;
+    session.defaults.modeFlags = kept.modeFlags;
+    // The colour choosers keep their custom colours in the working copy.
+    std::copy(std::begin(kept.customColors), std::end(kept.customColors), session.defaults.customColors);
     session.working = session.defaults;
+}
+
+void resetToDefaultSettings(Session& session) {
+    SettingsRecord defaults = session.defaults;
+    defaults.applyDefaults();
+    takeDefaults(session, defaults);
 }
 
 } // namespace lumivex

@@ -9,6 +9,7 @@
 #include "project/settings_record.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace lumivex {
@@ -28,8 +29,8 @@ struct Session {
 Session startSession(UiService& ui, bool registerAssociation);
 
 /// Exit: stores the working mode and the colour chooser's custom colours into the
-/// defaults, writes "USER.cfg" (message 228
-/// on failure) and "HIST.dat". True when both were written.
+/// defaults, writes "USER.cfg" (message 228 on failure) and "HIST.dat". True when both
+/// were written.
 bool endSession(Session& session, UiService& ui);
 
 /// Opens a project into `list`: the path goes first in the recent projects; on
@@ -40,9 +41,23 @@ bool endSession(Session& session, UiService& ui);
 bool openProject(Session& session, const std::filesystem::path& path, std::vector<ImageEntry>& list,
                  int& selected, UiService& ui);
 
-/// "&Open...": the open dialog with filter 188 (2D, 3D and all project files), then
-/// openProject with the chosen path. False on Cancel (nothing changes) or failure.
+/// The open dialog of "&Open..." (filter 188: 2D, 3D and all project files, the last
+/// shown first); nullopt on Cancel.
+std::optional<std::filesystem::path> askProjectToOpen(UiService& ui);
+
+/// "&Open...": askProjectToOpen, then openProject with the chosen path. False on Cancel
+/// (nothing changes) or failure.
 bool openProjectAsking(Session& session, std::vector<ImageEntry>& list, int& selected, UiService& ui);
+
+/// "&Save...": the save dialog (filter 193 in 3D mode, else 194, overwrite prompt) and
+/// the project written; the path goes first in the recent projects and, once written,
+/// becomes the current project. False on Cancel or failure.
+bool saveProjectAsking(Session& session, const std::vector<ImageEntry>& list, int selected, UiService& ui);
+
+/// Makes `defaults` the defaults copy and the working copy, keeping the working mode
+/// (the mode is switched from the menu, never by the options) and the colour
+/// chooser's custom colours (they belong to the program, not to one copy).
+void takeDefaults(Session& session, const SettingsRecord& defaults);
 
 /// "Reset to Default Settings": the built-in defaults for both copies, the mode kept.
 void resetToDefaultSettings(Session& session);

@@ -81,20 +81,46 @@ void storeLineScreen(SettingsRecord& settings, double typed) {
     settings.lineScreenRows = stored;
 }
 
+double lengthInUnit(double length, std::uint8_t from, std::uint8_t to) {
+    if (from == to) return length;
+    return to == kUnitCm ? length * kCmPerInch : length * kInchPerCm;
+}
+
+double perUnitInUnit(double perUnit, std::uint8_t from, std::uint8_t to) {
+    if (from == to) return perUnit;
+    return to == kUnitCm ? perUnit * kInchPerCm : perUnit * kCmPerInch;
+}
+
 void changeUnit(SettingsRecord& settings, std::uint8_t newUnit, bool adjust) {
-    if (newUnit == settings.unit) return;
+    const std::uint8_t from = settings.unit;
+    if (newUnit == from) return;
     settings.unit = newUnit;
     if (!adjust) return;
-    const bool toCm = newUnit == kUnitCm;
-    const double length = toCm ? kCmPerInch : kInchPerCm;
-    const double perUnit = toCm ? kInchPerCm : kCmPerInch;
-    settings.outputWidth *= length;
-    settings.outputHeight *= length;
-    settings.resampleResolution *= perUnit;
+    settings.outputWidth = lengthInUnit(settings.outputWidth, from, newUnit);
+    settings.outputHeight = lengthInUnit(settings.outputHeight, from, newUnit);
+    settings.resampleResolution = perUnitInUnit(settings.resampleResolution, from, newUnit);
     // The line screen is stored per unit whether or not it is shown per inch, so it
     // follows the unit in both cases (otherwise 40 lpi would turn into 101.6 lpi).
-    settings.lineScreen *= perUnit;
+    settings.lineScreen = perUnitInUnit(settings.lineScreen, from, newUnit);
     settings.lineScreenRows = settings.lineScreen;
+}
+
+namespace {
+
+// Flip, barrier or neither (which counts as flip), and the 3D flag.
+int viewingKind(int modeFlags) {
+    return (modeFlags & kModeBarrier) != 0 ? kModeBarrier : kModeFlip;
+}
+
+} // namespace
+
+int modeAfterToBarrier(int modeFlags) {
+    const int swapped = viewingKind(modeFlags) == kModeBarrier ? kModeFlip : kModeBarrier;
+    return swapped | (modeFlags & kMode3d);
+}
+
+int modeAfter3d(int modeFlags) {
+    return viewingKind(modeFlags) | ((modeFlags & kMode3d) ^ kMode3d);
 }
 
 } // namespace lumivex

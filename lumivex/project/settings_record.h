@@ -149,8 +149,19 @@ double displayedLineScreen(const SettingsRecord& settings);
 /// Stores a typed line screen: with the lpi option in cm units the value is per inch
 /// and stored x 0.39370078740157477; also sets the row-axis copy.
 void storeLineScreen(SettingsRecord& settings, double typed);
+/// A length given in `from` units expressed in `to` units.
+double lengthInUnit(double length, std::uint8_t from, std::uint8_t to);
+/// A value per unit (line screen, resolution) given per `from` unit expressed per `to` unit.
+double perUnitInUnit(double perUnit, std::uint8_t from, std::uint8_t to);
 /// Switches the unit. With `adjust` (the answer to message 62 / 68) converts width,
 /// height, the resample resolution and, without the lpi option, the line screen.
 void changeUnit(SettingsRecord& settings, std::uint8_t newUnit, bool adjust);
+
+/// The mode after "To Barrier": flip and barrier swap places, the 3D flag stays. A mode
+/// with neither (16 alone) counts as flip, so 16 becomes 18.
+int modeAfterToBarrier(int modeFlags);
+/// The mode after "3d": the 3D flag set or cleared. A mode with neither flip nor barrier
+/// counts as flip, so 16 becomes 1.
+int modeAfter3d(int modeFlags);
 
 } // namespace lumivex

@@ -85,6 +85,9 @@ bool MainDialogModel::enabled(int id) const {
     if (running_) return false;
     if (id == ids::kSave) return results_.saveEnabled();
     if (id == ids::kPrint) return results_.printEnabled();
+    if (id == ids::kRecentNone) return false; // a placeholder, not a command
+    if (id >= ids::kRecentFirst && id < ids::kRecentFirst + ids::kRecentCount)
+        return id - ids::kRecentFirst < static_cast<int>(session_.recent.paths().size());
     const ListButtons buttons = list_.buttons();
     for (const auto& [control, rule] : kListRules)
         if (control == id) return buttons.*rule;
@@ -100,6 +103,16 @@ bool MainDialogModel::visible(int id) const {
     default:
         return true;
     }
+}
+
+bool MainDialogModel::checked(int command) const {
+    if (command == ids::kToBarrier) return session_.working.isBarrier();
+    if (command == ids::kMode3d) return threeD();
+    return false;
+}
+
+int MainDialogModel::recentCommand(int index) const {
+    return session_.recent.paths().empty() ? ids::kRecentNone : RecentProjects::commandId(index);
 }
 
 int MainDialogModel::fileInfoDialog() const {
@@ -165,6 +178,36 @@ bool MainDialogModel::openProject(const std::filesystem::path& path, UiService& 
     list_.select(selected);
     listChanged();
     return opened;
+}
+
+bool MainDialogModel::openProjectAsking(UiService& ui) {
+    if (running_) return false;
+    const auto path = askProjectToOpen(ui);
+    return path && openProject(*path, ui);
+}
+
+bool MainDialogModel::openRecent(int command, UiService& ui) {
+    const int index = command - ids::kRecentFirst;
+    const auto& paths = session_.recent.paths();
+    if (running_ || index < 0 || index >= static_cast<int>(paths.size())) return false;
+    const std::filesystem::path path = paths[index]; // opening reorders the list
+    return openProject(path, ui);
+}
+
+bool MainDialogModel::saveProject(UiService& ui) {
+    return !running_ && saveProjectAsking(session_, entries_, list_.selection(), ui);
+}
+
+bool MainDialogModel::switchMode(int command) {
+    if (running_ || (command != ids::kToBarrier && command != ids::kMode3d)) return false;
+    const int mode = session_.working.modeFlags;
+    session_.working.modeFlags =
+        static_cast<std::int16_t>(command == ids::kToBarrier ? modeAfterToBarrier(mode) : modeAfter3d(mode));
+    return true;
+}
+
+void MainDialogModel::resetToDefaults() {
+    if (!running_) resetToDefaultSettings(session_);
 }
 
 int MainDialogModel::process(UiService& ui, ProcessDialogs& dialogs) {

@@ -51,6 +51,14 @@ public:
     bool enabled(int id) const;
     /// Whether a control of dialog 102 is shown in the current mode.
     bool visible(int id) const;
+    /// Whether a mode command shows its check mark: "To Barrier" in barrier mode, "3d"
+    /// in 3D mode.
+    bool checked(int command) const;
+    /// The items of "&Recent Projects": "&1 %s" ... or the single "None".
+    std::vector<std::string> recentMenuTexts() const { return session_.recent.menuTexts(); }
+    /// The command of item `index` of recentMenuTexts(): ids::kRecentNone while the list
+    /// is empty, else ids::kRecentFirst + index.
+    int recentCommand(int index) const;
     /// The dialog that "File I&nfo" (and a double click) opens for the selected entry:
     /// ids::kAnimationObjectDialog or ids::kFileInformationDialog; 0 without a selection.
     int fileInfoDialog() const;
@@ -73,6 +81,17 @@ public:
     DropOutcome drop(const std::vector<std::filesystem::path>& files, UiService& ui);
     /// Opens a project into the list (messages through `ui`). True when it became current.
     bool openProject(const std::filesystem::path& path, UiService& ui);
+    /// "&Open...": the open dialog, then openProject. False on Cancel or failure.
+    bool openProjectAsking(UiService& ui);
+    /// A recent-projects item (ids::kRecentFirst ...): opens the project it names.
+    bool openRecent(int command, UiService& ui);
+    /// "&Save...": the save dialog and the project written; it becomes the current project.
+    bool saveProject(UiService& ui);
+    /// "To Barrier" (ids::kToBarrier) or "3d" (ids::kMode3d): the working mode changes.
+    /// False for another id or during a run.
+    bool switchMode(int command);
+    /// "Reset to &Default Settings": the built-in defaults for both copies, the mode kept.
+    void resetToDefaults();
     /// "&Process": the engine's command on the list with `dialogs`; its result is kept
     /// for Save and Print. Returns the run's status (0 when an output was made).
     int process(UiService& ui, ProcessDialogs& dialogs);

@@ -47,6 +47,9 @@ const std::vector<std::pair<int, std::vector<int>>> kMenuLayout = {
     {kMenuHelp, {ids::kHelpIndex, ids::kAbout}},
 };
 
+// The mode commands, whose items carry a check mark while their mode is on.
+constexpr int kModeCommands[] = {ids::kToBarrier, ids::kMode3d};
+
 // A button and the menu item it stands for run one command.
 int commandOf(int control) {
     return control == ids::kOptionsButton ? ids::kOptions : control;
@@ -157,14 +160,14 @@ void MainWindow::buildMenus() {
             if (item == 0) {
                 menu->addSeparator();
             } else if (item == kMenuRecentProjects) {
-                QMenu* recent = addPopup(menu, kMenuRecentProjects);
-                menu->addMenu(recent);
-                addCommand(recent, ids::kRecentNone);
+                menu->addMenu(addPopup(menu, kMenuRecentProjects)); // filled by refreshRecentProjects()
             } else {
                 addCommand(menu, item);
             }
         }
     }
+    for (const int command : kModeCommands)
+        menuAction(command)->setCheckable(true);
     auto* help = numbered(new HelpElement(qText(LangString(169)), bar), ids::kHelpElement);
     help->setAccessibleName(help->text());
     connect(help, &QToolButton::clicked, this, [this] { runCommand(ids::kAbout); });
@@ -190,6 +193,22 @@ void MainWindow::registerOwnCommands() {
     };
     handlers_[ids::kSave] = [this] { runBusy([this] { model_.save(*ui_); }); };
     handlers_[ids::kFileInfo] = [this] { runCommand(model_.fileInfoDialog()); };
+    // The project commands and the modes need no dialog of their own.
+    auto modelCommand = [this](const std::function<void()>& command) {
+        return [this, command] {
+            command();
+            refresh();
+        };
+    };
+    handlers_[ids::kOpenProject] = modelCommand([this] { model_.openProjectAsking(*ui_); });
+    handlers_[ids::kSaveProject] = modelCommand([this] { model_.saveProject(*ui_); });
+    for (int item = 0; item < ids::kRecentCount; ++item) {
+        const int command = ids::kRecentFirst + item;
+        handlers_[command] = modelCommand([this, command] { model_.openRecent(command, *ui_); });
+    }
+    handlers_[ids::kResetDefaults] = modelCommand([this] { model_.resetToDefaults(); });
+    for (const int command : kModeCommands)
+        handlers_[command] = modelCommand([this, command] { model_.switchMode(command); });
     handlers_[ids::kExit] = [this] { close(); };
     handlers_[ids::kAbout] = [this] { showAboutBox(this, model_.session().working.modeFlags); };
 }
@@ -252,13 +271,27 @@ void MainWindow::refresh() {
         list_->setCurrentRow(selection);
         if (selection < 0) list_->clearSelection();
     }
+    refreshRecentProjects();
     for (const auto& [id, button] : buttons_) {
         button->setVisible(model_.visible(id));
         button->setEnabled(controlEnabled(id));
     }
-    for (const auto& [command, action] : actions_)
-        if (action) action->setEnabled(controlEnabled(command));
+    for (const auto& [command, action] : actions_) {
+        if (!action) continue;
+        action->setEnabled(controlEnabled(command));
+        if (action->isCheckable()) action->setChecked(model_.checked(command));
+    }
     if (QAction* about = menuAction(ids::kAbout)) about->setText(qText(model_.aboutItemText()));
+}
+
+void MainWindow::refreshRecentProjects() {
+    const std::vector<std::string> texts = model_.recentMenuTexts();
+    if (texts == recentShown_) return;
+    recentShown_ = texts;
+    QMenu* recent = popupMenu(kMenuRecentProjects);
+    recent->clear(); // deletes the items; their entries in actions_ turn null
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        addCommandAction(recent, model_.recentCommand(static_cast<int>(i)), qText(texts[i]));
 }
 
 void MainWindow::selectionChangedByPerson(int row) {

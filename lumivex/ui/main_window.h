@@ -21,6 +21,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -80,7 +82,8 @@ private:
     void registerOwnCommands();
     // Runs `work` with the window's controls disabled; the window refuses to close meanwhile.
     void runBusy(const std::function<void()>& work);
-    void showAbout();
+    // "&Recent Projects" rebuilt when its items changed.
+    void refreshRecentProjects();
     void selectionChangedByPerson(int row);
     void firstPaint();
     bool controlEnabled(int id) const;
@@ -93,6 +96,7 @@ private:
     std::map<int, QPointer<QAction>> actions_; // by command number; a pop-up may delete its items
     std::map<int, QMenu*> popups_;
     QListWidget* list_ = nullptr;
+    std::vector<std::string> recentShown_; // the items "&Recent Projects" holds
     std::filesystem::path pendingProject_;
     bool busy_ = false;
 };

@@ -10,10 +10,9 @@
 namespace lumivex {
 
 void installQtTranslation() {
-    constexpr int kLanguageCode = 990;
     static QTranslator translator; // lives as long as the application may use it
     QCoreApplication::removeTranslator(&translator);
-    const QString code = QString::fromStdString(LangString(kLanguageCode));
+    const QString code = QString::fromStdString(LangString(kLanguageCodeString));
     if (code.isEmpty() || code == QLatin1String("en")) return;
     if (translator.load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&translator);

@@ -2,10 +2,13 @@
 #include "ui/qt_ui_service.h"
 
 #include "io/language.h"
+#include "project/project_file.h"
 #include "session/file_filters.h"
+#include "ui/missing_file_dialog.h"
 #include "ui/progress_window.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -56,8 +59,15 @@ QtUiService::QtUiService(QWidget* window) : window_(window) {}
 
 QtUiService::~QtUiService() = default;
 
+QWidget* QtUiService::boxParent() const {
+    // A box asked from inside a dialog (the unit question of the Options) belongs over
+    // that dialog, not over the window the dialog blocks.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return window_;
+}
+
 void QtUiService::message(const std::string& text, const std::string& title, Icon icon) {
-    QMessageBox box(boxIcon(icon), qText(title), qText(text), QMessageBox::Ok, window_);
+    QMessageBox box(boxIcon(icon), qText(title), qText(text), QMessageBox::Ok, boxParent());
     box.exec();
 }
 
@@ -75,7 +85,7 @@ Answer QtUiService::ask(const std::string& text, const std::string& title, Icon 
         offered = {Answer::Yes, Answer::No, Answer::Cancel};
         break;
     }
-    QMessageBox box(boxIcon(icon), qText(title), qText(text), QMessageBox::NoButton, window_);
+    QMessageBox box(boxIcon(icon), qText(title), qText(text), QMessageBox::NoButton, boxParent());
     for (const Answer answer : offered)
         box.addButton(boxButton(answer));
     box.setDefaultButton(boxButton(defaultAnswer));
@@ -88,7 +98,8 @@ Answer QtUiService::ask(const std::string& text, const std::string& title, Icon 
 }
 
 std::optional<int> QtUiService::choose(const ChoiceSpec& choice) {
-    QDialog dialog(window_);
+    if (choice.dialog == kMissingFileDialog) return askMissingFile(choice, boxParent());
+    QDialog dialog(boxParent());
     dialog.setWindowTitle(qText(choice.title));
     auto* layout = new QVBoxLayout(&dialog);
     if (!choice.text.empty()) layout->addWidget(new QLabel(qText(choice.text), &dialog));
@@ -128,7 +139,7 @@ std::vector<std::filesystem::path> QtUiService::runFileDialog(QFileDialog& dialo
 }
 
 std::optional<std::filesystem::path> QtUiService::saveFile(const FileDialogSpec& spec) {
-    QFileDialog dialog(window_);
+    QFileDialog dialog(boxParent());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     auto chosen = runFileDialog(dialog, spec);
@@ -137,7 +148,7 @@ std::optional<std::filesystem::path> QtUiService::saveFile(const FileDialogSpec&
 }
 
 std::optional<std::filesystem::path> QtUiService::openFile(const FileDialogSpec& spec) {
-    QFileDialog dialog(window_);
+    QFileDialog dialog(boxParent());
     dialog.setFileMode(QFileDialog::ExistingFile);
     auto chosen = runFileDialog(dialog, spec);
     if (chosen.empty()) return std::nullopt;
@@ -145,7 +156,7 @@ std::optional<std::filesystem::path> QtUiService::openFile(const FileDialogSpec&
 }
 
 std::vector<std::filesystem::path> QtUiService::openFiles(const FileDialogSpec& spec) {
-    QFileDialog dialog(window_);
+    QFileDialog dialog(boxParent());
     dialog.setFileMode(QFileDialog::ExistingFiles);
     return runFileDialog(dialog, spec);
 }

@@ -22,7 +22,8 @@ class ProgressWindow;
 
 class QtUiService : public UiService {
 public:
-    /// The service for `window` (the parent of every box and dialog; may be null).
+    /// The service for `window` (the parent of every box and dialog that no other modal
+    /// dialog is open over; may be null).
     explicit QtUiService(QWidget* window = nullptr);
     ~QtUiService() override;
     void setWindow(QWidget* window) { window_ = window; }
@@ -49,6 +50,8 @@ public:
 private:
     std::vector<std::filesystem::path> runFileDialog(QFileDialog& dialog, const FileDialogSpec& spec);
     void showWindow(int dialog);
+    // The modal dialog open, else the window.
+    QWidget* boxParent() const;
 
     QPointer<QWidget> window_;
     std::unique_ptr<ProgressWindow> progress_;

@@ -4,6 +4,7 @@
 #include "project/session.h"
 #include "session/main_dialog.h"
 #include "ui/main_window.h"
+#include "ui/menu_dialogs.h"
 #include "ui/option_dialogs.h"
 #include "ui/qt_translation.h"
 #include "ui/qt_ui_service.h"
@@ -24,6 +25,7 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         // (MainWindow::setCommandHandler), and may replace the Process dialogs.
         installQtTranslation(); // Qt's own dialogs in the language of the library
         registerOptionDialogCommands(window);
+        registerMenuDialogs(window, smallOptionDialogs(model.session()));
         if (!project.empty()) window.openProjectOnFirstPaint(project);
         window.show();
         exitCode = QApplication::exec();

@@ -8,6 +8,7 @@
 #include "ui/lenticor_dlg.h"
 
 #include "core/strings.h"
+#include "qt_fixtures.h"
 #include "session/control_ids.h"
 #include "session/dialog_texts.h"
 #include "session/entry_form.h"
@@ -44,111 +45,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One application for the whole run, never destroyed: tearing Qt down from the exit
-// handlers crashes inside Qt.
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "lenticor_window_test";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
+using testing::application;
 
-// The Qt service with scripted answers in place of the modal dialogs. The answers are
-// given on the GUI thread, also when a run on the worker asks.
-class ScriptedQtUi : public QtLenticorUi {
-public:
-    using QtLenticorUi::QtLenticorUi;
-    std::vector<std::string> messages;
-    std::vector<std::string> details;
-    std::vector<std::string> questions;
-    std::vector<FileDialogSpec> saveDialogs, openDialogs;
-    std::deque<QString> savePaths;
-    std::deque<QStringList> openPaths;
-    std::vector<bool> onGuiThread; ///< for every answer: was it given on the GUI thread
-    std::function<void()> whileSaveDialogOpen;
-
+class WindowTest : public testing::WindowFixture {
 protected:
-    void messageBox(const QString& text, const QString& detail) override {
-        noteThread();
-        messages.push_back(text.toStdString());
-        details.push_back(detail.toStdString());
-    }
-    bool questionBox(const QString& text, Buttons, bool defaultYes) override {
-        noteThread();
-        questions.push_back(text.toStdString());
-        return defaultYes;
-    }
-    QString saveDialog(const FileDialogSpec& spec) override {
-        noteThread();
-        saveDialogs.push_back(spec);
-        if (whileSaveDialogOpen) whileSaveDialogOpen();
-        return next(savePaths);
-    }
-    QStringList openDialog(const FileDialogSpec& spec) override {
-        noteThread();
-        openDialogs.push_back(spec);
-        return next(openPaths);
-    }
-
-private:
-    void noteThread() { onGuiThread.push_back(QThread::currentThread() == window()->thread()); }
-    template <typename T> static T next(std::deque<T>& answers) {
-        if (answers.empty()) return {};
-        T answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
-
-class WindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        application();
-        testing::writeTestDatabases(folder);
-    }
-    void TearDown() override {
-        window.reset();
-        SetLanguage(0);
-    }
-
-    fs::path view(const std::string& name, BYTE grey = 100, int width = 300, int height = 150) {
-        const fs::path path = folder / "views" / name;
-        testing::writePicture(path, width, height, 8, grey);
-        return path;
-    }
-    CLenticorDlg& open(std::vector<std::string> viewPaths = {}, int language = 0) {
-        store.setInt("Lenticor", "Language", language);
-        CommandLineRequest request;
-        request.viewPaths = std::move(viewPaths);
-        MainDialogSetup setup{{}, settingsPath, settingsPath, [this](const fs::path& page) {
-                                  openedPages.push_back(page);
-                                  return true;
-                              }};
-        window = std::make_unique<CLenticorDlg>(store, setup, request, [this](QWidget* w) {
-            auto scripted = std::make_unique<ScriptedQtUi>(w);
-            ui = scripted.get();
-            return scripted;
-        });
-        window->show();
-        QApplication::processEvents();
-        ui->messages.clear(); // the first start says the settings file is missing
-        return *window;
-    }
-    template <class Widget> Widget* control(int id) const {
-        Widget* widget = window->findChild<Widget*>(ControlName(id));
-        EXPECT_NE(widget, nullptr) << id;
-        return widget;
-    }
-    MainDialogModel& model() { return window->model(); }
-    // A click of the person (the press and release of QAbstractButton::click).
-    void click(int id) { control<QAbstractButton>(id)->click(); }
-    void type(int id, const QString& text) {
-        QLineEdit* edit = control<QLineEdit>(id);
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
-    }
     std::vector<std::string> shownRows() const {
         std::vector<std::string> rows;
         const auto* list = control<QTreeWidget>(ids::kViewListView);
@@ -174,12 +74,6 @@ protected:
         return QTest::qWaitFor([this] { return !window->runInProgress(); }, 60000);
     }
 
-    WorkFolder folder;
-    platform::SettingsStore store{folder / "store.ini"};
-    fs::path settingsPath = folder.programDir() / "Lenticor.ini";
-    std::vector<fs::path> openedPages;
-    std::unique_ptr<CLenticorDlg> window;
-    ScriptedQtUi* ui = nullptr;
     bool dropAccepted = false;
 };
 
@@ -375,7 +269,8 @@ TEST_F(WindowTest, CreateRunWritesTheBatchBytesWhileTheWindowStaysLive) {
     EXPECT_EQ(control<QProgressBar>(ids::kProgressBar)->value(), 4);
     EXPECT_TRUE(control<QPushButton>(ids::kCreateInterlaced)->isEnabled());
     EXPECT_TRUE(control<QSlider>(ids::kFrameSlider)->isEnabled());
-    EXPECT_EQ(model().viewRows().size(), 4u); // the dropped view was not added
+    EXPECT_TRUE(control<QPushButton>(ids::kPrintImage)->isEnabled()); // there is a final image now
+    EXPECT_EQ(model().viewRows().size(), 4u);                         // the dropped view was not added
 }
 
 TEST_F(WindowTest, BarrierRunFromTheWindowWritesItsScreen) {
@@ -387,6 +282,7 @@ TEST_F(WindowTest, BarrierRunFromTheWindowWritesItsScreen) {
     ASSERT_TRUE(waitForRun());
     EXPECT_GT(fs::file_size(folder / "screen.TIF"), 0u);
     EXPECT_TRUE(ui->messages.empty()) << ui->messages.front();
+    EXPECT_TRUE(control<QPushButton>(ids::kPrintImage)->isEnabled());
 }
 
 TEST_F(WindowTest, PlayStepsOnATimerWithoutBlocking) {
@@ -547,13 +443,7 @@ TEST_F(WindowTest, ProgramMenuOffersAboutAndTheLanguageDialog) {
     EXPECT_EQ(buttonCommands, contextCommands);
 
     // The modal dialogs are answered by whoever is on top once they are shown.
-    const auto answerModal = [](std::function<void(QDialog*)> answer) {
-        QTimer::singleShot(0, [answer] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            answer(dialog);
-        });
-    };
+    using testing::answerModal;
     QString aboutName;
     answerModal([&](QDialog* d) {
         aboutName = d->objectName();
@@ -574,49 +464,22 @@ TEST_F(WindowTest, ProgramMenuOffersAboutAndTheLanguageDialog) {
     EXPECT_EQ(store.getInt("Lenticor", "Language", 0), 1);
 }
 
-// Every text the window shows, with where it is.
-std::vector<std::pair<QString, QString>> shownTexts(const QWidget& window) {
-    std::vector<std::pair<QString, QString>> texts{{"title", window.windowTitle()}};
-    const std::set<QString> modelValues = {ControlName(ids::kCanvasWidthLabel),
-                                           ControlName(ids::kCanvasHeightLabel),
-                                           ControlName(ids::kStatusLabel)};
-    for (const auto* button : window.findChildren<QAbstractButton*>())
-        if (!qobject_cast<const QToolButton*>(button))
-            texts.emplace_back(button->objectName(), button->text());
-    for (const auto* label : window.findChildren<QLabel*>())
-        if (!modelValues.count(label->objectName()) && label->pixmap().isNull())
-            texts.emplace_back("label", label->text());
-    for (const auto* box : window.findChildren<QGroupBox*>())
-        texts.emplace_back("group", box->title());
-    for (const auto* list : window.findChildren<QTreeWidget*>())
-        for (int column = 0; column < list->columnCount(); ++column)
-            texts.emplace_back("column", list->headerItem()->text(column));
-    for (const auto* widget : window.findChildren<QWidget*>())
-        if (!widget->accessibleName().isEmpty())
-            texts.emplace_back("name of " + widget->objectName(), widget->accessibleName());
-    return texts;
-}
-
 TEST_F(WindowTest, EveryCaptionComesFromTheTableInBothLanguages) {
     for (int language : {0, 1}) {
         open({}, language);
         std::set<QString> tableTexts;
         for (const DialogText& row : kDialogTexts)
             tableTexts.insert(QString::fromUtf8(language == 1 && row.russian ? row.russian : row.english));
-        for (const auto& [where, text] : shownTexts(*window)) {
+        const std::set<QString> modelValues = {ControlName(ids::kCanvasWidthLabel),
+                                               ControlName(ids::kCanvasHeightLabel),
+                                               ControlName(ids::kStatusLabel)};
+        for (const auto& [where, text] : testing::ShownTexts(*window, modelValues)) {
             EXPECT_FALSE(text.isEmpty()) << where.toStdString();
             EXPECT_TRUE(tableTexts.count(text))
                 << language << " " << where.toStdString() << ": " << text.toStdString();
         }
         // Every control of the dialog can be named by a screen reader.
-        for (const auto* widget : window->findChildren<QWidget*>()) {
-            if (!widget->objectName().startsWith("ctl") || widget->isHidden()) continue;
-            const auto* button = qobject_cast<const QAbstractButton*>(widget);
-            bool named = !widget->accessibleName().isEmpty() || (button && !button->text().isEmpty());
-            for (const auto* label : window->findChildren<QLabel*>())
-                named = named || label->buddy() == widget;
-            EXPECT_TRUE(named) << widget->objectName().toStdString();
-        }
+        EXPECT_EQ(testing::UnnamedControls(*window), std::vector<std::string>{});
     }
 }
 

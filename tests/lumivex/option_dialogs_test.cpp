@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,26 +37,7 @@ using testing::TempDir;
 
 using OptionDialogsTest = testing::QtApplicationTest;
 using testing::control;
-
-// Runs `act` on the next modal dialog of type Dialog as soon as it is up; a test whose
-// dialog never comes fails instead of waiting for ever.
-template <class Dialog> void whenModal(std::function<void(Dialog&)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dialog && ++*tries < 400) return;
-        timer->stop();
-        timer->deleteLater();
-        if (!dialog) {
-            ADD_FAILURE() << "the dialog did not open";
-            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) other->reject();
-            return;
-        }
-        act(*dialog);
-    });
-    timer->start(5);
-}
+using testing::whenModal;
 
 QColor swatchColor(QWidget& dialog, int id) {
     return control<ColorSwatch>(dialog, id)->color();
@@ -255,25 +235,6 @@ TEST_F(OptionDialogsTest, TheCmykSelectorShowsTheInksOfAPackedColour) {
     EXPECT_EQ(swatchColor(dialog, kIdColorPreview), qColorOfRgb(packRgb(cmykOnScreen({1, 2, 3, 0}))));
 }
 
-// Every control carries its number and a name a screen reader says.
-void expectNamed(QDialog& dialog) {
-    SCOPED_TRACE(dialog.objectName().toStdString());
-    EXPECT_TRUE(dialog.objectName().startsWith("dlg"));
-    EXPECT_FALSE(dialog.windowTitle().isEmpty());
-    const QList<QWidget*> controls = dialog.findChildren<QWidget*>();
-    int named = 0;
-    for (QWidget* widget : controls) {
-        const bool isControl = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) ||
-                               qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QSlider*>(widget) ||
-                               qobject_cast<ColorSwatch*>(widget);
-        if (!isControl || widget->objectName().startsWith("qt_")) continue;
-        EXPECT_TRUE(widget->objectName().startsWith("ctl")) << widget->metaObject()->className();
-        EXPECT_FALSE(widget->accessibleName().isEmpty()) << widget->objectName().toStdString();
-        ++named;
-    }
-    EXPECT_GT(named, 2);
-}
-
 TEST_F(OptionDialogsTest, ControlsAreNamedAndSpeakGermanWithTheGermanLibrary) {
     {
         std::array<std::uint32_t, kCustomColorCount> colours{};
@@ -281,7 +242,7 @@ TEST_F(OptionDialogsTest, ControlsAreNamedAndSpeakGermanWithTheGermanLibrary) {
         SeparatorOptionsDialog separators(nullptr, SeparatorOptions{}, colours);
         CmykColorDialog cmyk(nullptr, 0);
         for (QDialog* dialog : std::initializer_list<QDialog*>{&marks, &separators, &cmyk})
-            expectNamed(*dialog);
+            testing::expectControlsNamed(*dialog);
         EXPECT_EQ(control<QSpinBox>(cmyk, ids::cmyk::kYellow)->accessibleName(), "Yellow");
     }
 

@@ -471,6 +471,8 @@ TEST(RecentProjectsList, DeduplicatesWithoutCaseAndKeepsNine) {
     ASSERT_EQ(recent.paths().size(), 9u);
     EXPECT_EQ(recent.paths().front(), "/p/10.fpf");
     EXPECT_EQ(recent.paths().back(), "/p/2.fpf") << "the tenth project pushes the oldest out";
+    recent.add("/p/R&D/a&&b.fpf");
+    EXPECT_EQ(recent.menuTexts()[0], "&1 /p/R&&D/a&&&&b.fpf") << "a '&' of a path is no accelerator";
     EXPECT_EQ(RecentProjects::commandId(0), 32788);
     EXPECT_EQ(RecentProjects::commandId(8), 32796);
 }
@@ -568,10 +570,13 @@ TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
     EXPECT_EQ(second.recent.paths(), std::vector<std::string>{"/p/a.fpf"});
     EXPECT_EQ(second.working.customColors[2], 0x123456u) << "the colour chooser's custom colours are kept";
     second.working.outputWidth = 3;
+    second.working.customColors[5] = 0xABCDEF; // chosen since the start
     resetToDefaultSettings(second);
     EXPECT_EQ(second.working.outputWidth, 8.0);
     EXPECT_EQ(second.defaults.outputWidth, 8.0);
     EXPECT_EQ(second.working.modeFlags, 2);
+    EXPECT_EQ(second.working.customColors[5], 0xABCDEFu) << "Reset keeps the custom colours";
+    EXPECT_EQ(second.defaults.customColors[5], 0xABCDEFu);
 
     SettingsRecord stored = SettingsRecord::defaults();
     stored.lineScreen = 60;
@@ -596,12 +601,45 @@ TEST(ProjectSession, OptionsAndRecentProjectsSurviveARestart) {
     ASSERT_EQ(dialogUi.openDialogs.size(), 2u);
     EXPECT_EQ(dialogUi.openDialogs[0].filter, "2D Files   (*.fpf)%*.fpf%3D Projects  (*.f3d)%*.f3d%"
                                               "Project Files  (*.fpf,*.f3d)%*.fpf;*.f3d%%%%%%");
+    EXPECT_EQ(dialogUi.openDialogs[0].filterIndex, 2) << "both kinds of project shown first";
     EXPECT_EQ(second.currentProject, programFolder / "job.f3d");
     EXPECT_EQ(second.recent.paths().front(), (programFolder / "job.f3d").string());
     EXPECT_FALSE(openProject(second, programFolder / "none.fpf", opened, selected, ui));
     EXPECT_EQ(second.recent.paths().front(), (programFolder / "none.fpf").string());
     EXPECT_EQ(opened.size(), 2u) << "a failed open leaves the list";
     platform::setProgramDirOverride({});
+}
+
+TEST(ProjectSession, SaveAsksForTheNameByModeAndMakesTheProjectCurrent) {
+    struct Case {
+        int mode;
+        const char* filter;
+        const char* extension;
+    };
+    for (const Case& c : {Case{17, "Project Files  (*.f3d)%*.f3d%%%%", "f3d"},
+                          Case{2, "Project Files  (*.fpf)%*.fpf%%%%", "fpf"}}) {
+        TempDir dir;
+        Session session;
+        session.working = SettingsRecord::defaults();
+        session.working.modeFlags = static_cast<std::int16_t>(c.mode);
+        session.currentProject = dir / "old.fpf";
+        std::vector<ImageEntry> list;
+        list.emplace_back("*** New 3D Image ***");
+        ScriptedUi ui;
+        ui.savePaths = {std::nullopt, dir / "new.prj"};
+        EXPECT_FALSE(saveProjectAsking(session, list, 0, ui)) << "Cancel";
+        EXPECT_EQ(session.currentProject, dir / "old.fpf");
+        EXPECT_TRUE(session.recent.paths().empty());
+        ASSERT_TRUE(saveProjectAsking(session, list, 0, ui));
+        ASSERT_EQ(ui.saveDialogs.size(), 2u);
+        EXPECT_EQ(ui.saveDialogs[1].filter, c.filter);
+        EXPECT_EQ(ui.saveDialogs[1].defaultExtension, c.extension);
+        EXPECT_EQ(ui.saveDialogs[1].proposed, dir / "old") << "the current project without its extension";
+        EXPECT_TRUE(ui.saveDialogs[1].overwritePrompt);
+        EXPECT_EQ(session.currentProject, dir / "new.prj");
+        EXPECT_EQ(session.recent.paths(), std::vector<std::string>{(dir / "new.prj").string()});
+        EXPECT_TRUE(isProjectFile(dir / "new.prj"));
+    }
 }
 
 // A load abandoned at a missing file keeps the entries read so far in the list, but the

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SettingsRecord: the bytes of the built-in defaults at their offsets, fields
-// without a default keeping their value, and the unit rules of the line screen.
+// without a default keeping their value, the unit rules of the line screen, and the
+// mode commands.
 #include "project/settings_record.h"
 #include "project/units.h"
 #include "scripted_ui.h"
@@ -141,6 +142,21 @@ TEST(SettingsRecordUnits, ChangingUnitsConvertsLengthsAndPerUnitValues) {
     EXPECT_EQ(unadjusted.unit, kUnitCm);
     EXPECT_EQ(unadjusted.outputWidth, 8.0);
     EXPECT_EQ(unadjusted.lineScreen, 40.0);
+}
+
+TEST(SettingsRecordModes, ModeCommandsKeepTheOtherFlagAndCountSixteenAsFlip) {
+    struct Case {
+        int mode;
+        int toBarrier;
+        int threeD;
+    };
+    const Case cases[] = {
+        {1, 2, 17}, {2, 1, 18}, {17, 18, 1}, {18, 17, 2}, {16, 18, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(modeAfterToBarrier(c.mode), c.toBarrier) << c.mode;
+        EXPECT_EQ(modeAfter3d(c.mode), c.threeD) << c.mode;
+    }
 }
 
 TEST(SettingsRecordUnits, SwitchingAsksWhetherTheValuesFollow) {
