@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Options of the sanitizer runtimes, built into every program and test of the checked
 // build, so that a program started by a test, by ./run fuzz or by hand reports the same
-// way: any report ends the process with a failure. LeakSanitizer ignores the one leak
-// inside fontconfig (its cache of the system's font configuration, made once per
-// process) and nothing else.
+// way: any report ends the process with a failure. LeakSanitizer ignores two one-time
+// leaks of system libraries and nothing else: fontconfig's cache of the system's font
+// configuration, and glibc's copy of LOCPATH that newlocale() builds with argz_add_sep()
+// and never frees (the tests set LOCPATH for their decimal-comma locale; libp11-kit
+// calls newlocale() once when Qt loads its CUPS printing plugin). The fast unwinder
+// stops inside glibc, so the second is named by the glibc function that allocates it.
 extern "C" {
 
 __attribute__((visibility("default"), used)) const char* __asan_default_options() {
@@ -16,7 +19,8 @@ __attribute__((visibility("default"), used)) const char* __ubsan_default_options
 }
 
 __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:argz_add_sep\n";
 }
 
 } // extern "C"
