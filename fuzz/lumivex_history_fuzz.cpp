@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // "HIST.dat": any bytes read as the recent-projects list, its menu texts made, a
 // project added, and the list written and read back (stable from the first reading on:
-// a name ending in CR loses it once).
+// carriage returns at a name's end go at the first reading).
 #include "fuzz_support.h"
 #include "project/options_file.h"
 

@@ -92,9 +92,12 @@ void RecentProjects::read(const std::filesystem::path& path) {
     std::vector<std::string> lines;
     const auto text = platform::readTextLines(path);
     for (std::size_t i = 0; text && i < text->size() && lines.size() < std::size_t{kMaxRecentProjects}; ++i) {
-        std::string line = (*text)[i];
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line.substr(0, 511));
+        // Carriage returns at a name's end (CRLF lines, or a hostile file) are dropped
+        // after the cut, so that the list written back reads back the same.
+        std::string line = (*text)[i].substr(0, 511);
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
     }
     // The file lists item 9 first, so the most recent project is its last line.
     for (auto line = lines.rbegin(); line != lines.rend(); ++line)

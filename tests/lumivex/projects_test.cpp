@@ -505,6 +505,16 @@ TEST(RecentProjectsList, HugeLinesAndFilesAreNotReadWhole) {
     std::ofstream(cut, std::ios::binary) << std::string(100'000, 'p') << "\n/p/a.fpf\n";
     recent.read(cut);
     EXPECT_EQ(recent.paths(), (std::vector<std::string>{"/p/a.fpf", std::string(511, 'p')}));
+    // Carriage returns at a name's end go at the first reading (fuzzing found names that
+    // lost one more at every write and read).
+    const auto returns = dir / "returns.dat";
+    std::ofstream(returns, std::ios::binary) << "/p/b.fpf\r\r\r\n" << std::string(510, 'p') << "\r\r\n";
+    recent.read(returns);
+    EXPECT_EQ(recent.paths(), (std::vector<std::string>{std::string(510, 'p'), "/p/b.fpf"}));
+    ASSERT_TRUE(recent.write(returns));
+    RecentProjects again;
+    again.read(returns);
+    EXPECT_EQ(again.paths(), recent.paths());
     const auto fifo = dir / "fifo.dat";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     recent.read(fifo);
