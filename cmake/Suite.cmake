@@ -17,18 +17,41 @@ endif()
 # suite_test(NAME SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
 # Tests run from the binary folder with no display (Qt uses its offscreen platform);
 # SUITE_SOURCE_DIR names the source tree for tests that compare with shipped files;
-# tests/support holds the fixtures every suite shares.
+# tests/support holds the fixtures every suite shares. Tests of
+# SUITE_ALLOCATION_FAILURE_TESTS (Sanitizers.cmake) are registered on their own with
+# allocator_may_return_null=1.
 function(suite_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set(own_tests)
+  foreach(entry IN LISTS SUITE_ALLOCATION_FAILURE_TESTS)
+    string(REPLACE ":" ";" pair ${entry})
+    list(GET pair 0 executable)
+    list(GET pair 1 test)
+    if(executable STREQUAL name)
+      list(APPEND own_tests ${test})
+    endif()
+  endforeach()
+  set(filter "*")
+  if(own_tests)
+    string(JOIN ":" excluded ${own_tests})
+    set(filter "-${excluded}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+    TEST_FILTER ${filter}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "LOCPATH=set:${SUITE_TEST_LOCALES}"
     DISCOVERY_TIMEOUT 60)
+  foreach(test IN LISTS own_tests)
+    add_test(NAME ${test} COMMAND ${name} --gtest_filter=${test} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=allocator_may_return_null=1"
+      ENVIRONMENT_MODIFICATION "LOCPATH=set:${SUITE_TEST_LOCALES}")
+  endforeach()
 endfunction()
 
 # FreeImage ships no CMake or pkg-config file on Debian.

@@ -158,8 +158,8 @@ private:
 
 } // namespace
 
-int runRidgecalCli(int argc, const char* const argv[], std::ostream& out, std::ostream& err,
-                   const std::filesystem::path& programDir) {
+std::optional<PageRequest> parseRidgecalCli(int argc, const char* const argv[], std::ostream& out,
+                                            std::ostream& err) {
     const auto options = describeOptions();
     po::variables_map values;
     try {
@@ -175,53 +175,72 @@ int runRidgecalCli(int argc, const char* const argv[], std::ostream& out, std::o
         po::notify(values);
     } catch (const po::error&) {
         err << "Unable to parse command line.\n";
-        return 1;
+        return std::nullopt;
     }
     if (values.count("help")) {
         out << options << '\n';
-        return 0;
+        return PageRequest{};
     }
 
     OptionChecks checks(values, out, err);
     const auto ppi = checks.positiveNumber(kPpi);
-    if (!ppi) return 1;
+    if (!ppi) return std::nullopt;
     const auto outputName = checks.outputName();
-    if (!outputName) return 1;
+    if (!outputName) return std::nullopt;
     const auto stripHeight = checks.pixels(kStripsHeight, *ppi, Lower::AboveZero);
-    if (!stripHeight) return 1;
+    if (!stripHeight) return std::nullopt;
     const auto stripSeparation = checks.pixels(kStripsSeparation, *ppi, Lower::ZeroOrMore);
-    if (!stripSeparation) return 1;
+    if (!stripSeparation) return std::nullopt;
     const auto initialPitch = checks.positiveNumber(kInitialPitch);
-    if (!initialPitch) return 1;
+    if (!initialPitch) return std::nullopt;
     const auto pitchIncrement = checks.positiveNumber(kPitchIncrement);
-    if (!pitchIncrement) return 1;
+    if (!pitchIncrement) return std::nullopt;
     const auto width = checks.pixels(kWidth, *ppi, Lower::AboveZero);
-    if (!width) return 1;
+    if (!width) return std::nullopt;
     const auto height = checks.pixels(kHeight, *ppi, Lower::AboveZero);
-    if (!height) return 1;
+    if (!height) return std::nullopt;
     const auto border = checks.pixels(kBorder, *ppi, Lower::ZeroOrMore);
-    if (!border) return 1;
+    if (!border) return std::nullopt;
     // 64 bits, so that a huge border cannot wrap around into a "fitting" page.
     if (std::int64_t{*height} - 2 * std::int64_t{*border} < *stripHeight) {
         checks.fail("The page height with the given border do not let enough space to print any strips.");
-        return 1;
+        return std::nullopt;
     }
+    return PageRequest{*outputName,     *ppi,   *stripHeight, *stripSeparation, *initialPitch,
+                       *pitchIncrement, *width, *height,      *border,          false};
+}
+
+Ridgecal pageDrawing(const PageRequest& page) {
+    Ridgecal ridgecal;
+    ridgecal.setPpi(page.ppi);
+    ridgecal.setStripHeight(page.stripHeight);
+    ridgecal.setStripSeparation(page.stripSeparation);
+    ridgecal.setInitialPitch(page.initialPitch);
+    ridgecal.setPitchIncrement(page.pitchIncrement);
+    ridgecal.setWidth(page.width);
+    ridgecal.setHeight(page.height);
+    ridgecal.setBorder(page.border);
+    return ridgecal;
+}
+
+int runRidgecalCli(int argc, const char* const argv[], std::ostream& out, std::ostream& err,
+                   const std::filesystem::path& programDir) {
+    const auto page = parseRidgecalCli(argc, argv, out, err);
+    if (!page) return 1;
+    if (page->help) return 0;
 
     initializeGraphicsMagick(argc > 0 ? argv[0] : nullptr, programDir);
-    Ridgecal ridgecal;
-    ridgecal.setPpi(*ppi);
-    ridgecal.setStripHeight(*stripHeight);
-    ridgecal.setStripSeparation(*stripSeparation);
-    ridgecal.setInitialPitch(*initialPitch);
-    ridgecal.setPitchIncrement(*pitchIncrement);
-    ridgecal.setWidth(*width);
-    ridgecal.setHeight(*height);
-    ridgecal.setBorder(*border);
-
+    // A page the output format cannot hold is refused before any drawing.
+    if (const std::string refusal = pageCapacityRefusal(page->output, page->width, page->height, page->ppi);
+        !refusal.empty()) {
+        err << refusal << '\n';
+        return 1;
+    }
+    Ridgecal ridgecal = pageDrawing(*page);
     const std::time_t start = std::time(nullptr);
     try {
         const auto image = ridgecal.generate();
-        writeImageReplacing(*image, *outputName);
+        writeImageReplacing(*image, page->output);
     } catch (const std::exception& exception) {
         err << "Caught exception: " << exception.what() << '\n';
         return 1;

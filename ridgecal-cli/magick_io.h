@@ -5,6 +5,7 @@
 
 #include <Magick++.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -25,3 +26,11 @@ void initializeGraphicsMagick(const char* programPath, const std::filesystem::pa
 /// (<target>) [<reason>]" when no hidden file can be made (a missing or closed folder),
 /// flushed or renamed into place.
 void writeImageReplacing(Magick::Image& image, const std::string& fileName);
+
+/// Why a page of `width` x `height` pixels at `ppi` cannot be written to `fileName` in
+/// the format GraphicsMagick picks for it: a side longer than the format allows, a file
+/// beyond its 32-bit offsets (TIFF, BMP: 4 GiB at 3 bytes a pixel, uncompressed), or a
+/// resolution it cannot store (JPEG 65535, PNG 109,090,908 pixels per inch). Formats not
+/// known here are held to the strictest of these. Empty when the page fits.
+std::string pageCapacityRefusal(const std::string& fileName, std::int64_t width, std::int64_t height,
+                                double ppi);

@@ -65,16 +65,18 @@ bool Ridgecal::directDrawingMatchesLibrary(double ppi) {
 }
 
 void Ridgecal::checkDrawable() const {
-    const bool positiveNumbers = std::isfinite(ppi) && ppi > 0 && std::isfinite(initialPitch) &&
-                                 initialPitch > 0 && std::isfinite(pitchIncrement) && pitchIncrement >= 0;
+    // The density is stored as a whole number of pixels per inch in 32 bits.
+    const bool positiveNumbers = std::isfinite(ppi) && ppi > 0 && ppi <= kMaxPpi &&
+                                 std::isfinite(initialPitch) && initialPitch > 0 &&
+                                 std::isfinite(pitchIncrement) && pitchIncrement >= 0;
     // A negative separation could bring the next strip back to the same top, and the
     // strips would never end.
     const bool sensibleLengths =
         width > 0 && height > 0 && border >= 0 && stripHeight >= 0 && stripSeparation >= 0;
     if (!positiveNumbers || !sensibleLengths)
         throw std::invalid_argument(
-            "pitch test: sizes, ppi and pitch must be positive, border, strip height, "
-            "separation and pitch increment not negative");
+            "pitch test: sizes, ppi and pitch must be positive (ppi at most 4294967295), border, strip "
+            "height, separation and pitch increment not negative");
 }
 
 double Ridgecal::lineOffset(std::int64_t periods, double pitch) const {

@@ -16,6 +16,9 @@
 
 class Ridgecal {
 public:
+    /// Largest pixels per inch: the page density is a 32-bit whole number.
+    static constexpr double kMaxPpi = 4294967295.0;
+
     /// How the strip lines reach the image. Both give the same pixels.
     enum class LineDrawing {
         /// Each strip's lines are written straight into its pixel rows (the default),
@@ -55,8 +58,8 @@ public:
 
     /// Draws the whole page and returns it. Throws std::invalid_argument for values
     /// that cannot make a page (sizes not positive, negative border, strip height or
-    /// separation, pitches or ppi not positive); GraphicsMagick's exceptions (an image
-    /// too large, a missing font) pass through.
+    /// separation, pitches or ppi not positive, ppi above kMaxPpi); GraphicsMagick's
+    /// exceptions (an image too large, a missing font) pass through.
     std::shared_ptr<Magick::Image> generate();
 
     /// The strips from top to bottom: the first at the top border, each further one

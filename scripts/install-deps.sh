@@ -9,6 +9,8 @@ packages=(
   g++ cmake make pkg-config clang-format-14
   # the include-cycle check of ./run test
   python3
+  # the checked build of ./run test and ./run fuzz: clang with its sanitizer runtimes and libFuzzer
+  clang-14 libclang-rt-14-dev
   # imaging and file formats
   libfreeimage-dev libfreeimageplus-dev libtiff-dev libtiff-tools
   libgraphicsmagick++1-dev graphicsmagick

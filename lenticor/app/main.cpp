@@ -5,6 +5,7 @@
 // "--help" prints the usage.
 #include "core/ui_service.h"
 #include "platform/freeimage_handles.h"
+#include "platform/guarded_main.h"
 #include "platform/settings_store.h"
 #include "platform/tiff_handles.h"
 #include "qt_print/headless_printing.h"
@@ -16,8 +17,11 @@
 #include <QIcon>
 #include <iostream>
 
-int main(int argc, char** argv) {
-    using namespace lenticor;
+namespace {
+
+using namespace lenticor;
+
+int run(int argc, char** argv) {
     platform::installFreeImageMessageHandler();
     platform::routeTiffErrorsToThreadMessages();
     platform::SettingsStore store{std::string(kProgramName)};
@@ -42,4 +46,10 @@ int main(int argc, char** argv) {
     CLenticorDlg window(store, MainDialogSetup::forProgram({}, {}), entry.request);
     window.exec();
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return platform::runGuarded("lenticor", [&] { return run(argc, argv); });
 }

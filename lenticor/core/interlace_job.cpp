@@ -7,10 +7,12 @@
 #include "core/standard_bitmap.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
+#include "platform/picture_check.h"
 #include "platform/tiff_handles.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -40,14 +42,13 @@ AddViewResult AddView(ViewList& list, const std::filesystem::path& path, UiServi
         ui.message(StrFormat(105, path.string().c_str()));
         return AddViewResult::notFound;
     }
-    platform::takeFreeImageMessages(); // left over from earlier work on this thread
-    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    FREE_IMAGE_FORMAT format = platform::pictureFormatOf(path);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     // CMYK TIFFs stay CMYK so that a CMYK project keeps its colour type.
     const int flags = format == FIF_TIFF ? TIFF_CMYK : 0;
-    platform::FreeImageBitmap view(format == FIF_UNKNOWN ? nullptr
-                                                         : FreeImage_Load(format, path.c_str(), flags));
-    const std::string libraryReason = platform::takeFreeImageMessages();
+    std::string libraryReason;
+    platform::FreeImageBitmap view(
+        format == FIF_UNKNOWN ? nullptr : platform::decodePicture(path, format, flags, &libraryReason));
     if (!view) {
         ui.message(Str(106), format == FIF_UNKNOWN ? kUnknownPictureFormat : libraryReason);
         return AddViewResult::notDecoded;
@@ -103,7 +104,9 @@ void ClearViews(ViewList& list, JobOptions& options) {
 
 void RecomputeLensValues(InterlaceJob& job, JobOptions& options) {
     job.interlacingResolution = job.lensesPerInch * job.pixelsPerPeriod;
-    job.margin = job.depth * job.pixelsPerPeriod;
+    // In 64 bits: the values come from a database file; beyond 32 bits no canvas is made.
+    job.margin = static_cast<std::int32_t>(
+        std::clamp<long long>(static_cast<long long>(job.depth) * job.pixelsPerPeriod, INT32_MIN, INT32_MAX));
     const LensInputs inputs = LensInputsOf(job);
     // The aperture belongs to the sheet: a flip job's parallax pass needs it even for an
     // image type the 3D lens model refuses (n above its table limit, a single view).

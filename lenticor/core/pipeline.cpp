@@ -9,8 +9,10 @@
 #include "core/standard_bitmap.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
+#include "platform/input_file.h"
 #include "platform/parallel_for.h"
 #include "platform/paths.h"
+#include "platform/picture_check.h"
 #include "platform/tiff_handles.h"
 
 #include <algorithm>
@@ -91,13 +93,14 @@ platform::FreeImageBitmap LoadViewForJob(const std::filesystem::path& path, int 
         if (failure) *failure = std::move(reason);
         return nullptr;
     };
+    // Only a regular file is looked into: reading a FIFO would wait without end.
+    if (!platform::isRegularFile(path)) return fail("not a regular file");
     FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
-    if (format == FIF_UNKNOWN) format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN) format = platform::pictureFormatOf(path);
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return fail(kUnknownPictureFormat);
     const int flags = format == FIF_TIFF && colorDepth == 32 ? TIFF_CMYK : 0;
-    platform::takeFreeImageMessages(); // left over from earlier work on this thread
-    platform::FreeImageBitmap decoded(FreeImage_Load(format, path.c_str(), flags));
-    const std::string loadMessages = platform::takeFreeImageMessages();
+    std::string loadMessages;
+    platform::FreeImageBitmap decoded(platform::decodePicture(path, format, flags, &loadMessages));
     if (!decoded || !FreeImage_HasPixels(decoded.get())) return fail(loadMessages);
     const unsigned bitsPerPixel = FreeImage_GetBPP(decoded.get());
     const FREE_IMAGE_COLOR_TYPE colourType = FreeImage_GetColorType(decoded.get());

@@ -42,15 +42,10 @@ int tiffFlags(bool cmyk) {
 // each of its writes and fails the write by returning false.
 TiffWriteResult writeWithFreeImage(FIBITMAP* image, platform::ReplacementFile& file, FREE_IMAGE_FORMAT format,
                                    int flags, std::function<bool()> beforeWrite) {
-    platform::FreeImageFileIo io(file.descriptor());
-    if (!io) return {false, io.error()};
-    io.beforeWrite = std::move(beforeWrite);
-    platform::takeFreeImageMessages(); // left over from earlier work on this thread
-    const bool saved = FreeImage_SaveToHandle(format, image, io.io(), io.handle(), flags) != FALSE;
-    const std::string messages = platform::takeFreeImageMessages();
-    const bool closed = io.close();
-    if (saved && closed) return {true, {}};
-    return {false, joined(io.error(), messages)};
+    TiffWriteResult result;
+    result.written =
+        platform::saveToReplacementFile(image, format, flags, file, &result.reason, std::move(beforeWrite));
+    return result;
 }
 
 // FreeImage encodes LZW serially; while it does, a worker makes the rows ahead of it.

@@ -4,6 +4,7 @@
 
 #include "core/standard_bitmap.h"
 #include "core/strings.h"
+#include "platform/picture_check.h"
 #include "platform/replacement_file.h"
 #include "platform/tiff_handles.h"
 
@@ -38,11 +39,7 @@ FreeImageBitmap loadFile(const std::string& path, std::string* failure = nullptr
         if (failure) *failure = kUnknownPictureFormat;
         return nullptr;
     }
-    platform::takeFreeImageMessages(); // left over from earlier work on this thread
-    FreeImageBitmap view(FreeImage_Load(format, path.c_str(), 0));
-    const std::string messages = platform::takeFreeImageMessages();
-    if (!view && failure) *failure = messages;
-    return view;
+    return platform::decodePicture(path, format, 0, failure);
 }
 
 bool isGrey(FIBITMAP* bitmap) {

@@ -2,11 +2,11 @@
 #include "workspace/databases.h"
 
 #include "platform/ini_file.h"
+#include "platform/input_file.h"
 #include "platform/paths.h"
 #include "workspace/c_format.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 
 namespace lenticor {
@@ -23,14 +23,14 @@ double toDouble(const std::string& text) {
 }
 
 // Reads lines without their ends (LF or CR LF), skipping "#" comments and lines
-// that are not records, and hands the rest to `parse`.
+// that are not records, and hands the rest to `parse`. A file far larger than any
+// database (platform::kMaxTextFileBytes) reads as none.
 template <typename Record, typename Parse>
 std::vector<Record> readRecords(const std::filesystem::path& path, Parse parse) {
     std::vector<Record> records;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return records;
-    std::string line;
-    while (std::getline(in, line)) {
+    auto lines = platform::readTextLines(path);
+    if (!lines) return records;
+    for (std::string& line : *lines) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line.front() == '#') continue;
         Record record;
@@ -121,7 +121,11 @@ bool ParseImageTypeLine(const std::string& line, imgType& type) {
     type.viewsDistance = toDouble(fields[4]);
     type.viewingDistance = toDouble(fields[5]);
     type.depth = toInt(fields[6]);
-    return true;
+    // Counts far beyond what any lens sheet carries are no record: the job multiplies them.
+    const auto counted = [](int value) {
+        return value >= -kMaxImageTypeCount && value <= kMaxImageTypeCount;
+    };
+    return counted(type.views) && counted(type.pixelsPerPeriod) && counted(type.depth);
 }
 
 std::string FormatSheetLine(const lentSheet& sheet) {

@@ -35,8 +35,14 @@ std::filesystem::path GetDataFolder();
 /// shipped default beside the executable.
 std::filesystem::path DatabaseReadPath(const std::string& fileName);
 
+/// Largest number of views, pixels per period and depth (in periods) of an image type,
+/// either way: 10,000. A lens carries a few dozen views; the margin d x n stays within
+/// 32 bits.
+inline constexpr int kMaxImageTypeCount = 10'000;
+
 /// One line of "Lenticular.dat" / "Image.dat" without its line end. Lines with
-/// fewer fields than the record has (empty lines too) are not records: false.
+/// fewer fields than the record has (empty lines too) are not records: false. Image
+/// types with a count beyond kMaxImageTypeCount either way are not records either.
 bool ParseSheetLine(const std::string& line, lentSheet& sheet);
 bool ParseImageTypeLine(const std::string& line, imgType& type);
 /// "%d;%s;%.4f;%.4f;%.4f;%.4f" and "%d;%s;%d;%d;%.4f;%.4f;%d", without the line end.

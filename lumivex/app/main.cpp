@@ -8,11 +8,14 @@
 #include "ui/window_program.h"
 
 #include <platform/freeimage_handles.h>
+#include <platform/guarded_main.h>
 #include <platform/tiff_handles.h>
 
 #include <iostream>
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     platform::silenceTiffGlobalHandlers();
     platform::installFreeImageMessageHandler();
     const auto line = lumivex::parseCommandLine(argc, argv);
@@ -26,4 +29,10 @@ int main(int argc, char** argv) {
     }
     if (line->headless) return lumivex::runHeadlessProcess(*line);
     return lumivex::runWindowProgram(argc, argv, line->project);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return platform::runGuarded("lumivex", [&] { return run(argc, argv); });
 }

@@ -7,12 +7,27 @@
 #include "io/ui_service.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <limits>
 
 namespace lumivex {
 namespace {
 
 int ratioOf(const BoostInputs& inputs) {
     return inputs.separators ? std::max(inputs.separatorRatio, 1) : 1;
+}
+
+// Output columns per picture and boost level: the picture and its separators. 64 bits,
+// as a ratio from a file may be as large as an int holds.
+std::int64_t groupWidthOf(const BoostInputs& inputs) {
+    return inputs.separators ? std::int64_t{ratioOf(inputs)} + 1 : 1;
+}
+
+// A shown size: products of rounded sizes, taken in double so that they cannot overflow.
+std::string wholeNumber(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", value);
+    return text;
 }
 
 } // namespace
@@ -50,16 +65,19 @@ std::vector<std::string> boostChoiceList(const BoostInputs& inputs) {
     const std::int64_t fullLevel =
         inputs.vertical ? inputs.largestHeight / samples.down : inputs.largestWidth / samples.across;
     const double sets = inputs.extraImageSets + 1;
-    const std::int64_t widthFactor = inputs.separators ? std::max(inputs.separatorRatio, 1) + 1 : 1;
-    const std::int64_t levelOneWidth =
-        roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.width) * widthFactor;
-    const std::int64_t levelOneHeight =
-        roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.height) * widthFactor;
+    const double widthFactor = static_cast<double>(groupWidthOf(inputs));
+    const double levelOneWidth =
+        static_cast<double>(roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.width)) *
+        widthFactor;
+    const double levelOneHeight =
+        static_cast<double>(roundHalf(sets * inputs.pictures * inputs.lineScreen * inputs.height)) *
+        widthFactor;
     std::vector<std::string> lines{LangString(909)};
     for (int level = 2; level <= highest; ++level) {
-        lines.push_back(LangFormat(910, {std::to_string(level), level <= fullLevel ? "*" : " ",
-                                         std::to_string(level * level), std::to_string(level * levelOneWidth),
-                                         std::to_string(level * levelOneHeight)}));
+        lines.push_back(
+            LangFormat(910, {std::to_string(level), level <= fullLevel ? "*" : " ",
+                             std::to_string(std::int64_t{level} * level), wholeNumber(level * levelOneWidth),
+                             wholeNumber(level * levelOneHeight)}));
     }
     return lines;
 }
@@ -73,7 +91,7 @@ BoostChoice boostChoice(const BoostInputs& inputs, int storedLevel) {
 }
 
 int computeBoost(const BoostInputs& inputs, int storedLevel, ProcessDialogs& dialogs, int* chosenLevel) {
-    const int groupWidth = inputs.separators ? std::max(inputs.separatorRatio, 1) + 1 : 1;
+    const std::int64_t groupWidth = groupWidthOf(inputs);
     const BoostSamples samples = boostSamples(inputs);
     int level = 1;
     if (samples.across < inputs.largestWidth || samples.down < inputs.largestHeight) {
@@ -83,7 +101,8 @@ int computeBoost(const BoostInputs& inputs, int storedLevel, ProcessDialogs& dia
         level = answer && *answer >= 0 && *answer < offered ? *answer + 1 : 1;
     }
     if (chosenLevel) *chosenLevel = level;
-    return level * groupWidth;
+    // A boost beyond an int makes an output no run accepts; it saturates there.
+    return static_cast<int>(std::min<std::int64_t>(level * groupWidth, std::numeric_limits<int>::max()));
 }
 
 int boostForRun(BoostInputs inputs, const std::vector<ImageEntry>& list, SettingsRecord& settings,

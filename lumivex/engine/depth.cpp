@@ -51,23 +51,25 @@ Geometry3D compute3DGeometry(const Geometry3DInput& input) {
     return g;
 }
 
+// Shifts are at most kMaxPictureSide (runs refuse larger ones): the products below are
+// taken in 64 bits and the results fit an int.
 int rearParallax(const Geometry3D& geometry, int view) {
     if (geometry.views < 2) return 0;
-    return (view * static_cast<int>(geometry.job.rearShift) * 2) / (geometry.views - 1) -
-           static_cast<int>(geometry.job.rearShift);
+    const std::int64_t shift = geometry.job.rearShift;
+    return static_cast<int>((view * shift * 2) / (geometry.views - 1) - shift);
 }
 
 int forwardParallax(const Geometry3D& geometry, int view) {
     if (geometry.views < 2) return 0;
-    return static_cast<int>(geometry.job.frontShift) -
-           (view * static_cast<int>(geometry.job.frontShift) * 2) / (geometry.views - 1);
+    const std::int64_t shift = geometry.job.frontShift;
+    return static_cast<int>(shift - (view * shift * 2) / (geometry.views - 1));
 }
 
 int layerOffset(const Geometry3D& geometry, int view, int depth, bool zeroLock) {
     if (zeroLock) return static_cast<int>(geometry.job.maxShift);
-    const int f = rearParallax(geometry, view);
-    const int r = forwardParallax(geometry, view);
-    return static_cast<int>(geometry.job.maxShift) + f + (r - f) * depth / kMaxLayerDepth;
+    const std::int64_t f = rearParallax(geometry, view);
+    const std::int64_t r = forwardParallax(geometry, view);
+    return static_cast<int>(geometry.job.maxShift + f + (r - f) * depth / kMaxLayerDepth);
 }
 
 std::int64_t shiftedSourceColumn(const Geometry3D& geometry, std::int64_t x, int offset, std::int64_t wm) {

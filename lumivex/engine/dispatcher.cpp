@@ -10,6 +10,7 @@
 #include "io/dialog_texts.h"
 #include "io/language.h"
 #include "io/ui_service.h"
+#include "platform/replacement_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -206,8 +207,11 @@ int runInMemory(ProcessContext& context, const FlipJob& job) {
     return 0;
 }
 
-// 0 written, 1 failure or abort, 2 the save dialog was cancelled.
-int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
+// 0 written, 1 failure or abort, 2 the save dialog was cancelled. With `unresampled`
+// the print is written into a temporary file beside the output, made here, and
+// context.result.writtenPath names that file; the output itself is left for the resampling.
+int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled,
+                 std::unique_ptr<platform::ReplacementFile>* unresampled = nullptr) {
     JobGeometry& g = context.geometry;
     UiService& ui = context.ui;
     const auto path = runOutputPath(context);
@@ -215,9 +219,16 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
     ui.showProgress(ProgressKind::Rows);
     const int pictures = static_cast<int>(context.list.size());
     std::vector<PictureState> states(pictures);
+    OutputFiles files = runOutputFiles(context, *path);
+    TiffOutputOptions options = streamedOutputOptions(context, resampled);
+    if (unresampled) {
+        *unresampled = std::make_unique<platform::ReplacementFile>(*path);
+        if (!(*unresampled)->ready()) return reportWriteFailure(*path, ui);
+        files.path = (*unresampled)->temporaryPath();
+        options.intoTemporaryFile = true;
+    }
     OutputRowSink sink;
-    if (!sink.open(runOutputFiles(context, *path), g, streamedOutputOptions(context, resampled)))
-        return reportWriteFailure(*path, ui);
+    if (!sink.open(files, g, options)) return reportWriteFailure(*path, ui);
     for (int t = 0; t < pictures; ++t)
         if (!openPicture(context, job, t, true, states[t])) return 1;
     ui.status(DialogText(159, kIdStatusLine));
@@ -247,7 +258,7 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled) {
         if (!progress(outputRow, g.fullHeight())) return 1;
     }
     if (!sink.close()) return reportWriteFailure(*path, ui);
-    context.result.writtenPath = *path;
+    context.result.writtenPath = files.path;
     return 0;
 }
 
@@ -313,13 +324,13 @@ private:
     ImageEntry& output_;
 };
 
-// Streaming, vertical strips: the written file is resampled into its own replacement,
-// which takes its place only when complete, so a failure leaves the first file as it was.
-int resampleWrittenFile(ProcessContext& context, int channels) {
+// Streaming, vertical strips: the unresampled print at `unresampled` is resampled into
+// the replacement of `path`, which takes the output's place only when complete.
+int resampleWrittenFile(ProcessContext& context, int channels, const std::filesystem::path& unresampled,
+                        const std::filesystem::path& path) {
     const BandingSizes sizes = bandingSizesFor(context);
     context.ui.showProgress(ProgressKind::Resampling);
-    const std::filesystem::path& path = context.result.writtenPath;
-    ImageEntry source(path.string());
+    ImageEntry source(unresampled.string());
     if (!source.openForRows(context.ui)) return reportUnreadablePicture(path.string(), context.ui);
     ImageEntry target;
     FinalRecordFields fields = recordFields(runSnapshot(context, true), true);
@@ -397,17 +408,24 @@ int runFlipDispatcher(ProcessContext& context) {
         return finishRun(context, count, FinishMode::InMemory);
     }
 
-    const int streamed = runStreaming(context, job, resample);
-    if (streamed != 0) return 1;
-    if (!resample) return finishRun(context, count, FinishMode::Written);
+    if (!resample)
+        return runStreaming(context, job, false) != 0 ? 1 : finishRun(context, count, FinishMode::Written);
+    // The unresampled print goes to a temporary file beside the output (removed with
+    // `unresampled`): the output is replaced by the resampled print or not at all.
+    std::unique_ptr<platform::ReplacementFile> unresampled;
+    if (runStreaming(context, job, true, &unresampled) != 0) return 1;
+    const std::filesystem::path output = unresampled->target();
     context.resampled = true;
     if (vertical) {
-        if (resampleWrittenFile(context, job.channels) != 0) return 1;
+        if (resampleWrittenFile(context, job.channels, result.writtenPath, output) != 0) return 1;
+        result.writtenPath = output;
         return finishRun(context, count, FinishMode::Written);
     }
-    // Horizontal strips: the written file is resampled in memory and saved again.
+    // Horizontal strips: the written file is resampled in memory and saved to the output.
     ImageEntry written(result.writtenPath.string());
-    if (!written.load(context.ui)) return reportUnreadablePicture(result.writtenPath.string(), context.ui);
+    if (!written.load(context.ui)) return reportUnreadablePicture(output.string(), context.ui);
+    unresampled.reset();
+    result.writtenPath = output;
     result.output = std::move(written);
     if (resamplePictureInMemory(context, result.output, job.channels) != 0) {
         result.output.free();

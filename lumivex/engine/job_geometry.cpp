@@ -6,6 +6,11 @@
 namespace lumivex {
 
 std::int64_t roundHalf(double value) {
+    // Sizes beyond any picture saturate (and NaN gives 0), far enough inside the 64-bit
+    // range that sums and doubles of them cannot overflow; such sizes are refused later.
+    constexpr double kLimit = double{std::int64_t{1} << 53};
+    if (!(value > -kLimit)) return value != value ? 0 : -(std::int64_t{1} << 53);
+    if (!(value < kLimit)) return std::int64_t{1} << 53;
     return static_cast<std::int64_t>(std::floor(value + 0.4999));
 }
 

@@ -12,7 +12,8 @@
 
 namespace lumivex {
 
-/// floor(value + 0.4999): the rounding used for every size of a run.
+/// floor(value + 0.4999): the rounding used for every size of a run. NaN gives 0 and
+/// values beyond +-2^53 give +-2^53, sizes no run accepts.
 std::int64_t roundHalf(double value);
 
 /// What the person chose for pictures of unequal shape.

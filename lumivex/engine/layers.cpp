@@ -42,27 +42,25 @@ enum class CompanionKind { Mask, Depth };
 std::unique_ptr<ImageEntry> findCompanion(const ImageEntry& picture, CompanionKind kind, UiService& ui,
                                           const PictureProbe& probe) {
     const std::string suffix = kind == CompanionKind::Mask ? "-mask" : "-depth";
-    for (const char* extension : kCompanionExtensions) {
-        for (const std::string& spelling : {std::string(extension), lowerCase(extension)}) {
-            const std::string path = companionName(picture.name, suffix, spelling);
-            std::error_code error;
-            if (!std::filesystem::is_regular_file(path, error)) continue;
-            auto candidate = std::make_unique<ImageEntry>(path);
-            candidate->identify();
-            if (candidate->error || !probe(*candidate)) continue;
-            if (candidate->width != picture.width || candidate->height != picture.height) {
-                if (kind == CompanionKind::Mask)
-                    showWarning(ui, 230, 231, {picture.name, path});
-                else
-                    showWarning(ui, 232, 233, {picture.name, path});
-                break; // the other spelling names the same file on a case-blind disk
-            }
-            if (kind == CompanionKind::Depth && candidate->bits != 8) {
-                showWarning(ui, 234, 233, {picture.name, path});
-                break;
-            }
-            return candidate;
-        }
+    const std::vector<std::string> candidates = companionCandidates(picture.name, suffix);
+    // Candidates come in pairs, the two spellings of one extension.
+    for (std::size_t index = 0; index < candidates.size(); ++index) {
+        const std::string& path = candidates[index];
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) continue;
+        auto candidate = std::make_unique<ImageEntry>(path);
+        candidate->identify();
+        if (candidate->error || !probe(*candidate)) continue;
+        const bool sizeDiffers = candidate->width != picture.width || candidate->height != picture.height;
+        const bool depthNot8 = !sizeDiffers && kind == CompanionKind::Depth && candidate->bits != 8;
+        if (!sizeDiffers && !depthNot8) return candidate;
+        if (sizeDiffers && kind == CompanionKind::Mask)
+            showWarning(ui, 230, 231, {picture.name, path});
+        else if (sizeDiffers)
+            showWarning(ui, 232, 233, {picture.name, path});
+        else
+            showWarning(ui, 234, 233, {picture.name, path});
+        index |= 1; // the other spelling names the same file on a case-blind disk
     }
     return nullptr;
 }
@@ -105,6 +103,14 @@ std::string companionName(const std::string& picturePath, const std::string& suf
     const std::filesystem::path path(picturePath);
     std::filesystem::path companion = path.parent_path() / (path.stem().string() + suffix + extension);
     return companion.string();
+}
+
+std::vector<std::string> companionCandidates(const std::string& picturePath, const std::string& suffix) {
+    std::vector<std::string> names;
+    for (const char* extension : kCompanionExtensions)
+        for (const std::string& spelling : {std::string(extension), lowerCase(extension)})
+            names.push_back(companionName(picturePath, suffix, spelling));
+    return names;
 }
 
 void resolveCompanions(ImageEntry& picture, UiService& ui, const PictureProbe& probe) {

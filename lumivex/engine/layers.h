@@ -39,6 +39,10 @@ std::vector<ImageSet> splitImageSets(const std::vector<ImageEntry>& list,
 std::string companionName(const std::string& picturePath, const std::string& suffix,
                           const std::string& extension);
 
+/// The companion names tried for `picturePath`, in order: each extension (TIF, GIF, PCX,
+/// BMP, TGA, PNG, JPG) upper case, then lower case.
+std::vector<std::string> companionCandidates(const std::string& picturePath, const std::string& suffix);
+
 /// Looks for the "-mask" and "-depth" companions of `picture` (information already read)
 /// in the extension order TIF, GIF, PCX, BMP, TGA, PNG, JPG; reports candidates of another
 /// size, or depth maps that are not 8 bits, and goes on with the next extension.

@@ -36,7 +36,10 @@ bool outputFitsPictureSizes(std::int64_t width, std::int64_t height) {
 }
 
 bool refuseOversizedOutput(const JobGeometry& geometry, UiService& ui) {
-    if (outputFitsPictureSizes(geometry.fullWidth(), geometry.fullHeight())) return false;
+    // A parallax shift wider than any picture is refused with the output it would make.
+    if (outputFitsPictureSizes(geometry.fullWidth(), geometry.fullHeight()) &&
+        geometry.maxShift <= kMaxPictureSide)
+        return false;
     reportOutputTooLarge(ui);
     return true;
 }

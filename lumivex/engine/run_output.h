@@ -33,7 +33,8 @@ TiffOutputOptions streamedOutputOptions(const ProcessContext& context, bool resa
 bool outputFitsPictureSizes(std::int64_t width, std::int64_t height);
 
 /// Shows message 151 and returns true when the full output of `geometry` (margins
-/// included) is larger than 32-bit sizes allow; checked before anything is allocated.
+/// included) is larger than 32-bit sizes allow, or its parallax shift is wider than
+/// kMaxPictureSide; checked before anything is allocated.
 bool refuseOversizedOutput(const JobGeometry& geometry, UiService& ui);
 
 /// Shows the empty-size message and returns true when the interlaced area of `geometry`

@@ -44,6 +44,9 @@ struct TiffOutputOptions {
     std::string software;               ///< Software tag ("Lumivex! 4.3")
     std::string artist;                 ///< Artist tag: the processing record
     std::vector<std::uint32_t> palette; ///< colour map for 2-8 bits as 0x00RRGGBB, empty: ramp
+    /// Written straight into the path, a temporary file the caller owns (an intermediate
+    /// result), instead of through a replacement of it.
+    bool intoTemporaryFile = false;
 };
 
 class ImageEntry {
@@ -205,6 +208,9 @@ public:
     /// Writes the row being built as the next scanline (BGR turned to RGB); false and
     /// the error flag on a write failure or past the last row.
     bool writeRow();
+    /// Ends a row output without putting it in place: closes the TIFF and flushes the
+    /// file. False when a row is missing or a write failed (a full disk).
+    bool finishRowOutput();
     /// Ends the input or output. An output replaces its target only when every row was
     /// written without error; returns false otherwise (and removes the unfinished file).
     bool closeRows();

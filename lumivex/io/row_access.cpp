@@ -15,8 +15,9 @@
 namespace lumivex {
 
 struct ImageEntry::RowState {
-    /// The file an output is written to until closeRows() puts it in place; declared
-    /// before `tiff` so that the TIFF is closed before an unfinished file is removed.
+    /// The file an output is written to until closeRows() puts it in place (none for an
+    /// output into a temporary file); declared before `tiff` so that the TIFF is closed
+    /// before an unfinished file is removed.
     std::unique_ptr<platform::ReplacementFile> replacement;
     platform::TiffFile tiff;
     std::vector<std::uint8_t> scanline; ///< one scanline as the file holds it
@@ -26,6 +27,7 @@ struct ImageEntry::RowState {
     int scanlineRead = -1; ///< last scanline read from the file
     bool output = false;
     bool failed = false;
+    bool finished = false; ///< the TIFF is closed and the file flushed
     int rowsWritten = 0;
     int outputHeight = 0;
 };
@@ -223,12 +225,15 @@ bool ImageEntry::createForRowOutput(const std::filesystem::path& path, int outWi
     RowState& state = *rows_;
     state.output = true;
     state.outputHeight = outHeight;
-    state.replacement = std::make_unique<platform::ReplacementFile>(path);
-    if (!state.replacement->ready()) return fail();
+    if (!options.intoTemporaryFile) {
+        state.replacement = std::make_unique<platform::ReplacementFile>(path);
+        if (!state.replacement->ready()) return fail();
+    }
     const std::int64_t lineBytes = rowBytes(outWidth, bitCount);
     // Classic TIFF ends at 4 GB; larger prints are written as BigTIFF.
     const bool big = lineBytes * outHeight > (std::int64_t{3} << 30);
-    state.tiff = platform::TiffFile::open(state.replacement->temporaryPath(), big ? "w8" : "w");
+    state.tiff = platform::TiffFile::open(state.replacement ? state.replacement->temporaryPath() : path,
+                                          big ? "w8" : "w");
     TIFF* tif = state.tiff.get();
     if (!tif) return fail();
     try {
@@ -300,17 +305,28 @@ bool ImageEntry::writeRow() {
     return true;
 }
 
+bool ImageEntry::finishRowOutput() {
+    if (!rows_ || !rows_->output) return false;
+    RowState& state = *rows_;
+    if (state.finished) return !state.failed;
+    state.finished = true;
+    bool ok = !state.failed && state.rowsWritten == state.outputHeight;
+    // libtiff wrote the file by name: its handle is closed before the file is flushed and
+    // put in place.
+    ok = state.tiff.close() && ok;
+    ok = ok && (!state.replacement || state.replacement->flush());
+    state.failed = !ok;
+    if (!ok) error = 1;
+    return ok;
+}
+
 bool ImageEntry::closeRows() {
     if (!rows_) return false;
     if (!rows_->output) {
         rows_.reset();
         return true;
     }
-    RowState& state = *rows_;
-    bool ok = !state.failed && state.rowsWritten == state.outputHeight;
-    // libtiff wrote the file by name: its handle is closed before the file is put in place.
-    ok = state.tiff.close() && ok;
-    ok = ok && state.replacement->commit();
+    bool ok = finishRowOutput() && (!rows_->replacement || rows_->replacement->commit());
     rows_.reset(); // an output not committed is removed with its row state
     unlock();
     dib = {};

@@ -93,9 +93,13 @@ bool SeparationWriter::writeRow() {
 }
 
 bool SeparationWriter::close() {
+    // Every file is complete and on disk before the first one replaces its old file, so
+    // a full disk leaves the whole old set in place.
     bool ok = !channels_.empty();
     for (auto& channel : channels_)
-        ok = channel.closeRows() && ok;
+        ok = channel.finishRowOutput() && ok;
+    for (auto& channel : channels_)
+        ok = ok && channel.closeRows();
     channels_.clear();
     return ok;
 }

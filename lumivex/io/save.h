@@ -63,7 +63,8 @@ public:
     ImageEntry& row() { return row_; }
     /// Splits the row into the channel files.
     bool writeRow();
-    /// Renames every file into place when all rows were written; false otherwise.
+    /// Renames every file into place when all rows of all files were written and every
+    /// file reached the disk; false otherwise, with every old file left as it was.
     bool close();
 
 private:

@@ -4,13 +4,12 @@
 #include "io/language.h"
 #include "io/ui_service.h"
 #include "platform/ini_file.h"
+#include "platform/input_file.h"
 #include "platform/paths.h"
+#include "project/settings_check.h"
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace lumivex {
 namespace {
@@ -35,10 +34,12 @@ std::filesystem::path historyFilePath(bool forReading) {
 }
 
 bool readOptionsFile(const std::filesystem::path& path, SettingsRecord& record) {
-    std::ifstream file(path, std::ios::binary);
+    // The options file starts with the record; a file that is no regular file (a FIFO
+    // would block) or far larger than any options file is not read.
+    const auto bytes = platform::readSmallFile(path, platform::kMaxTextFileBytes);
     SettingsRecord read = SettingsRecord::zeroed();
-    if (file && file.read(reinterpret_cast<char*>(&read), sizeof read) &&
-        read.signature == kSettingsSignature) {
+    if (bytes && bytes->size() >= sizeof read) std::memcpy(&read, bytes->data(), sizeof read);
+    if (read.signature == kSettingsSignature && settingsValuesUsable(read)) {
         read.workingFolder[sizeof read.workingFolder - 1] = 0; // a folder without its zero ends at the field
         record = read;
         return true;
@@ -88,12 +89,15 @@ std::vector<std::string> RecentProjects::menuTexts() const {
 
 void RecentProjects::read(const std::filesystem::path& path) {
     paths_.clear();
-    std::ifstream file(path);
     std::vector<std::string> lines;
-    for (std::string line;
-         lines.size() < static_cast<std::size_t>(kMaxRecentProjects) && std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line.substr(0, 511));
+    const auto text = platform::readTextLines(path);
+    for (std::size_t i = 0; text && i < text->size() && lines.size() < std::size_t{kMaxRecentProjects}; ++i) {
+        // Carriage returns at a name's end (CRLF lines, or a hostile file) are dropped
+        // after the cut, so that the list written back reads back the same.
+        std::string line = (*text)[i].substr(0, 511);
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
     }
     // The file lists item 9 first, so the most recent project is its last line.
     for (auto line = lines.rbegin(); line != lines.rend(); ++line)

@@ -22,8 +22,10 @@ std::filesystem::path optionsFilePath(bool forReading);
 /// Where the recent-projects file lives.
 std::filesystem::path historyFilePath(bool forReading);
 
-/// Reads a settings record from `path` into `record`. A missing or short file, or a
-/// wrong signature, applies the built-in defaults instead. True when the file was used.
+/// Reads a settings record from `path` into `record`. A missing or short file, one that
+/// is not a regular file or larger than platform::kMaxTextFileBytes, a wrong signature or
+/// values settingsValuesUsable refuses apply the built-in defaults instead. True when
+/// the file was used.
 bool readOptionsFile(const std::filesystem::path& path, SettingsRecord& record);
 /// Reads the options file and restores its working folder as the current folder.
 bool loadOptions(SettingsRecord& defaults);

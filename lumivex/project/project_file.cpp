@@ -5,16 +5,23 @@
 #include "io/language.h"
 #include "io/ui_service.h"
 #include "platform/ini_file.h"
+#include "platform/input_file.h"
 #include "platform/paths.h"
 #include "project/options_file.h"
+#include "project/settings_check.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace lumivex {
 namespace {
+
+// The largest project there can be: the settings record, the count, and a full list
+// of animation objects, each with a full list of frames (about 81 MB).
+constexpr std::uint64_t kMaxProjectBytes =
+    sizeof(SettingsRecord) + sizeof(std::int32_t) +
+    std::uint64_t{kFileListCapacity} * (1 + kFileListCapacity) * sizeof(ProjectEntryRecord);
 
 char lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -245,12 +252,18 @@ std::optional<LoadedProject> loadProject(const std::filesystem::path& projectFil
         ui.message(LangFormat(message, {projectFile.string()}), LangString(189), Icon::Error);
         return std::nullopt;
     };
-    std::ifstream file(projectFile, std::ios::binary);
-    if (!file) return fail(190);
-    RecordReader reader(std::string(std::istreambuf_iterator<char>(file), {}));
+    // Only a regular file no larger than the largest project is read: a FIFO would block,
+    // a folder or a device is no project, and a huge file would be read whole.
+    const auto size = platform::regularFileSize(projectFile);
+    if (!size) return fail(190);
+    if (*size > kMaxProjectBytes) return fail(192);
+    auto bytes = platform::readSmallFile(projectFile, kMaxProjectBytes);
+    if (!bytes) return fail(190);
+    RecordReader reader(std::move(*bytes));
     LoadedProject project{SettingsRecord::zeroed(), {}, 0, false};
     if (!reader.read(project.settings)) return fail(191);
-    if (project.settings.signature != kSettingsSignature) return fail(192);
+    if (project.settings.signature != kSettingsSignature || !settingsValuesUsable(project.settings))
+        return fail(192);
     project.settings.workingFolder[sizeof project.settings.workingFolder - 1] = 0;
     std::int32_t count = 0;
     if (!reader.read(count)) return fail(191);

@@ -2,16 +2,13 @@
 #include "project/shell_association.h"
 
 #include "platform/ini_file.h"
-
-#include <fstream>
-#include <iterator>
+#include "platform/input_file.h"
 
 namespace lumivex {
 namespace {
 
 std::string fileText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return file ? std::string(std::istreambuf_iterator<char>(file), {}) : std::string();
+    return platform::readSmallFile(path, platform::kMaxTextFileBytes).value_or(std::string());
 }
 
 bool ensureFile(const std::filesystem::path& path, const std::string& text) {

@@ -2,6 +2,7 @@
 #include "session/command_line.h"
 
 #include "engine/finishing.h"
+#include "engine/output_check.h"
 #include "engine/process.h"
 #include "io/language.h"
 #include "io/save.h"
@@ -13,18 +14,6 @@
 #include <string>
 
 namespace lumivex {
-namespace {
-
-// True when the run left a file at `path`, or all its separation files.
-bool outputWritten(const std::filesystem::path& path, bool separations, bool cmyk) {
-    std::error_code error;
-    if (!separations) return std::filesystem::is_regular_file(path, error);
-    for (const auto& file : separationFileNames(path, cmyk))
-        if (!std::filesystem::is_regular_file(file, error)) return false;
-    return true;
-}
-
-} // namespace
 
 std::optional<CommandLine> parseCommandLine(int argc, char** argv) {
     CommandLine line;
@@ -75,8 +64,13 @@ int runHeadlessProcess(const CommandLine& line) {
     SettingsRecord settings = project->settings;
     std::vector<ImageEntry> list = std::move(project->entries);
     const std::filesystem::path output = std::filesystem::absolute(line.output);
-    std::error_code error;
-    std::filesystem::remove(output, error); // a stale file must not pass for this run's output
+    // The output replaces its file only once it is complete; it must not replace what the run reads.
+    if (const auto input =
+            inputReplacedByOutput(output, settings.colorSeparations != 0, list, line.project)) {
+        std::cerr << "lumivex: the output " << output << " would replace the input " << *input
+                  << "; nothing was written\n";
+        return 1;
+    }
     ProcessContext context(ui, settings, list);
     context.selected = project->selected;
     context.outputPath = output;
@@ -88,8 +82,9 @@ int runHeadlessProcess(const CommandLine& line) {
     RunResult& kept = context.result;
     if (result == 0 && kept.outputInMemory && kept.writtenPath.empty() && !saveOutput(kept, output, ui))
         result = 1;
-    const bool written =
-        result == 0 && outputWritten(output, settings.colorSeparations != 0, context.geometry.firstCMYK != 0);
+    // A file already at the output is the old print, kept when the run fails: only the
+    // run's own result says whether it wrote.
+    const bool written = result == 0 && !kept.writtenPath.empty();
     if (!written) {
         std::cerr << "lumivex: nothing was written\n";
         return 1;

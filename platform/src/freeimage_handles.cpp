@@ -2,6 +2,7 @@
 // FreeImage's messages per thread, and FreeImage's I/O over an open file.
 #include "platform/freeimage_handles.h"
 
+#include "platform/replacement_file.h"
 #include "thread_messages.h"
 
 #include <cerrno>
@@ -86,6 +87,24 @@ int FreeImageFileIo::seek(fi_handle handle, long offset, int origin) {
 
 long FreeImageFileIo::tell(fi_handle handle) {
     return std::ftell(static_cast<FreeImageFileIo*>(handle)->stream_.get());
+}
+
+bool saveToReplacementFile(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, ReplacementFile& file,
+                           std::string* why, std::function<bool()> beforeWrite) {
+    FreeImageFileIo io(file.descriptor());
+    if (!io) {
+        if (why) *why = io.error();
+        return false;
+    }
+    io.beforeWrite = std::move(beforeWrite);
+    takeFreeImageMessages(); // left over from earlier work on this thread
+    const bool saved = FreeImage_SaveToHandle(format, bitmap, io.io(), io.handle(), flags) != FALSE;
+    const std::string messages = takeFreeImageMessages();
+    const bool closed = io.close();
+    if (saved && closed) return true;
+    if (why)
+        *why = io.error().empty() ? messages : messages.empty() ? io.error() : io.error() + '\n' + messages;
+    return false;
 }
 
 } // namespace platform

@@ -2,13 +2,13 @@
 // Private-profile file reading and writing.
 #include "platform/ini_file.h"
 
+#include "platform/input_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace platform {
@@ -37,13 +37,12 @@ std::string unquote(std::string value) {
 } // namespace
 
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return;
+    // A file that is no regular file or far larger than any settings file reads as missing.
+    auto text = readTextLines(path_);
+    if (!text) return;
     loaded_ = true;
-    std::string raw;
     bool sawCrLf = false, sawLf = false;
-    std::string currentSection;
-    while (std::getline(in, raw)) {
+    for (std::string& raw : *text) {
         if (!raw.empty() && raw.back() == '\r') {
             raw.pop_back();
             sawCrLf = true;

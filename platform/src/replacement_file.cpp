@@ -104,8 +104,9 @@ bool ReplacementFile::write(const void* data, std::size_t size) {
     return true;
 }
 
-bool ReplacementFile::commit() {
+bool ReplacementFile::flush() {
     if (temporary_.empty() || committed_) return committed_;
+    if (flushed_) return true;
     // Libraries that wrote by name have closed their own handle; the data reaches the
     // disk through any descriptor of the file, so one opened now serves for the sync.
     const int fd = descriptor_ >= 0 ? descriptor_ : ::open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -116,6 +117,13 @@ bool ReplacementFile::commit() {
         error_ = systemError("cannot set the new file's permissions", errno);
     }
     if (fd >= 0 && fd != descriptor_) ::close(fd);
+    flushed_ = ok;
+    return ok;
+}
+
+bool ReplacementFile::commit() {
+    if (temporary_.empty() || committed_) return committed_;
+    bool ok = flush();
     closeDescriptor();
     if (ok && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
         ok = false;

@@ -2,6 +2,7 @@
 // TiffFile over files and memory buffers, and libtiff's process-wide handlers.
 #include "platform/tiff_handles.h"
 
+#include "platform/input_file.h"
 #include "thread_messages.h"
 
 #include <algorithm>
@@ -105,6 +106,11 @@ TiffFile& TiffFile::operator=(TiffFile&& other) noexcept {
 TiffFile TiffFile::open(const std::filesystem::path& path, const char* mode) {
     silenceTiffGlobalHandlers();
     TiffFile file;
+    // A file to read must be a regular one: opening a FIFO would wait for a writer.
+    if (mode[0] == 'r' && !isRegularFile(path)) {
+        file.messages_->errors = path.string() + ": not a regular file";
+        return file;
+    }
     const OpenOptions options = optionsCollectingInto(file.messages_->errors);
     file.tiff_.reset(TIFFOpenExt(path.c_str(), mode, options.get()));
     if (!file.tiff_ && file.messages_->errors.empty())

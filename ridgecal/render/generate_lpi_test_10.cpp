@@ -136,11 +136,12 @@ bool GenerateLpiTest10(const LpiTestParams& params, const std::filesystem::path&
     patternBitmap.reset();
 
     setPalette(picture.get());
+    // Saved through a handle that checks every write: FreeImage's own file writer does not
+    // notice a full disk, and a truncated file would replace the old one.
     platform::ReplacementFile output(outputPath);
-    const bool saved =
-        platform::ReplacementFile::replaceable(outputPath) && output.ready() &&
-        FreeImage_Save(FIF_TIFF, picture.get(), output.temporaryPath().c_str(), TIFF_DEFAULT) &&
-        output.commit();
+    const bool saved = platform::ReplacementFile::replaceable(outputPath) && output.ready() &&
+                       platform::saveToReplacementFile(picture.get(), FIF_TIFF, TIFF_DEFAULT, output) &&
+                       output.commit();
     picture.reset();
     if (!saved) callbacks.message("Couldn't save the image.");
     callbacks.setProgressPosition(0);

@@ -11,6 +11,10 @@ namespace {
 
 constexpr double kCmPerInch = 2.54;
 constexpr double kLargestSize = std::numeric_limits<std::int32_t>::max();
+// Far above any printer (a few thousand dpi); its dots per metre fit 32 bits.
+constexpr double kLargestResolution = 1'000'000;
+// 4 GiB less 1 MiB kept for the header, the tags and the strip tables.
+constexpr double kLargestTiffBytes = 4294967296.0 - 1048576.0;
 
 double pixelsFromCm(double dpi, double cm) {
     return dpi * cm / kCmPerInch;
@@ -28,6 +32,10 @@ std::string stripMessage(int strip, double lpi) {
 } // namespace
 
 long long RoundHalfAway(double value) {
+    // Beyond the range of long long (and for NaN) the conversion would be undefined.
+    constexpr double kLimit = 9.2e18;
+    if (!(std::fabs(value) < kLimit))
+        return value > 0 ? static_cast<long long>(kLimit) : value < 0 ? -static_cast<long long>(kLimit) : 0;
     return static_cast<long long>(std::round(value));
 }
 
@@ -68,15 +76,26 @@ std::optional<std::string> CheckLpiTest(const LpiTestParams& params, bool withGa
     // Written so that a NaN fails as well.
     if (top == 0 || !(std::trunc(dpi / top) >= 2)) return kResolutionTooSmall;
 
+    // Written so that a NaN fails as well; the 1.0 form stores dots per metre in 32 bits.
+    if (!(dpi <= kLargestResolution)) return kResolutionTooLarge;
     if (params.stripCount < 1) return "Number of strips must be at least 1.";
-    const double width = RoundHalfAway(pixelsFromCm(dpi, params.stripWidthCm));
-    const double stripHeight = RoundHalfAway(pixelsFromCm(dpi, params.stripHeightCm));
-    const double gap = withGap ? RoundHalfAway(pixelsFromCm(dpi, params.gapCm)) : 0;
+    // Rounded in double: a size beyond any integer must be refused, not converted.
+    const double width = std::round(pixelsFromCm(dpi, params.stripWidthCm));
+    const double stripHeight = std::round(pixelsFromCm(dpi, params.stripHeightCm));
+    const double gap = withGap ? std::round(pixelsFromCm(dpi, params.gapCm)) : 0;
     if (!(width >= 1) || !(stripHeight >= 1))
         return "Width and height of the strips must be at least one pixel at this print resolution.";
     if (!(gap >= 0)) return "Gaps between strips cannot be negative.";
     if (!(width <= kLargestSize) || !((stripHeight + gap) * params.stripCount <= kLargestSize))
         return "The picture is too large.";
+    // Both forms write classic TIFF, whose offsets end at 4 GiB: the pixels, uncompressed,
+    // and a reserve for the tags and the strip tables must fit.
+    const ImageKind kind = ImageKindFor(params.background, params.scaling);
+    const double rowBytes = kind == ImageKind::Bilevel ? std::ceil(width / 8)
+                            : kind == ImageKind::Grey  ? width
+                                                       : 3 * width;
+    const double tiffBytes = rowBytes * (stripHeight + gap) * params.stripCount + 16.0 * params.stripCount;
+    if (!(tiffBytes <= kLargestTiffBytes)) return kTooLargeForTiff;
 
     // The pitch is linear in the strip number, so its extremes are the first and the last strip.
     for (const int strip : {0, params.stripCount - 1}) {

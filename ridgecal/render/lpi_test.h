@@ -56,7 +56,7 @@ struct LpiTestParams {
     std::uint32_t compression = kCompressionLzw; ///< TIFF Compression tag value
 };
 
-/// Round half away from zero.
+/// Round half away from zero; NaN gives 0 and values beyond +-9.2e18 saturate there.
 long long RoundHalfAway(double value);
 
 /// Sizes of the picture in pixels.
@@ -82,9 +82,16 @@ double StretchFactor(double dpi, int period, double lpi);
 
 /// Message of the last-pitch check.
 inline constexpr const char* kResolutionTooSmall = "Print Resolution is too small";
+/// Message for a print resolution above 1,000,000 dpi.
+inline constexpr const char* kResolutionTooLarge = "Print Resolution is too large";
+/// Message when the picture, uncompressed, would not fit a classic TIFF file (4 GiB).
+inline constexpr const char* kTooLargeForTiff =
+    "The picture is too large for a TIFF file (more than 4 GB uncompressed): lower the print resolution, the "
+    "width or the number of strips.";
 
 /// The checks made before anything is created: the last strip's pitch against the
-/// resolution, then counts, sizes and every strip's period (a negative step makes
+/// resolution, then counts, sizes (the uncompressed picture must fit a classic TIFF)
+/// and every strip's period (a negative step makes
 /// earlier strips the finer ones). The message to show, or nullopt when the inputs
 /// can be rendered.
 std::optional<std::string> CheckLpiTest(const LpiTestParams& params, bool withGap = true);

@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
+
 namespace lenticor {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST(SplitFields, PiecesBetweenSeparatorsAlwaysWithTheRest) {
     const struct {
@@ -102,6 +107,43 @@ TEST(DatabaseFiles, CommentsShortLinesAndGarbage) {
     EXPECT_DOUBLE_EQ(sheets[1].thickness, 0.5);
     EXPECT_DOUBLE_EQ(sheets[1].refractiveIndex, 1.5);
     EXPECT_TRUE(ReadImageTypesFile(folder.root() / "missing.dat").empty());
+}
+
+// Image types with counts far beyond any sheet are no records: the job multiplies them
+// (a depth of 2^31 - 1 once overflowed the margin d x n).
+TEST(DatabaseFiles, ImageTypesWithImpossibleCountsAreNoRecords) {
+    struct Case {
+        std::string line;
+        bool record;
+    };
+    const Case cases[] = {
+        {"1;ok;8;8;32.5;600;0", true},
+        {"2;deepest;8;16;32.5;600;10000", true},
+        {"3;odd but harmless;0;-16;32.5;600;-10000", true},
+        {"4;depth 2^31 - 1;8;8;32.5;600;2147483647", false},
+        {"5;depth -2^31;8;8;32.5;600;-2147483648", false},
+        {"6;too many views;20000;8;32.5;600;0", false},
+        {"7;too many pixels;8;10001;32.5;600;0", false},
+    };
+    for (const Case& c : cases) {
+        imgType type;
+        EXPECT_EQ(ParseImageTypeLine(c.line, type), c.record) << c.line;
+    }
+}
+
+// A database file is never read whole whatever it is: a FIFO, a folder or a file of
+// 6 GB (sparse) reads as no records at once.
+TEST(DatabaseFiles, FifosFoldersAndHugeFilesReadAsEmpty) {
+    WorkFolder folder;
+    const fs::path fifo = folder.root() / "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path huge = folder.root() / "huge.dat";
+    writeText(huge, "1;PET 20 lpi;20.0000;1.0892;3.0000;1.5700\r\n");
+    fs::resize_file(huge, std::uintmax_t{6} << 30);
+    for (const fs::path& path : {fifo, folder.root(), huge}) {
+        EXPECT_TRUE(ReadSheetsFile(path).empty()) << path;
+        EXPECT_TRUE(ReadImageTypesFile(path).empty()) << path;
+    }
 }
 
 TEST(DatabaseFiles, UserCopyTakesPrecedenceAsAWholeAndSavingWritesOnlyIt) {

@@ -4,6 +4,7 @@
 
 #include "core/canvas.h"
 #include "core/strings.h"
+#include "hostile_pictures.h"
 #include "scripted_ui.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,28 @@ TEST_F(ViewListTest, MissingAndBrokenFilesAreReported) {
     EXPECT_EQ(detailed[2].second, kUnknownPictureFormat);
 }
 
+// Tiny files declaring 65535 x 65535 pixels (12 GB decoded) were listed as views after
+// being decoded whole; their header is read first now and they are refused, saying why.
+TEST_F(ViewListTest, PicturesDeclaringHugeSizesAreRefusedUndecoded) {
+    struct Case {
+        const char* name;
+        hostile::Bytes bytes;
+    };
+    const Case cases[] = {{"bomb.pcx", hostile::pcx(65535, 65535, 5 * 1024)},
+                          {"bomb.tga", hostile::targa(65535, 65535, true, 112 * 1024)},
+                          {"bomb.gif", hostile::gif(65535, 65535, 13 * 1024)}};
+    for (const Case& c : cases) {
+        ScriptedUi ui;
+        ViewList list;
+        hostile::write(folder / c.name, c.bytes);
+        EXPECT_EQ(AddView(list, folder / c.name, ui), AddViewResult::notDecoded) << c.name;
+        EXPECT_TRUE(list.views.empty());
+        ASSERT_EQ(ui.messagesWithDetails.size(), 1u);
+        EXPECT_NE(ui.messagesWithDetails[0].second.find("declares 65535 x 65535 pixels"), std::string::npos)
+            << ui.messagesWithDetails[0].second;
+    }
+}
+
 TEST_F(ViewListTest, ProjectViewsKeepTheirDepthAndMustMatch) {
     ASSERT_EQ(AddView(list, view("rgb.tif", 20, 20, 24), ui, true), AddViewResult::added);
     EXPECT_EQ(list.colorDepth, 24);
@@ -145,6 +168,17 @@ TEST(JobSelection, SheetAndTypeGiveResolutionMarginAndLensValues) {
     SelectSheet(job, options, flat);
     EXPECT_EQ(job.lensApertureWidth, 0);
     EXPECT_EQ(options.exposure, 0);
+}
+
+// The margin d x n of an image type beyond 32 bits stays the largest 32-bit value
+// instead of overflowing (no canvas of that margin is ever made).
+TEST(JobSelection, MarginOfHugeTypesSaturates) {
+    InterlaceJob job;
+    JobOptions options;
+    SelectImageType(job, options, imgType{1, "deep", 8, 8, 65, 600, 2147483647});
+    EXPECT_EQ(job.margin, 2147483647);
+    SelectImageType(job, options, imgType{2, "negative", 8, 8, 65, 600, -2147483647});
+    EXPECT_EQ(job.margin, -2147483647 - 1);
 }
 
 TEST(JobSelection, ApertureWidthBelongsToTheSheetWhateverTheType) {

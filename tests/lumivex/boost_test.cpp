@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,19 @@ TEST(BoostTest, HeadlessDefaultIsTheStoredLevel) {
         ASSERT_EQ(ui.choices.size(), 1u);
         EXPECT_EQ(ui.choices[0].defaultOption, expected) << stored;
     }
+}
+
+// A separator ratio as large as an int holds (a hostile project) once overflowed
+// "ratio + 1"; the group width is taken in 64 bits and the boost saturates.
+TEST(BoostTest, HugeSeparatorRatiosDoNotOverflow) {
+    BoostInputs inputs = flipInputs(16, 12);
+    inputs.separators = true;
+    inputs.separatorRatio = std::numeric_limits<int>::max();
+    ScriptedUi ui;
+    HeadlessProcessDialogs dialogs(ui);
+    EXPECT_EQ(computeBoost(inputs, 1, dialogs), std::numeric_limits<int>::max());
+    const auto lines = boostChoiceList(inputs);
+    EXPECT_EQ(lines.front(), "No Boost");
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 // splatting of a depth-map row with run filling and nearest-wins.
 #include "engine/depth.h"
 
+#include "engine/run_output.h"
+#include "io/picture_format.h"
+#include "scripted_ui.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +14,8 @@
 
 namespace lumivex {
 namespace {
+
+using testing::ScriptedUi;
 
 TEST(DepthTest, DepthValueOfADepthMapByte) {
     struct Case {
@@ -201,6 +207,31 @@ TEST(DepthTest, MergingBlendsByTheStoredWeight) {
     buffer.write(0, 0x00000000u, 10, 0);
     buffer.write(0, 0x00FFFFFFu, 5, 0); // farther: hidden
     EXPECT_EQ(buffer.colour(0), 0u);
+}
+
+// A forward parallax of 1e6 inches made shifts far beyond any picture and offsets
+// computed after an int overflow (a print written anyway); runs now refuse such shifts
+// with the too-large message, and the offsets of every shift a run accepts are exact.
+TEST(DepthTest, ShiftsBeyondAnyPictureAreRefusedAndAcceptedOnesAreExact) {
+    Geometry3DInput input;
+    input.views = 1000;
+    input.lineScreen = 40;
+    input.forward = 1e6;
+    const Geometry3D huge = compute3DGeometry(input);
+    EXPECT_GT(huge.job.maxShift, kMaxPictureSide);
+    ScriptedUi ui;
+    EXPECT_TRUE(refuseOversizedOutput(huge.job, ui));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Could not allocate memory for the output image!");
+
+    Geometry3D largest = huge;
+    largest.job.frontShift = largest.job.maxShift = kMaxPictureSide;
+    largest.job.rearShift = 0;
+    ScriptedUi quiet;
+    EXPECT_FALSE(refuseOversizedOutput(largest.job, quiet));
+    EXPECT_EQ(forwardParallax(largest, 0), kMaxPictureSide);
+    EXPECT_EQ(forwardParallax(largest, 999), -kMaxPictureSide);
+    EXPECT_EQ(layerOffset(largest, 999, 1000, false), 0);
 }
 
 } // namespace

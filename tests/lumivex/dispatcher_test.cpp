@@ -13,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumivex {
@@ -138,6 +142,7 @@ struct FlipCase {
     std::optional<int> boostChoice{}; // answer of the boost dialog
     bool marks = false;
     bool resample = false;
+    double resampleResolution = 300;
     int samples = 3;
 };
 
@@ -155,7 +160,7 @@ SettingsRecord settingsFor(const FlipCase& run) {
     s.markSizes[3] = 0;
     s.markBlackness = 50;
     s.resampleOutput = run.resample;
-    s.resampleResolution = 300;
+    s.resampleResolution = run.resampleResolution;
     s.autoSave = 1;
     s.autoPrint = 0;
     s.noCompression = 0;
@@ -170,15 +175,19 @@ struct RunResult {
     ScriptedUi ui;
 };
 
+// "p<t>.tif", built step by step: GCC 12 warns falsely on "p" + string once inlined.
+std::string pictureName(int t) {
+    std::string name(1, 'p');
+    return name.append(std::to_string(t)).append(".tif");
+}
+
 void writePictures(const TempFolder& folder, const FlipCase& run, int count) {
     for (int t = 0; t < count; ++t) {
         if (run.samples == 3) {
-            testing::writeMarkedPicture(folder / ("p" + std::to_string(t) + ".tif"), t, run.pictureWidth,
-                                        run.pictureHeight);
+            testing::writeMarkedPicture(folder / pictureName(t), t, run.pictureWidth, run.pictureHeight);
         } else {
             testing::writeTiff(
-                folder / ("p" + std::to_string(t) + ".tif"), run.pictureWidth, run.pictureHeight, 4,
-                [t](int x, int y, int s) {
+                folder / pictureName(t), run.pictureWidth, run.pictureHeight, 4, [t](int x, int y, int s) {
                     return static_cast<std::uint8_t>(s == 3 ? 9 : s == 0 ? 40 * t + 10 : s == 1 ? x : y);
                 });
         }
@@ -190,7 +199,7 @@ void runOnce(const TempFolder& folder, const FlipCase& run, int count, Strategy 
     SettingsRecord settings = settingsFor(run);
     std::vector<ImageEntry> list;
     for (int t = 0; t < count; ++t)
-        list.emplace_back((folder / ("p" + std::to_string(t) + ".tif")).string());
+        list.emplace_back((folder / pictureName(t)).string());
     if (run.boostChoice) result.ui.choiceAnswers.push_back(run.boostChoice);
     ProcessContext context(result.ui, settings, list);
     context.outputPath = folder / outName;
@@ -488,6 +497,35 @@ TEST(DispatcherTest, QuickCropOfAThinPictureKeepsOneRow) {
                 ASSERT_EQ((std::vector<int>{out.at(x, y)[0], out.at(x, y)[1], out.at(x, y)[2]}),
                           (std::vector<int>{10, 0, 9}))
                     << "strategy " << static_cast<int>(strategy) << " at " << x << "," << y;
+    }
+}
+
+// The resampling after a streamed run refuses its size (0.5 in at 4,000,000 pixels per
+// inch is wider than a picture may be): the old output stays as it was and nothing else
+// is left, neither the unresampled print nor a temporary file.
+TEST(DispatcherTest, RefusedResamplingKeepsTheOldOutputAndLeavesNoOtherFile) {
+    for (const bool vertical : {true, false}) {
+        SCOPED_TRACE(vertical ? "vertical strips" : "horizontal strips");
+        TempFolder folder;
+        FlipCase run;
+        run.vertical = vertical;
+        run.resample = true;
+        run.resampleResolution = 4e6;
+        writePictures(folder, run, 2);
+        const std::string old = "the print of an earlier run";
+        std::ofstream(folder / "out.tif", std::ios::binary) << old;
+        RunResult result;
+        runOnce(folder, run, 2, Strategy::Streaming, "out.tif", result);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_FALSE(result.ui.messages.empty());
+        std::ifstream written(folder / "out.tif", std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(written)), {});
+        EXPECT_TRUE(std::string_view(bytes.data(), bytes.size()) == old) << "the old output was replaced";
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"out.tif", "p0.tif", "p1.tif"}));
     }
 }
 

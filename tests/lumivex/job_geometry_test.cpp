@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -92,6 +94,28 @@ TEST(JobGeometryTest, MarkMarginsFollowBoostUnlessResampled) {
     EXPECT_EQ(g.left + g.right + g.top + g.bottom, 0);
     EXPECT_DOUBLE_EQ(markSizeLength(4), 1.5);
     EXPECT_DOUBLE_EQ(markSizeLength(8), 0.0);
+}
+
+// Values no size can have saturate instead of overflowing the conversion: NaN gives 0,
+// infinities and 1e308 give +-2^53, whose double and sum still fit 64 bits.
+TEST(JobGeometryTest, RoundingSaturatesBeyondAnySize) {
+    const std::int64_t limit = std::int64_t{1} << 53;
+    struct Case {
+        double value;
+        std::int64_t expected;
+    };
+    const std::vector<Case> cases = {{std::nan(""), 0},
+                                     {HUGE_VAL, limit},
+                                     {-HUGE_VAL, -limit},
+                                     {1e308, limit},
+                                     {-1e308, -limit},
+                                     {9.1e15, limit},
+                                     {4503599627370496.0, 4503599627370496}};
+    for (const Case& c : cases) {
+        const std::int64_t rounded = roundHalf(c.value);
+        EXPECT_EQ(rounded, c.expected) << c.value;
+        EXPECT_EQ(2 * rounded + rounded, 3 * c.expected);
+    }
 }
 
 } // namespace

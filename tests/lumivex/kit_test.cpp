@@ -2,6 +2,7 @@
 // The format kit: every library reads what another library wrote, CMYK TIFF
 // included; missing libraries and entry points, truncated and hostile files fail
 // cleanly; WriteTIFFFile writes an upright TIFF with its texts and resolution.
+#include "hostile_pictures.h"
 #include "io/image_entry.h"
 #include "io/kit.h"
 #include "picture_fixtures.h"
@@ -292,6 +293,30 @@ TEST_F(KitTest, HostileBmpHeaderPromisingAHugePictureIsRefused) {
     EXPECT_FALSE(entry.load(ui));
     EXPECT_EQ(entry.error, 1);
     EXPECT_TRUE(entry.dib.empty());
+}
+
+// Tiny files declaring 65535 x 65535 pixels were decoded whole (4.1 GB for the 8-bit
+// GIF, whose reader has no header-only load, even for the information alone); every
+// library now reads the header first and refuses them.
+TEST_F(KitTest, TinyFilesDeclaringHugePicturesAreRefusedUndecoded) {
+    struct Case {
+        const char* name;
+        hostile::Bytes bytes;
+    };
+    const Case cases[] = {{"bomb.gif", hostile::gif(65535, 65535, 13 * 1024)},
+                          {"bomb.pcx", hostile::pcx(65535, 65535, 5 * 1024)},
+                          {"bomb.tga", hostile::targa(65535, 65535, true, 112 * 1024)},
+                          {"short.gif", hostile::gif(8000, 8000, 1024)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / c.name;
+        hostile::write(path, c.bytes);
+        ImageEntry entry(path.string());
+        entry.identify();
+        EXPECT_FALSE(kitGetFileInformation(entry.kind, path.string(), ui));
+        EXPECT_FALSE(entry.load(ui));
+        EXPECT_TRUE(entry.dib.empty());
+    }
 }
 
 TEST_F(KitTest, WriteTiffFileWritesAnUprightTiffWithItsTextsAndResolution) {

@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace lumivex {
@@ -285,6 +287,147 @@ TEST(ProcessCliTest, HelpGoesToStandardOutputAndSucceeds) {
     outcome = runProgram("--help --process job.fpf >'" + help.string() + "'", folder);
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_EQ(fileBytes(help), "");
+}
+
+std::vector<std::string> folderNames(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The print of an earlier run stays until a new one is complete: a run that fails for
+// any reason leaves it as it was and no other file beside it.
+TEST(ProcessCliTest, FailedRunsKeepTheOldOutput) {
+    struct Case {
+        std::string what;
+        std::function<void(const TempFolder&)> spoil; // applied to a good project of two pictures
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a picture that cannot be read",
+         [](const TempFolder& folder) { std::ofstream(folder / "view1.tif", std::ios::trunc) << "broken"; },
+         "Cannot Proceed, Error Processing File!"},
+        {"a line screen outside the ranges",
+         [](const TempFolder& folder) {
+             SettingsRecord bad = flipSettings();
+             bad.lineScreen = bad.lineScreenRows = 45;
+             writeProject(folder, bad, 2);
+         },
+         "Line Screen setting must be in the ranges of"},
+        {"a resampled print wider than any picture (the unresampled one is written first)",
+         [](const TempFolder& folder) {
+             SettingsRecord wide = flipSettings();
+             wide.outputWidth = 1e4;
+             wide.resampleOutput = 1; // 10,000 in at 100,000 pixels per inch
+             wide.resampleResolution = 1e5;
+             writeProject(folder, wide, 2);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        for (const std::string strategy : {"memory", "streaming"}) {
+            SCOPED_TRACE(c.what + ", " + strategy);
+            TempFolder folder;
+            const auto project = writeProject(folder, flipSettings(), 2);
+            c.spoil(folder);
+            const auto out = folder / "print.tif";
+            std::ofstream(out, std::ios::binary) << "the print of an earlier run";
+            const auto before = folderNames(folder);
+            const RunOutcome outcome = runProgram("--process '" + project.string() + "' --output '" +
+                                                      out.string() + "' --strategy " + strategy,
+                                                  folder);
+            EXPECT_EQ(outcome.exitCode, 1);
+            EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
+            EXPECT_TRUE(fileBytes(out) == "the print of an earlier run") << "the old output was replaced";
+            std::vector<std::string> after = folderNames(folder);
+            std::erase(after, "stderr.txt");
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
+// An output naming a file the run reads is refused before any work: the project itself,
+// one of its pictures, or a picture that one of the separation files would replace.
+TEST(ProcessCliTest, OutputThatIsAnInputIsRefused) {
+    TempFolder folder;
+    const auto project = writeProject(folder, flipSettings(), 2);
+    SettingsRecord separations = flipSettings();
+    separations.colorSeparations = 1;
+    const auto separationProject = folder / "separations.fpf";
+    std::vector<ImageEntry> entries;
+    entries.emplace_back((folder / "view0.tif").string());
+    entries.emplace_back((folder / "print-g.tif").string());
+    testing::writeMarkedPicture(folder / "print-g.tif", 1, 16, 12);
+    std::ofstream(separationProject, std::ios::binary)
+        << projectBytes(separations, entries, 0, separationProject);
+    std::filesystem::create_symlink(folder / "view1.tif", folder / "link.tif");
+    struct Case {
+        std::filesystem::path project, output, input;
+    };
+    const std::vector<Case> cases = {
+        {project, project, project},
+        {project, folder / "view1.tif", folder / "view1.tif"},
+        {project, folder / "link.tif", folder / "view1.tif"},
+        {separationProject, folder / "print.tif", folder / "print-g.tif"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.string());
+        const std::string inputBytes = fileBytes(c.input);
+        const RunOutcome outcome =
+            runProgram("--process '" + c.project.string() + "' --output '" + c.output.string() + "'", folder);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.errors.find("would replace the input"), std::string::npos) << outcome.errors;
+        EXPECT_EQ(fileBytes(c.input), inputBytes);
+    }
+}
+
+// Projects that are no regular file, or far larger than any project, are refused at
+// once with a message: a folder (once an uncaught exception), /dev/zero and a 6 GB file
+// (once read whole until memory ran out) and a FIFO (once waited on for ever).
+TEST(ProcessCliTest, ProjectsThatAreNoFilesOrHugeAreRefusedAtOnce) {
+    TempFolder folder;
+    const auto fifo = folder / "pipe.fpf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = folder / "huge.fpf";
+    std::ofstream(huge, std::ios::binary) << std::string(sizeof(SettingsRecord), '\0');
+    std::filesystem::resize_file(huge, std::uintmax_t{6} << 30);
+    struct Case {
+        std::filesystem::path project;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {folder.path(), "Error opening file!"},
+        {"/dev/zero", "Error opening file!"},
+        {fifo, "Error opening file!"},
+        {huge, "This is not a project file for this program or version!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.project.string());
+        const RunOutcome outcome = runProgram("--process '" + c.project.string() + "' --output '" +
+                                                  (folder / "print.tif").string() + "'",
+                                              folder, "timeout 60 ");
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
+    }
+}
+
+// A picture that is a FIFO is not opened (it would block the run for ever).
+TEST(ProcessCliTest, PictureThatIsAFifoIsRefused) {
+    TempFolder folder;
+    const auto project = writeProject(folder, flipSettings(), 2);
+    std::filesystem::remove(folder / "view1.tif");
+    ASSERT_EQ(::mkfifo((folder / "view1.tif").c_str(), 0600), 0);
+    for (const std::string strategy : {"memory", "streaming"}) {
+        const RunOutcome outcome =
+            runProgram("--process '" + project.string() + "' --output '" + (folder / "print.tif").string() +
+                           "' --strategy " + strategy,
+                       folder, "timeout 60 ");
+        EXPECT_EQ(outcome.exitCode, 1) << strategy;
+        EXPECT_NE(outcome.errors.find("Cannot Proceed, Error Processing File!"), std::string::npos)
+            << outcome.errors;
+    }
 }
 
 TEST(ProcessCliTest, DifferentShapesAreCroppedToTheSameSize) {

@@ -7,14 +7,18 @@
 #include "project/options_file.h"
 #include "project/project_file.h"
 #include "project/session.h"
+#include "project/settings_check.h"
 #include "project/shell_association.h"
 #include "scripted_ui.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <sys/stat.h>
 
 namespace lumivex {
 namespace {
@@ -253,6 +257,72 @@ TEST_F(ProjectFileTest, LoadingStopsWhenTheListIsFullAndSurvivesHostileCounts) {
     EXPECT_EQ(named->entries[0].name, std::string(511, 'n'));
 }
 
+// A project that is a folder (once an uncaught exception), a FIFO (once waited on for
+// ever) or a file far larger than any project (once read whole) is refused at once.
+TEST_F(ProjectFileTest, FoldersFifosAndHugeFilesAreRefusedAtOnce) {
+    const auto fifo = dir / "pipe.fpf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir / "huge.fpf";
+    std::ofstream(huge, std::ios::binary) << projectWith(0, "");
+    std::filesystem::resize_file(huge, std::uintmax_t{6} << 30);
+    struct Case {
+        std::filesystem::path path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {dir.path(), "Error opening file!"},
+        {fifo, "Error opening file!"},
+        {"/dev/zero", "Error opening file!"},
+        {huge, "This is not a project file for this program or version!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        ScriptedUi caseUi;
+        EXPECT_FALSE(loadProject(c.path, caseUi));
+        ASSERT_EQ(caseUi.messages.size(), 1u);
+        EXPECT_NE(caseUi.messages[0].text.find(c.message), std::string::npos) << caseUi.messages[0].text;
+    }
+}
+
+// Settings no dialog can make are refused where they enter, in a project and in the
+// options file: NaN, infinite or absurd lengths, line screens and counts once overflowed
+// the run's arithmetic (a parallax of 1e6 made a 3D print computed after an overflow).
+TEST_F(ProjectFileTest, SettingsValuesNoDialogMakesAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(SettingsRecord&)> change;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"defaults", [](SettingsRecord&) {}, true},
+        {"width at the limit", [](SettingsRecord& s) { s.outputWidth = kMaxPrintLength; }, true},
+        {"rear parallax negative (refused by the run, with its message)",
+         [](SettingsRecord& s) { s.parallaxRear = -1; }, true},
+        {"NaN width", [](SettingsRecord& s) { s.outputWidth = std::nan(""); }, false},
+        {"infinite height", [](SettingsRecord& s) { s.outputHeight = HUGE_VAL; }, false},
+        {"1e308 line screen", [](SettingsRecord& s) { s.lineScreen = 1e308; }, false},
+        {"forward parallax 1e6", [](SettingsRecord& s) { s.parallaxForward = 1e6; }, false},
+        {"separator ratio 2^31 - 1", [](SettingsRecord& s) { s.separatorRatio = 2147483647; }, false},
+        {"negative view count", [](SettingsRecord& s) { s.viewCount = -5; }, false},
+        {"NaN resample resolution", [](SettingsRecord& s) { s.resampleResolution = std::nan(""); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsRecord settings = SettingsRecord::defaults();
+        c.change(settings);
+        EXPECT_EQ(settingsValuesUsable(settings), c.usable);
+        const auto project = dir / "values.fpf";
+        std::ofstream(project, std::ios::binary | std::ios::trunc) << projectBytes(settings, {}, 0, project);
+        ScriptedUi caseUi;
+        EXPECT_EQ(loadProject(project, caseUi).has_value(), c.usable);
+        const auto options = dir / "USER.cfg";
+        std::ofstream(options, std::ios::binary | std::ios::trunc)
+            << std::string(reinterpret_cast<const char*>(&settings), sizeof settings);
+        SettingsRecord read = SettingsRecord::zeroed();
+        EXPECT_EQ(readOptionsFile(options, read), c.usable);
+    }
+}
+
 TEST_F(ProjectFileTest, MissingFileChoices) {
     const std::string records =
         recordBytes("/gone/1.png") + recordBytes("/gone/2.png") + recordBytes("/gone/3.png");
@@ -422,6 +492,35 @@ TEST(RecentProjectsList, HistoryFileHoldsNineLinesItemNineFirst) {
     EXPECT_EQ(back.paths(), recent.paths());
     back.read(dir / "missing.dat");
     EXPECT_TRUE(back.paths().empty());
+}
+
+// "HIST.dat" is read with a bound: a line of 10 MB is cut to a name's length, a FIFO or
+// a 6 GB file (sparse) reads as no history at once.
+TEST(RecentProjectsList, HugeLinesAndFilesAreNotReadWhole) {
+    TempDir dir;
+    const auto longLine = dir / "long.dat";
+    std::ofstream(longLine, std::ios::binary) << std::string(10'000'000, 'p') << "\n/p/a.fpf\n";
+    RecentProjects recent;
+    recent.read(longLine);
+    EXPECT_TRUE(recent.paths().empty()) << "a file over 4 MiB is no history";
+    const auto cut = dir / "cut.dat";
+    std::ofstream(cut, std::ios::binary) << std::string(100'000, 'p') << "\n/p/a.fpf\n";
+    recent.read(cut);
+    EXPECT_EQ(recent.paths(), (std::vector<std::string>{"/p/a.fpf", std::string(511, 'p')}));
+    // Carriage returns at a name's end go at the first reading (fuzzing found names that
+    // lost one more at every write and read).
+    const auto returns = dir / "returns.dat";
+    std::ofstream(returns, std::ios::binary) << "/p/b.fpf\r\r\r\n" << std::string(510, 'p') << "\r\r\n";
+    recent.read(returns);
+    EXPECT_EQ(recent.paths(), (std::vector<std::string>{std::string(510, 'p'), "/p/b.fpf"}));
+    ASSERT_TRUE(recent.write(returns));
+    RecentProjects again;
+    again.read(returns);
+    EXPECT_EQ(again.paths(), recent.paths());
+    const auto fifo = dir / "fifo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    recent.read(fifo);
+    EXPECT_TRUE(recent.paths().empty());
 }
 
 TEST(ShellAssociation, WritesTheMimeTypeAndDesktopEntryOnce) {

@@ -2,6 +2,7 @@
 // Saving a finished picture: separation file names, channel files holding 255 minus
 // each byte (or the byte when inverted), the replace question, program titles, and
 // the single TIFF through the kit.
+#include "child_process.h"
 #include "io/processing_record.h"
 #include "io/save.h"
 #include "picture_fixtures.h"
@@ -128,6 +129,42 @@ TEST_F(SaveTest, ExistingSeparationFileAsksAndNoOpensTheDialogAgain) {
     ScriptedUi cancelling;
     EXPECT_FALSE(savePicture(picture, SaveRequest{}, cancelling));
     EXPECT_EQ(picture.error, 0) << "Cancel is not an error";
+}
+
+// A set of separation files replaces the old set only when every file of it is complete:
+// a disk that fills while the set is written leaves every old file as it was and no
+// other file beside them.
+TEST_F(SaveTest, SeparationSetOnAFullDiskKeepsTheOldSet) {
+    for (const int bits : {24, 32}) {
+        SCOPED_TRACE(bits);
+        TempDir folder;
+        const auto path = folder / "print.tif";
+        const auto names = separationFileNames(path, bits == 32);
+        for (const auto& name : names)
+            std::ofstream(name) << "old " << name.filename().string();
+        // Each uncompressed channel file of 400 x 300 pixels needs 120,000 bytes.
+        const int code = child::run(
+            [&] {
+                ImageEntry picture;
+                if (!picture.create(400, 300, bits)) return 10;
+                SaveRequest request;
+                request.path = path;
+                request.resolutionPerInch = 100;
+                request.colorSeparations = true;
+                request.noCompression = true;
+                ScriptedUi replacing;
+                replacing.answers = {Answer::Yes};
+                return savePicture(picture, request, replacing) ? 11 : 0;
+            },
+            {30, 64 * 1024});
+        EXPECT_EQ(code, 0) << "the save of a set that did not fit is a failure";
+        for (const auto& name : names)
+            EXPECT_TRUE(testing::readBytes(name) == "old " + name.filename().string()) << name << " replaced";
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            ++files;
+        EXPECT_EQ(files, names.size()) << "a temporary file was left";
+    }
 }
 
 TEST_F(SaveTest, SingleTiffGoesThroughTheKitWithTitleAndRecord) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using platform::IniFile;
@@ -87,4 +89,27 @@ TEST(IniFile, FailedSaveKeepsTheOldFile) {
     ini.setInt("A", "x", 1);
     EXPECT_FALSE(ini.save());
     EXPECT_FALSE(platform::writeFileAtomically("", "x"));
+}
+
+// A settings file is never read whole whatever it is: a 6 GB file (sparse) or a FIFO
+// reads as empty at once; a line of 10 MB is cut and the keys after it still count.
+TEST(IniFile, HugeFilesAndFifosReadAsEmptyAndLongLinesAreCut) {
+    const auto huge = writeTemp("huge.ini", "[Project file]\r\nWidth=3\r\n");
+    fs::resize_file(huge, std::uintmax_t{6} << 30);
+    const IniFile hugeIni(huge);
+    EXPECT_FALSE(hugeIni.loadedFromDisk());
+    EXPECT_EQ(hugeIni.getInt("Project file", "Width", -1), -1);
+    fs::remove(huge);
+
+    const auto fifo = fs::temp_directory_path() / ("ini_test_" + std::to_string(::getpid()) + "fifo.ini");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(IniFile(fifo).loadedFromDisk());
+    fs::remove(fifo);
+
+    const auto longLine =
+        writeTemp("long.ini", "[Project file]\r\nName=" + std::string(3'000'000, 'n') + "\r\nWidth=3\r\n");
+    const IniFile longIni(longLine);
+    EXPECT_EQ(longIni.getString("Project file", "Name"), std::string(IniFile::kMaxValueLength, 'n'));
+    EXPECT_EQ(longIni.getInt("Project file", "Width", -1), 3);
+    fs::remove(longLine);
 }

@@ -158,3 +158,18 @@ TEST_F(ReplacementFileTest, WriterKilledMidWayKeepsTheOldFileAndItsTemporaryIsRe
     EXPECT_EQ(readAll(target), "new print");
     EXPECT_TRUE(strayFiles(target).empty());
 }
+
+// Files replaced as a set are each flushed before the first is renamed: a flushed file
+// still leaves its target as it was until commit(), and a flush is not repeated.
+TEST_F(ReplacementFileTest, FlushLeavesTheTargetUntilCommit) {
+    const fs::path target = file("print-r.tif");
+    writeAll(target, "old");
+    ReplacementFile replacement(target);
+    ASSERT_TRUE(replacement.write("new", 3));
+    ASSERT_TRUE(replacement.flush()) << replacement.error();
+    ASSERT_TRUE(replacement.flush());
+    EXPECT_EQ(readAll(target), "old");
+    ASSERT_TRUE(replacement.commit()) << replacement.error();
+    EXPECT_EQ(readAll(target), "new");
+    EXPECT_TRUE(strayFiles(target).empty());
+}

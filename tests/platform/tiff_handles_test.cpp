@@ -4,6 +4,8 @@
 
 #include "platform/freeimage_handles.h"
 
+#include "child_process.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <vector>
@@ -94,5 +96,39 @@ TEST(TiffFile, ErrorsOfHandlesOpenedElsewhereJoinTheThreadMessages) {
     const std::string messages = platform::takeFreeImageMessages();
     EXPECT_NE(messages.find("Not a TIFF"), std::string::npos) << messages;
     EXPECT_EQ(platform::takeFreeImageMessages(), ""); // taken once
+    fs::remove(path);
+}
+
+// A disk that fills while a TIFF is written: the close that flushes the last strip
+// reports the write error. Closing by moving another handle over it used to free the
+// error buffer before the close wrote into it (a heap use-after-free, then bad_alloc or
+// length_error in release builds); the child ends normally only when neither happens.
+TEST(TiffFile, AFullDiskIsReportedWhenTheHandleCloses) {
+    const auto path = fs::temp_directory_path() / ("full_" + std::to_string(::getpid()) + ".tif");
+    for (const bool closedByMove : {false, true}) {
+        SCOPED_TRACE(closedByMove ? "closed by a move" : "closed by close()");
+        const int code = child::run(
+            [&] {
+                auto file = platform::TiffFile::open(path, "w");
+                if (!file) return 10;
+                TIFFSetField(file.get(), TIFFTAG_IMAGEWIDTH, 1024);
+                TIFFSetField(file.get(), TIFFTAG_IMAGELENGTH, 64);
+                TIFFSetField(file.get(), TIFFTAG_BITSPERSAMPLE, 8);
+                TIFFSetField(file.get(), TIFFTAG_SAMPLESPERPIXEL, 1);
+                TIFFSetField(file.get(), TIFFTAG_ROWSPERSTRIP, 64);
+                TIFFSetField(file.get(), TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+                std::vector<std::uint8_t> row(1024, 0x55);
+                for (std::uint32_t y = 0; y < 64; ++y)
+                    TIFFWriteScanline(file.get(), row.data(), y, 0);
+                if (closedByMove) {
+                    file = platform::TiffFile(); // closes the handle held, then takes the empty one
+                    return file ? 11 : 0;
+                }
+                const bool closed = file.close();
+                return !closed && !file.error().empty() ? 0 : 12;
+            },
+            {30, 16 * 1024});
+        EXPECT_EQ(code, 0);
+    }
     fs::remove(path);
 }

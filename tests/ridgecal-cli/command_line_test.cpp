@@ -290,6 +290,51 @@ TEST_F(CommandLineTest, UnwritableOutputIsReportedWithoutAPartialFile) {
                   ") [cannot create a temporary file beside the target: No such file or directory]\n");
 }
 
+// Pages the output format cannot hold are refused before any drawing: 2 x 2 in at
+// 100,000 ppi once asked GraphicsMagick for a pixel cache of 320 GB, and a ppi of 1e308
+// once reached a conversion to an integer out of range (a TIFF without resolution).
+TEST_F(CommandLineTest, PagesTheFormatCannotHoldAreRefusedBeforeDrawing) {
+    const std::map<std::string, std::string> inPixels{{"strips-height", "20px"},
+                                                      {"strips-separation", "5px"},
+                                                      {"width", "700px"},
+                                                      {"height", "200px"},
+                                                      {"border", "10px"}};
+    struct Case {
+        std::string file;
+        std::map<std::string, std::string> changes;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"page.tif",
+         {{"ppi", "100000"}, {"width", "2in"}, {"height", "2in"}},
+         "The page is too large for TIF files: more than 4 GB of pixels."},
+        {"page.tif", {{"ppi", "1e308"}}, "Pixels per inch (PPI) is too large for TIF files."},
+        {"page.jpg", {{"ppi", "70000"}}, "Pixels per inch (PPI) is too large for JPG files."},
+        {"page.jpg",
+         {{"width", "70000px"}},
+         "The page is too large for JPG files: a side has more pixels than the format allows."},
+        {"page.bmp",
+         {{"ppi", "5000"}, {"width", "13in"}, {"height", "19in"}},
+         "The page is too large for BMP files: more than 4 GB of pixels."},
+        {"page.xyz",
+         {{"width", "70000px"}},
+         "The page is too large for XYZ files: a side has more pixels than the format allows."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::map<std::string, std::string> changes = inPixels;
+        for (const auto& [name, value] : c.changes)
+            changes[name] = value;
+        changes["o"] = (folder.path() / c.file).string();
+        const auto options = validOptionsWith(changes);
+        const auto result = runInProcess(toArguments(options));
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.message + "\n");
+        EXPECT_EQ(result.out, echoes(options, 9));
+        EXPECT_TRUE(folder.entries().empty());
+    }
+}
+
 // The shipped program on the full example page: 13 x 19 inches at 600 ppi.
 TEST(RidgecalCliProgram, FullPageExample) {
     test_support::TempFolder folder;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "magick_io.h"
 
+#include "child_process.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,33 @@ TEST_F(MagickIoTest, FailureLeavesNoPartialFileAndKeepsTheOldOne) {
         EXPECT_EQ(fileBytes(kept), "old");
         EXPECT_TRUE(fs::is_empty(taken));
     }
+}
+
+// A disk that fills during the write: GraphicsMagick removes the file of the name it
+// writes under when a write fails, which once was the old page itself. Only the
+// temporary file is written under its own name now: the old page stays, nothing else.
+TEST_F(MagickIoTest, FullDiskKeepsTheOldPage) {
+    const auto path = folder.path() / "page.tif";
+    std::ofstream(path, std::ios::binary) << "the old page";
+    const int code = child::run(
+        [&] {
+            Magick::Image image(Magick::Geometry(1500, 1000), Magick::Color("white"));
+            image.depth(8);
+            image.type(Magick::TrueColorType); // 4.5 MB of RGB, far past the limit
+            try {
+                writeImageReplacing(image, path.string());
+            } catch (const std::exception& error) {
+                return std::string(error.what()).find("Unable to write file") != std::string::npos ||
+                               std::string(error.what()).find("Write error") != std::string::npos
+                           ? 0
+                           : 2;
+            }
+            return 1;
+        },
+        {120, 256 * 1024});
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fileBytes(path) == "the old page") << "the old page was replaced or removed";
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"page.tif"});
 }
 
 TEST_F(MagickIoTest, ArialResolvesThroughTheShippedFontMap) {

@@ -59,6 +59,8 @@ TEST(OptionUtils, ParseToPixelsTakesWholeCountsInPixels) {
                 {"-5px", -5},
                 {"2147483647px", 2147483647},
                 {"2147483648px", std::nullopt},
+                {"4294967296.5px", std::nullopt}, // once cast to an integer out of range
+                {"1e30px", std::nullopt},
                 {"7800", std::nullopt},
                 {"7800.5px", std::nullopt},
                 {"7800PX", std::nullopt},

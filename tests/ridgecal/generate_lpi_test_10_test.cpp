@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The 1.0 form of the pitch test: whole picture through FreeImage, strips from the
 // bottom, no gap or marker, white-on-black label rules, palettes.
+#include "child_process.h"
 #include "render/generate_lpi_test.h"
 #include "render/render_label.h"
 #include "test_support.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace ridgecal {
 namespace {
@@ -123,6 +127,27 @@ TEST(GenerateLpiTest10, FailedSaveIsReportedAndRefusedInputsCreateNothing) {
     EXPECT_FALSE(GenerateLpiTest10(p, folder / "x.tif", refused));
     EXPECT_EQ(refused.messages, std::vector<std::string>{"Print Resolution is too small"});
     EXPECT_TRUE(folder.files().empty());
+}
+
+// A disk that fills while the picture is saved: FreeImage's own file writer did not
+// notice the short writes, so a truncated TIFF replaced the old file and the save was
+// reported done. Every write is checked now: the save fails with its message and the
+// old file stays, with nothing beside it.
+TEST(GenerateLpiTest10, FullDiskKeepsTheOldFile) {
+    TempFolder folder;
+    std::ofstream(folder / "x.tif", std::ios::binary) << "the old print";
+    const int code = child::run(
+        [&] {
+            ScriptedUi ui;
+            const bool saved =
+                GenerateLpiTest10(params10(Background::Green, Scaling::Bilinear), folder / "x.tif", ui);
+            return !saved && ui.messages == std::vector<std::string>{"Couldn't save the image."} ? 0 : 1;
+        },
+        {60, 64 * 1024});
+    EXPECT_EQ(code, 0);
+    std::ifstream in(folder / "x.tif", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the old print");
+    EXPECT_EQ(folder.files().size(), 1u);
 }
 
 } // namespace

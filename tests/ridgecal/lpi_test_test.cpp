@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace ridgecal {
 namespace {
 
@@ -39,6 +43,37 @@ TEST(LpiTest, ImageKindComesFromBackgroundAndScaling) {
     for (const Scaling s : {Scaling::Bilinear, Scaling::ByNeighbor}) {
         EXPECT_EQ(ImageKindFor(Background::Green, s), ImageKind::Rgb);
         EXPECT_EQ(ImageKindFor(Background::Custom, s), ImageKind::Rgb);
+    }
+}
+
+// Pictures a classic TIFF cannot hold are refused before anything is made: a width of
+// 1e5 cm once ran for minutes and wrote 3 GB before failing. The limit lies at 4 GiB
+// less 1 MiB of uncompressed pixels; absurd resolutions are refused too.
+TEST(LpiTest, PicturesBeyondClassicTiffAndAbsurdResolutionsAreRefused) {
+    struct Case {
+        std::string what;
+        double stripWidthCm, printResolution;
+        Background background;
+        int strips;
+        std::optional<std::string> problem;
+    };
+    // At 254 dpi a centimetre is 100 pixels: one RGB strip 1 cm high holds 300 bytes per cm of width.
+    const std::vector<Case> cases = {
+        {"1e5 cm wide, ten strips", 1e5, 300, Background::White, 10, std::string(kTooLargeForTiff)},
+        {"RGB just below 4 GiB", 143130, 254, Background::Green, 1, std::nullopt},
+        {"RGB just above", 143131, 254, Background::Green, 1, std::string(kTooLargeForTiff)},
+        {"1e300 dpi", 1e-290, 1e300, Background::White, 1, std::string(kResolutionTooLarge)},
+        {"1,000,000 dpi", 1e-3, 1e6, Background::White, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        LpiTestParams p;
+        p.stripWidthCm = c.stripWidthCm;
+        p.stripHeightCm = c.printResolution > 1e5 ? 1e-3 : 1;
+        p.gapCm = 0;
+        p.stripCount = c.strips;
+        p.printResolution = c.printResolution;
+        p.background = c.background;
+        EXPECT_EQ(CheckLpiTest(p), c.problem) << c.what;
     }
 }
 

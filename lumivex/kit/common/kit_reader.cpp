@@ -3,6 +3,8 @@
 
 #include "io/image_entry.h"
 #include "platform/freeimage_handles.h"
+#include "platform/input_file.h"
+#include "platform/picture_check.h"
 #include "platform/tiff_handles.h"
 
 #include <algorithm>
@@ -57,13 +59,16 @@ platform::FreeImageBitmap loadPicture(const char* path, bool headerOnly) {
     // this library after it is unloaded (and its thread-local buffer would keep the
     // loader from unloading it at all).
     platform::silenceTiffGlobalHandlers();
-    if (!path || !*path) return {};
-    FREE_IMAGE_FORMAT found = FreeImage_GetFileType(path, 0);
+    // Only a regular file is looked into (a FIFO would block), and only a picture whose
+    // declared size passes the checks is decoded, also for its header alone: formats
+    // without a header-only load decode everything.
+    if (!path || !*path || !platform::isRegularFile(path)) return {};
+    FREE_IMAGE_FORMAT found = platform::pictureFormatOf(path);
     if (found == FIF_UNKNOWN) found = kKitFormat.format; // Targa files carry no signature
     if (found != kKitFormat.format) return {};
     int flags = kKitFormat.loadFlags;
     if (headerOnly && FreeImage_FIFSupportsNoPixels(found)) flags |= FIF_LOAD_NOPIXELS;
-    return platform::FreeImageBitmap(FreeImage_Load(found, path, flags));
+    return platform::decodePicture(path, found, flags);
 }
 
 std::uint8_t* allocateWithHeader(FIBITMAP* bitmap, int bits, bool cmyk, std::int64_t* pixelOffset,

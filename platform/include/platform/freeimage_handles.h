@@ -69,6 +69,16 @@ private:
     std::string error_;
 };
 
+class ReplacementFile;
+
+/// Saves `bitmap` as `format` (FreeImage_SaveToHandle with `flags`) into the temporary
+/// file of `file` through a FreeImageFileIo, so that every write is checked: FreeImage
+/// does not notice a short write (a full disk) on its own. `beforeWrite` as in
+/// FreeImageFileIo. False when FreeImage refused or a write failed, with `why` (when
+/// given) saying so, the system's words before FreeImage's. The caller commits `file`.
+bool saveToReplacementFile(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, ReplacementFile& file,
+                           std::string* why = nullptr, std::function<bool()> beforeWrite = {});
+
 /// Routes FreeImage's messages to a per-thread buffer instead of standard output.
 /// Safe to call many times; every program calls it once at start.
 void installFreeImageMessageHandler();

@@ -26,7 +26,9 @@ public:
     static constexpr std::size_t kMaxValueLength = 259;
 
     IniFile() = default;
-    /// Loads `path`; a missing or unreadable file reads as empty (every key missing).
+    /// Loads `path`; a missing or unreadable file, one that is not a regular file or one
+    /// larger than kMaxTextFileBytes reads as empty (every key missing). Lines are cut
+    /// to kMaxTextLineLength (input_file.h).
     explicit IniFile(std::filesystem::path path);
 
     const std::filesystem::path& path() const { return path_; }

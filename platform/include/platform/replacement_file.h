@@ -39,9 +39,13 @@ public:
     /// Writes all of `size` bytes at the current offset of the descriptor; false on a short
     /// or failed write (a full disk), with error() set.
     bool write(const void* data, std::size_t size);
-    /// Syncs the temporary file to disk, gives it the target's permissions, renames it over
-    /// the target and syncs the folder. On false the target is untouched and the temporary
-    /// file is gone. Writers that open temporaryPath() themselves must have closed it.
+    /// Syncs the temporary file to disk and gives it the target's permissions: all of
+    /// commit() that can fail for want of room. A set of files replaced together flushes
+    /// every file before the first is renamed. On false error() says why.
+    bool flush();
+    /// flush() unless done, then renames the temporary file over the target and syncs the
+    /// folder. On false the target is untouched and the temporary file is gone. Writers
+    /// that open temporaryPath() themselves must have closed it.
     bool commit();
     /// Removes the temporary file now (a run given up); the target stays as it was.
     void discard();
@@ -60,6 +64,7 @@ private:
     std::string error_;
     int descriptor_ = -1;
     unsigned mode_ = 0;
+    bool flushed_ = false;
     bool committed_ = false;
 };
 

@@ -23,7 +23,7 @@ public:
     ~TiffFile() = default;
 
     /// Opens `path` with a libtiff mode ("r", "w", "w8", ...). Check with operator bool;
-    /// on failure error() says why.
+    /// on failure error() says why. A file to read must be a regular file.
     static TiffFile open(const std::filesystem::path& path, const char* mode);
     /// Opens a TIFF held in memory: mode "r" reads `bytes`, mode "w" writes into a buffer
     /// that starts as `bytes` (pass an empty vector with the capacity the file will need).

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 #include <platform/freeimage_handles.h>
+#include <platform/guarded_main.h>
 #include <platform/tiff_handles.h>
 
 namespace ridgecal {
@@ -24,33 +25,36 @@ std::string executableName(const char* argv0) {
 } // namespace
 
 int RidgecalMain(int argc, char** argv, ProgramForm form) {
-    platform::installFreeImageMessageHandler();
-    platform::silenceTiffGlobalHandlers();
-    const RidgecalStorage storage = RidgecalStorage::forProgram(executableName(argv[0]));
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::cout << ProgramHelp(form);
-        return 0;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--generate") == 0) {
-        if (argc != 3) {
-            std::cerr << "usage: " << argv[0] << " [--generate PATH]\n";
-            return 1;
+    return platform::runGuarded(form == ProgramForm::Current ? "ridgecal" : "ridgecal-1.0", [&] {
+        platform::installFreeImageMessageHandler();
+        platform::silenceTiffGlobalHandlers();
+        const RidgecalStorage storage = RidgecalStorage::forProgram(executableName(argv[0]));
+        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+            std::cout << ProgramHelp(form);
+            return 0;
         }
-        return RunGenerateCommand(form, storage, argv[2], std::cerr);
-    }
-    QApplication app(argc, argv);
-    // Desktops match the window to its menu entry and take the installed icon.
-    const char* desktopId = form == ProgramForm::Current ? "org.quillon.Ridgecal" : "org.quillon.Ridgecal10";
-    QGuiApplication::setDesktopFileName(desktopId);
-    QApplication::setWindowIcon(QIcon::fromTheme(desktopId));
-    if (form == ProgramForm::Current) {
-        CRidgecalDlg dialog(storage);
-        dialog.exec();
-    } else {
-        CRidgecal10Dlg dialog(storage);
-        dialog.exec();
-    }
-    return 0;
+        if (argc >= 2 && std::strcmp(argv[1], "--generate") == 0) {
+            if (argc != 3) {
+                std::cerr << "usage: " << argv[0] << " [--generate PATH]\n";
+                return 1;
+            }
+            return RunGenerateCommand(form, storage, argv[2], std::cerr);
+        }
+        QApplication app(argc, argv);
+        // Desktops match the window to its menu entry and take the installed icon.
+        const char* desktopId =
+            form == ProgramForm::Current ? "org.quillon.Ridgecal" : "org.quillon.Ridgecal10";
+        QGuiApplication::setDesktopFileName(desktopId);
+        QApplication::setWindowIcon(QIcon::fromTheme(desktopId));
+        if (form == ProgramForm::Current) {
+            CRidgecalDlg dialog(storage);
+            dialog.exec();
+        } else {
+            CRidgecal10Dlg dialog(storage);
+            dialog.exec();
+        }
+        return 0;
+    });
 }
 
 } // namespace ridgecal
