@@ -16,6 +16,8 @@ namespace lenticor {
 namespace {
 
 template <typename... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+// Spelled out for compilers without deduction for aggregates (clang 14, the checked build).
+template <typename... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 lentSheet initialValues(const lentSheet*) {
     lentSheet sheet;
