@@ -2,7 +2,6 @@
 #include "session/file_utilities.h"
 
 #include "engine/checks.h"
-#include "engine/resample_file.h"
 #include "io/adjust_file.h"
 #include "io/number_text.h"
 #include "io/save.h"
@@ -107,27 +106,29 @@ void ResampleFileModel::editResolution(const std::string& typed) {
     newHeight_ = size ? std::to_string(size->height) : std::string();
 }
 
-FileDialogDone ResampleFileModel::done(const std::string& typed, UiService& ui) const {
-    const FileDialogDone stay{false, ids::resampleFile::kNewResolution};
+std::optional<ResampleOutput> ResampleFileModel::done(const std::string& typed, UiService& ui) const {
     const auto resolution = readNumber(typed, ui);
-    if (!resolution) return stay;
+    if (!resolution) return std::nullopt;
     const auto size = resampledSize(file_.inchData.imageWidth, file_.inchData.imageHeight,
                                     file_.inchData.xResolution, *resolution);
-    if (!checkResampledSize(size, ui)) return stay;
+    if (!checkResampledSize(size, ui)) return std::nullopt;
     FileDialogSpec spec;
     spec.filter = LangString(106);
     spec.defaultExtension = "tif";
     spec.proposed = file_.path;
-    auto output = ui.saveFile(spec);
-    if (!output) return stay;
-    ResampleOutput target;
-    target.path = std::move(*output);
-    target.resolution = *resolution;
-    target.record = file_.inchData.record;
-    target.software = softwareText(settings_.modeFlags);
-    target.compress = !settings_.noCompression;
-    resampleFile(file_.path, file_.inchData.xResolution, target, ui);
-    return {true, 0};
+    auto path = ui.saveFile(spec);
+    if (!path) return std::nullopt;
+    ResampleOutput output;
+    output.path = std::move(*path);
+    output.resolution = *resolution;
+    output.record = file_.inchData.record;
+    output.software = softwareText(settings_.modeFlags);
+    output.compress = !settings_.noCompression;
+    return output;
+}
+
+bool ResampleFileModel::run(const ResampleOutput& output, UiService& ui) const {
+    return resampleFile(file_.path, file_.inchData.xResolution, output, ui);
 }
 
 } // namespace lumivex

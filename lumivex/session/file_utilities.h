@@ -4,6 +4,7 @@
 // sizes that follow from a typed resolution, and what OK does.
 #pragma once
 
+#include "engine/resample_file.h"
 #include "io/language.h"
 #include "io/processing_record.h"
 #include "project/settings_record.h"
@@ -94,10 +95,13 @@ public:
     /// The person typed `typed` in 1150.
     void editResolution(const std::string& typed);
 
-    /// OK: the resolution must be a number (message 921); the save dialog (filter 106,
-    /// extension "tif") names the output, then the file is resampled with its record.
-    /// Cancel in the save dialog keeps the dialog open.
-    FileDialogDone done(const std::string& typed, UiService& ui) const;
+    /// OK: the resolution must be a number (message 921) giving at least 2 x 2 pixels
+    /// (message 932); the save dialog (filter 106, extension "tif") names the output.
+    /// Nothing (the dialog stays open) on a refusal or Cancel in the save dialog.
+    std::optional<ResampleOutput> done(const std::string& typed, UiService& ui) const;
+    /// Resamples the file to `output` with progress dialog 159. Run once the dialog has
+    /// closed, so that nothing modal stands between the person and its Cancel.
+    bool run(const ResampleOutput& output, UiService& ui) const;
 
 private:
     RecordedFile file_;

@@ -124,8 +124,8 @@ ResampleFileDialog::ResampleFileDialog(QWidget* parent, ResampleFileModel model,
 }
 
 void ResampleFileDialog::okClicked() {
-    const FileDialogDone outcome = model_.done(newResolution_->text().toStdString(), ui_);
-    if (outcome.close)
+    output_ = model_.done(newResolution_->text().toStdString(), ui_);
+    if (output_)
         accept();
     else
         focusField(newResolution_);
@@ -144,7 +144,8 @@ void registerFileUtilityCommands(MainWindow& window) {
         if (!file) return;
         ResampleFileDialog dialog(
             &window, ResampleFileModel(std::move(*file), window.model().session().working), window.ui());
-        dialog.exec();
+        if (dialog.exec() != QDialog::Accepted || !dialog.output()) return;
+        window.runBusy([&] { dialog.model().run(*dialog.output(), window.ui()); });
     });
 }
 

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QFormLayout;
 class QLineEdit;
 
@@ -37,6 +39,8 @@ class ResampleFileDialog : public QDialog {
 public:
     ResampleFileDialog(QWidget* parent, ResampleFileModel model, UiService& ui);
     const ResampleFileModel& model() const { return model_; }
+    /// The output OK chose; the resampling itself runs after the dialog has closed.
+    const std::optional<ResampleOutput>& output() const { return output_; }
 
 private:
     void okClicked();
@@ -46,6 +50,7 @@ private:
     QLineEdit* newResolution_ = nullptr;
     QLineEdit* newWidth_ = nullptr;
     QLineEdit* newHeight_ = nullptr;
+    std::optional<ResampleOutput> output_;
 };
 
 /// Registers "A&djust File Linescreen..." and "&Resample File..." with `window`: each asks

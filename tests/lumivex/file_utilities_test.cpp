@@ -175,20 +175,25 @@ TEST(ResampleFileModel, OkWritesWhereTheSaveDialogSaysWithTheRecord) {
     const ResampleFileModel model(chosen(path, false), settingsIn(kUnitInch));
 
     ScriptedUi tiny;
-    EXPECT_FALSE(model.done("5", tiny).close);
+    EXPECT_FALSE(model.done("5", tiny));
     EXPECT_TRUE(tiny.saveDialogs.empty()) << "refused before asking for the output";
     ASSERT_EQ(tiny.messages.size(), 1u);
     EXPECT_EQ(tiny.messages[0].text, LangFormat(932, {"1", "1"}));
 
     ScriptedUi cancelled;
-    EXPECT_FALSE(model.done("300", cancelled).close);
+    EXPECT_FALSE(model.done("300", cancelled));
     ASSERT_EQ(cancelled.saveDialogs.size(), 1u);
     EXPECT_EQ(cancelled.saveDialogs[0].filter, LangString(106));
     EXPECT_EQ(cancelled.saveDialogs[0].defaultExtension, "tif");
 
     ScriptedUi ui;
     ui.savePaths = {dir / "out.tif"};
-    EXPECT_TRUE(model.done("300", ui).close);
+    const auto output = model.done("300", ui);
+    ASSERT_TRUE(output);
+    EXPECT_EQ(output->path, dir / "out.tif");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.tif")) << "written by run(), once the dialog is closed";
+    EXPECT_TRUE(model.run(*output, ui));
+    EXPECT_EQ(ui.progressShown.size(), 1u);
     const auto data = readProcessingData(dir / "out.tif", true, false);
     ASSERT_TRUE(data);
     EXPECT_EQ(data->imageWidth, 60);

@@ -110,9 +110,9 @@ TEST_F(FileUtilityDialogsTest, ResampleFileShowsTheNewSizeAndWritesTheOutput) {
     control(dialog, 1)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(ui.messages.empty());
-    const auto out = readProcessingData(dir / "out.tif", true, false);
-    ASSERT_TRUE(out);
-    EXPECT_EQ(out->imageWidth, 60);
+    ASSERT_TRUE(dialog.output());
+    EXPECT_EQ(dialog.output()->path, dir / "out.tif");
+    EXPECT_DOUBLE_EQ(dialog.output()->resolution, 300);
 }
 
 TEST_F(FileUtilityDialogsTest, TheMenuCommandsChooseTheFileFirst) {
@@ -141,14 +141,22 @@ TEST_F(FileUtilityDialogsTest, TheMenuCommandsChooseTheFileFirst) {
     window.menuAction(ids::kAdjustFile)->trigger();
     EXPECT_EQ(adjustShown, "40");
 
+    // OK closes the dialog first; the progress window of the run then stands alone.
     whenModal<ResampleFileDialog>([&](ResampleFileDialog& dialog) {
         resampleShown = shown(dialog, ids::resampleFile::kResolution);
-        dialog.reject();
+        control<QLineEdit>(dialog, ids::resampleFile::kNewResolution)->setText("300");
+        control(dialog, 1)->click();
     });
     ui.openPaths = {path};
+    ui.savePaths = {dir / "out.tif"};
     window.menuAction(ids::kResampleFile)->trigger();
     EXPECT_EQ(resampleShown, "240");
     EXPECT_EQ(ui.openDialogs.back().filter, LangString(201));
+    ASSERT_EQ(ui.progressShown.size(), 1u);
+    EXPECT_EQ(ui.progressShown[0].kind, ProgressKind::Rows);
+    const auto out = readProcessingData(dir / "out.tif", true, false);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->imageWidth, 60);
 }
 
 TEST_F(FileUtilityDialogsTest, SpeaksGermanWithTheGermanLibrary) {
