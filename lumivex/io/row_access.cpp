@@ -49,7 +49,9 @@ std::vector<std::uint32_t> colourMapPalette(const std::uint16_t* r, const std::u
     for (int i = 0; i < entries; ++i)
         if (r[i] >= 256 || g[i] >= 256 || b[i] >= 256) sixteenBit = true;
     auto scale = [sixteenBit](std::uint16_t v) -> std::uint32_t {
-        return sixteenBit ? static_cast<std::uint32_t>(v) * 255 / 65535 : v;
+        // The high byte: exact both for maps written as c x 257 and as c shifted left by 8
+        // (as this program writes them), where c x 255 / 65535 would turn 255 into 254.
+        return sixteenBit ? static_cast<std::uint32_t>(v) >> 8 : v;
     };
     std::vector<std::uint32_t> palette(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i)

@@ -55,6 +55,9 @@ public:
     bool hasCommandHandler(int command) const { return handlers_.count(command) != 0; }
     /// Runs `command` when it has a handler and is enabled; false otherwise.
     bool runCommand(int command);
+    /// Runs `work` with the window's controls disabled; no command starts and the window
+    /// refuses to close meanwhile.
+    void runBusy(const std::function<void()>& work);
     /// The menu item of `command` in menu 141, or null.
     QAction* menuAction(int command) const;
     /// Adds a menu item running `command` to `menu` (a pop-up of menu 141, such as the
@@ -80,8 +83,6 @@ private:
     void buildControls();
     void buildMenus();
     void registerOwnCommands();
-    // Runs `work` with the window's controls disabled; the window refuses to close meanwhile.
-    void runBusy(const std::function<void()>& work);
     // "&Recent Projects" rebuilt when its items changed.
     void refreshRecentProjects();
     void selectionChangedByPerson(int row);

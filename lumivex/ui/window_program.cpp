@@ -5,6 +5,7 @@
 #include "session/main_dialog.h"
 #include "ui/calculator_dialog.h"
 #include "ui/file_information_dialog.h"
+#include "ui/file_utility_dialogs.h"
 #include "ui/main_window.h"
 #include "ui/menu_dialogs.h"
 #include "ui/option_dialogs.h"
@@ -29,6 +30,7 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         ui.setWindow(&window);
         registerCalculatorCommands(window);
         registerFileInformationCommand(window);
+        registerFileUtilityCommands(window);
         // The dialogs of the other commands register their handlers here
         // (MainWindow::setCommandHandler), and may replace the Process dialogs.
         installQtTranslation(); // Qt's own dialogs in the language of the library

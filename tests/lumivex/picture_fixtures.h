@@ -144,11 +144,12 @@ struct TiffSpec {
     std::vector<std::uint16_t> red, green, blue; ///< colour map, empty for none
     std::string artist;
     float xResolution = 0, yResolution = 0;
-    int extraSamples = 0; ///< trailing unassociated alpha samples
+    int extraSamples = 0;   ///< trailing unassociated alpha samples
+    const char* mode = "w"; ///< libtiff's mode: "wb" big-endian, "w8" BigTIFF, ...
 };
 inline bool writeTiff(const std::filesystem::path& path, const TiffSpec& spec,
                       const std::vector<std::vector<std::uint8_t>>& rows) {
-    auto file = platform::TiffFile::open(path, "w");
+    auto file = platform::TiffFile::open(path, spec.mode);
     TIFF* tif = file.get();
     if (!tif) return false;
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(spec.width));

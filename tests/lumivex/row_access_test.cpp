@@ -77,6 +77,25 @@ TEST_F(RowAccessTest, ColourMapsBelow256AreEightBitAndOneLargeEntrySwitchesToSix
     }
 }
 
+TEST_F(RowAccessTest, SixteenBitColourMapsKeepTheirHighByteWhicheverWayTheyWereWidened) {
+    for (const int widening : {256, 257}) {
+        TiffSpec s = spec(1, 8, PHOTOMETRIC_PALETTE);
+        for (int i = 0; i < 256; ++i) {
+            s.red.push_back(static_cast<std::uint16_t>(i * widening));
+            s.green.push_back(static_cast<std::uint16_t>((255 - i) * widening));
+            s.blue.push_back(static_cast<std::uint16_t>(i / 2 * widening));
+        }
+        std::vector<std::vector<std::uint8_t>> rows(kHeight, std::vector<std::uint8_t>(kWidth, 0));
+        rows[0][1] = 255;
+        const auto path = dir / ("widened" + std::to_string(widening) + ".tif");
+        ASSERT_TRUE(testing::writeTiff(path, s, rows));
+        ImageEntry entry(path.string());
+        ASSERT_TRUE(entry.openForRows(ui));
+        EXPECT_EQ(entry.rowPixel(0), 0u | 255u << 8 | 0u << 16) << widening;
+        EXPECT_EQ(entry.rowPixel(1), 255u | 0u << 8 | 127u << 16) << widening;
+    }
+}
+
 TEST_F(RowAccessTest, GreyRampsWithoutColourMap) {
     struct Case {
         int bits;
