@@ -255,6 +255,17 @@ std::optional<DeclaredPicture> readTiff(const std::filesystem::path& path, std::
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+    // FreeImage's TIFF reader aborts on an assertion for packed samples (below 8 bits)
+    // with more than one sample a pixel, a layout no real picture has.
+    std::uint16_t bitsPerSample = 1, samplesPerPixel = 1;
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bitsPerSample);
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samplesPerPixel);
+    if (bitsPerSample < 8 && samplesPerPixel > 1) {
+        if (why)
+            *why = path.string() + ": " + std::to_string(samplesPerPixel) + " samples of " +
+                   std::to_string(bitsPerSample) + " bits a pixel cannot be decoded";
+        return std::nullopt;
+    }
     // Every strip or tile a decoder reads must lie inside the file.
     bool held = true;
     const std::uint32_t pieces =

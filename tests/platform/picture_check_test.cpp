@@ -166,6 +166,22 @@ TEST_F(PictureCheckTest, WhatIsNoRegularFileIsRefusedWithoutBeingOpened) {
     }
 }
 
+// Packed samples with several samples a pixel (fuzzing found FreeImage's TIFF reader
+// aborting on an assertion for them) are refused before decoding; one packed sample a
+// pixel decodes.
+TEST_F(PictureCheckTest, TiffSampleLayoutsTheDecoderCannotTakeAreRefused) {
+    const auto packed = file("packed.tif", hostile::tiff(9, 7, 56, 1, 8));
+    EXPECT_NE(platform::pictureDecodeRefusal(packed, FIF_TIFF)
+                  .find("8 samples of 1 bits a pixel cannot be decoded"),
+              std::string::npos);
+    std::string failure;
+    EXPECT_FALSE(platform::decodePicture(packed, FIF_TIFF, 0, &failure));
+    EXPECT_FALSE(failure.empty());
+    const auto bilevel = file("bilevel.tif", hostile::tiff(16, 7, 14, 1, 1));
+    EXPECT_EQ(platform::pictureDecodeRefusal(bilevel, FIF_TIFF), "");
+    EXPECT_TRUE(platform::decodePicture(bilevel, FIF_TIFF, 0, nullptr));
+}
+
 // The library's own words say why a header cannot be read.
 TEST_F(PictureCheckTest, UnreadableHeaderIsRefusedInTheLibrarysWords) {
     const auto broken = file("broken.tif", hostile::Bytes{'n', 'o', 't', ' ', 'a', ' ', 't', 'i', 'f', 'f'});

@@ -119,9 +119,11 @@ inline Bytes jpeg(std::uint32_t width, std::uint32_t height, std::size_t size) {
     return b;
 }
 
-/// A little-endian TIFF of one uncompressed 8-bit strip of `width` x `height` whose
-/// strip is said to hold `stripBytes` bytes at offset 8 (the file itself is small).
-inline Bytes tiff(std::uint32_t width, std::uint32_t height, std::uint32_t stripBytes) {
+/// A little-endian TIFF of one uncompressed strip of `width` x `height` whose strip is
+/// said to hold `stripBytes` bytes at offset 8 (the file itself is small), of
+/// `samplesPerPixel` samples of `bitsPerSample` bits.
+inline Bytes tiff(std::uint32_t width, std::uint32_t height, std::uint32_t stripBytes,
+                  std::uint16_t bitsPerSample = 8, std::uint16_t samplesPerPixel = 1) {
     Bytes b{'I', 'I', 42, 0, 0, 0, 0, 0};
     const std::uint32_t directory = 8 + 64;
     put32(b, 4, directory);
@@ -130,9 +132,9 @@ inline Bytes tiff(std::uint32_t width, std::uint32_t height, std::uint32_t strip
         std::uint16_t tag, type;
         std::uint32_t value;
     };
-    const Entry entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},
-                             {259, 3, 1},     {262, 3, 1},      {273, 4, 8},
-                             {277, 3, 1},     {278, 4, height}, {279, 4, stripBytes}};
+    const Entry entries[] = {
+        {256, 4, width}, {257, 4, height},          {258, 3, bitsPerSample}, {259, 3, 1},         {262, 3, 1},
+        {273, 4, 8},     {277, 3, samplesPerPixel}, {278, 4, height},        {279, 4, stripBytes}};
     b.resize(directory + 2 + 12 * std::size(entries) + 4, 0);
     put16(b, directory, static_cast<std::uint32_t>(std::size(entries)));
     std::size_t at = directory + 2;
