@@ -58,35 +58,12 @@ constexpr std::pair<int, int> kButtons[] = {
     {kCentimetres, kBoth},
 };
 
-double readWidth(const SettingsRecord& s) {
-    return s.outputWidth;
+// An edit that shows one field of the copy as it is stored.
+template <double SettingsRecord::*member> double readField(const SettingsRecord& s) {
+    return s.*member;
 }
-void writeWidth(SettingsRecord& s, double v) {
-    s.outputWidth = v;
-}
-double readHeight(const SettingsRecord& s) {
-    return s.outputHeight;
-}
-void writeHeight(SettingsRecord& s, double v) {
-    s.outputHeight = v;
-}
-double readResolution(const SettingsRecord& s) {
-    return s.resampleResolution;
-}
-void writeResolution(SettingsRecord& s, double v) {
-    s.resampleResolution = v;
-}
-double readTransparency(const SettingsRecord& s) {
-    return s.barrierTransparency;
-}
-void writeTransparency(SettingsRecord& s, double v) {
-    s.barrierTransparency = v;
-}
-double readOffset(const SettingsRecord& s) {
-    return s.barrierOffsetPercent;
-}
-void writeOffset(SettingsRecord& s, double v) {
-    s.barrierOffsetPercent = v;
+template <double SettingsRecord::*member> void writeField(SettingsRecord& s, double v) {
+    s.*member = v;
 }
 
 bool belongs(int controlDialog, int dialog) {
@@ -110,12 +87,15 @@ struct EditField {
 // The edits in the order they are shown. The line screen is shown per inch in cm units
 // with the lpi option, and stored per cm.
 constexpr EditField kEdits[] = {
-    {kWidth, readWidth, writeWidth, kBoth},
-    {kHeight, readHeight, writeHeight, kBoth},
+    {kWidth, readField<&SettingsRecord::outputWidth>, writeField<&SettingsRecord::outputWidth>, kBoth},
+    {kHeight, readField<&SettingsRecord::outputHeight>, writeField<&SettingsRecord::outputHeight>, kBoth},
     {kLineScreen, displayedLineScreen, storeLineScreen, kBoth},
-    {kResampleResolution, readResolution, writeResolution, kBoth},
-    {kBarrierTransparency, readTransparency, writeTransparency, kBarrierOnly},
-    {kBarrierOffset, readOffset, writeOffset, kBarrierOnly},
+    {kResampleResolution, readField<&SettingsRecord::resampleResolution>,
+     writeField<&SettingsRecord::resampleResolution>, kBoth},
+    {kBarrierTransparency, readField<&SettingsRecord::barrierTransparency>,
+     writeField<&SettingsRecord::barrierTransparency>, kBarrierOnly},
+    {kBarrierOffset, readField<&SettingsRecord::barrierOffsetPercent>,
+     writeField<&SettingsRecord::barrierOffsetPercent>, kBarrierOnly},
 };
 
 const EditField& field(int edit) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ridgecal.h"
 
+#include "command_line.h"
+
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,26 +18,8 @@ using test_support::kWhite;
 
 namespace {
 
-struct Page {
-    const char* name;
-    double ppi;
-    std::int32_t stripHeight, stripSeparation;
-    double initialPitch, pitchIncrement;
-    std::int32_t width, height, border;
-};
-
-Ridgecal configured(const Page& page) {
-    Ridgecal ridgecal;
-    ridgecal.setPpi(page.ppi);
-    ridgecal.setStripHeight(page.stripHeight);
-    ridgecal.setStripSeparation(page.stripSeparation);
-    ridgecal.setInitialPitch(page.initialPitch);
-    ridgecal.setPitchIncrement(page.pitchIncrement);
-    ridgecal.setWidth(page.width);
-    ridgecal.setHeight(page.height);
-    ridgecal.setBorder(page.border);
-    return ridgecal;
-}
+// A page as the command line hands it over; the output name names the test case.
+using Page = PageRequest;
 
 // The whole TIFF as GraphicsMagick encodes it: equal bytes mean equal pixels and
 // equal depth, colour type and resolution.
@@ -47,8 +31,8 @@ std::string encodedTiff(Magick::Image& image) {
 }
 
 test_support::TiffPage drawnPage(const Page& page, const test_support::TempFolder& folder) {
-    auto image = configured(page).generate();
-    const auto path = folder.path() / (std::string(page.name) + ".tif");
+    auto image = pageDrawing(page).generate();
+    const auto path = folder.path() / (page.output + ".tif");
     image->write(path.string());
     return test_support::readTiffPage(path);
 }
@@ -74,10 +58,10 @@ TEST_F(RidgecalTest, DirectLinesGiveTheSamePictureAsOneDrawCallPerLine) {
         {"no-room-between-borders", 100, 10, 2, 7, 1, 30, 100, 15},
     };
     for (const auto& page : pages) {
-        SCOPED_TRACE(page.name);
-        auto reference = configured(page);
+        SCOPED_TRACE(page.output);
+        auto reference = pageDrawing(page);
         reference.setLineDrawing(Ridgecal::LineDrawing::OneCallPerLine);
-        auto direct = configured(page);
+        auto direct = pageDrawing(page);
         direct.setLineDrawing(Ridgecal::LineDrawing::Direct);
         auto referenceImage = reference.generate();
         auto directImage = direct.generate();
@@ -168,7 +152,7 @@ TEST_F(RidgecalTest, LabelIsCentredInTheStripBoxShiftedByTheBorder) {
 
 TEST_F(RidgecalTest, LabelsShowThePitchWithThreeDecimalsInArial80) {
     const Page page{"label-text", 100, 40, 60, 10, 2.5, 1200, 400, 80};
-    const auto ridgecal = configured(page);
+    const auto ridgecal = pageDrawing(page);
     const auto drawn = drawnPage(page, folder);
 
     // Labels alone on a blank page of the same kind; away from the lines and the
@@ -217,7 +201,7 @@ TEST_F(RidgecalTest, StripHeightZeroLeavesTheReferenceLineOnly) {
 
 TEST(RidgecalLayout, FullPageExampleHas36StripsWithTheirLines) {
     const Page page{"example", 600, 240, 60, 60, 0.1, 7800, 11400, 300};
-    const auto ridgecal = configured(page);
+    const auto ridgecal = pageDrawing(page);
     const auto strips = ridgecal.strips();
     ASSERT_EQ(strips.size(), 36u);
     for (std::size_t i = 0; i < strips.size(); ++i)
@@ -259,7 +243,7 @@ TEST(RidgecalLayout, RefusesValuesThatCannotMakeAPage) {
         {"increment -0.1", [](Ridgecal& r) { r.setPitchIncrement(-0.1); }},
     };
     for (const auto& [name, breakIt] : breakers) {
-        auto ridgecal = configured(good);
+        auto ridgecal = pageDrawing(good);
         breakIt(ridgecal);
         EXPECT_THROW(ridgecal.generate(), std::invalid_argument) << name;
     }
