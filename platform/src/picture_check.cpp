@@ -99,10 +99,11 @@ std::optional<DeclaredPicture> readBmp(const Reading& in) {
     // A negative height is a picture stored top row first.
     const std::uint64_t w = static_cast<std::uint64_t>(width < 0 ? -width : width);
     const std::uint64_t ht = static_cast<std::uint64_t>(height < 0 ? -height : height);
-    // Uncompressed rows (plain or with bit fields) are all in the file; runs may skip
-    // pixels, so run-length pictures have no least size.
-    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
-    const std::uint64_t least = uncompressed ? dataOffset + (w * bits + 31) / 32 * 4 * ht : 0;
+    // Runs may skip pixels, so run-length pictures have no least size; but runs exist
+    // only for 8 bits (RLE8) and 4 bits (RLE4), and the decoder reads the rows of any
+    // other depth as plain ones, which are all in the file.
+    const bool runs = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+    const std::uint64_t least = runs ? 0 : dataOffset + (w * bits + 31) / 32 * 4 * ht;
     return declared(w, ht, least, in.fileSize);
 }
 

@@ -86,6 +86,9 @@ TEST_F(PictureCheckTest, FilesTooShortForTheirPictureAreRefused) {
          hostile::targa(400, 400, false, 18 + 400 * 400 * 3)},
         {"short.bmp", FIF_BMP, hostile::bmp(400, 400, 54 + 400 * 1200 - 1),
          hostile::bmp(400, 400, 54 + 400 * 1200)},
+        // Runs are only for 8 or 4 bits: a 16-bit picture that says RLE8 has plain rows.
+        {"runs-on-16-bits.bmp", FIF_BMP, hostile::bmp(400, 400, 54 + 400 * 800 - 1, 16, 1),
+         hostile::bmp(400, 400, 54 + 400 * 800, 16, 1)},
         {"short.png", FIF_PNG, hostile::png(4000, 4000, 33 + 4000 * 12001 / 1032 - 1),
          hostile::png(4000, 4000, 33 + 4000 * 12001 / 1032 + 2)},
         {"short.jpg", FIF_JPEG, hostile::jpeg(4000, 4000, 2 + 250 * 250 / 8 - 1),

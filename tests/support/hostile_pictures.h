@@ -82,7 +82,8 @@ inline Bytes gif(std::uint32_t width, std::uint32_t height, std::size_t dataByte
 }
 
 /// An uncompressed 24-bit BMP of `width` x `height`, `size` bytes long.
-inline Bytes bmp(std::uint32_t width, std::uint32_t height, std::size_t size) {
+inline Bytes bmp(std::uint32_t width, std::uint32_t height, std::size_t size, std::uint16_t bits = 24,
+                 std::uint32_t compression = 0) {
     Bytes b(size, 0x55);
     std::fill(b.begin(), b.begin() + 54, 0);
     b[0] = 'B', b[1] = 'M';
@@ -92,7 +93,8 @@ inline Bytes bmp(std::uint32_t width, std::uint32_t height, std::size_t size) {
     put32(b, 18, width);
     put32(b, 22, height);
     put16(b, 26, 1);
-    put16(b, 28, 24);
+    put16(b, 28, bits);
+    put32(b, 30, compression);
     return b;
 }
 
