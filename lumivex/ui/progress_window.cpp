@@ -46,8 +46,8 @@ ProgressWindow::ProgressWindow(int dialog, QWidget* parent) : QDialog(parent) {
     status_->setWordWrap(true);
     layout->addWidget(status_);
     cancellable_ = dialog != kStatusBox;
-    // A dialog of one bar says what it works on until the run says more ("Processing
-    // Files!"); the status box is told its line at once.
+    // A progress dialog with a line of its own ("Processing Files!") shows it from the
+    // start, before the run has opened its pictures; the status box is told its line.
     if (cancellable_) status_->setText(qText(DialogText(dialog, kIdStatusLine)));
     for (const ProgressBar bar : barsOf(dialog)) {
         const int id = static_cast<int>(bar);

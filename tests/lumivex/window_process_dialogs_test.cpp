@@ -4,11 +4,13 @@
 // of the setup keeps its values after a Cancel, the progress dialogs show their bars and
 // lines in front of the window, and their Cancel asks before it ends the run: No lets it
 // go on, Yes leaves no output.
+#include "engine/process.h"
 #include "picture_fixtures.h"
 #include "program_runner.h"
 #include "project/project_file.h"
 #include "project/session.h"
 #include "qt_application.h"
+#include "scripted_dialogs.h"
 #include "scripted_ui.h"
 #include "session/control_ids.h"
 #include "session/process_setup_model.h"
@@ -98,6 +100,63 @@ TEST_F(WindowProcessDialogsTest, ARunThroughTheDialogsWritesWhatTheHeadlessRunWr
     const std::string written = testing::readBytes(fromWindow);
     EXPECT_FALSE(written.empty());
     EXPECT_TRUE(written == testing::readBytes(headless));
+}
+
+// Quick crop: the thumbnail clicked in dialog 199 is the crop the engine applies.
+TEST_F(WindowProcessDialogsTest, TheThumbnailClickedIsTheCropOfTheRun) {
+    TempFolder folder;
+    SettingsRecord settings = testing::smallFlipSettings();
+    settings.outputWidth = 0.4;
+    settings.preserveAspectOff = 1;
+    const auto pictures = testing::markedPicturePaths(folder, {16, 20, 16});
+    const auto project = writeProject(folder, settings, pictures);
+
+    ScriptedUi ui;
+    MainDialogModel model{Session{}};
+    MainWindow window(model, ui);
+    registerProcessDialogs(window);
+    ASSERT_TRUE(model.openProject(project, ui));
+    window.refresh();
+    ui.savePaths.push_back(folder / "window.tif");
+    QStringList seen;
+    testing::whenModal([&seen](QDialog& aspect) {
+        testing::whenModal([&seen](QDialog& setup) {
+            EXPECT_FALSE(control(setup, setup_ids::kPreserveAspect)->isEnabled());
+            testing::whenModal([&seen](QDialog& boost) {
+                testing::whenModal([&seen](QDialog& crop) {
+                    seen << crop.objectName();
+                    control(crop, 5406)->click();
+                });
+                control(boost, 1)->click(); // "No Boost"
+            });
+            control(setup, 1)->click();
+        });
+        control(aspect, 1023)->click();
+    });
+    control(window, ids::kProcess)->click();
+    EXPECT_EQ(seen, QStringList{"dlg199"}) << "only the 20 x 12 picture is off the output's shape";
+
+    ScriptedUi engineUi;
+    SettingsRecord engineSettings = settings;
+    std::vector<ImageEntry> list;
+    for (const auto& picture : pictures)
+        list.emplace_back(picture.string());
+    ProcessContext context(engineUi, engineSettings, list);
+    context.outputPath = folder / "engine.tif";
+    testing::ScriptedDialogs dialogs(engineUi);
+    dialogs.aspectAnswers = {CropChoice::QuickCrop};
+    dialogs.boostAnswers = {0};
+    dialogs.cropAnswers = {CropPick{5, settings.separatorColorRgb, std::to_array(settings.customColors)}};
+    ASSERT_EQ(runProcess(context, dialogs), 0);
+    const std::string written = testing::readBytes(folder / "window.tif");
+    EXPECT_FALSE(written.empty());
+    EXPECT_TRUE(written == testing::readBytes(folder / "engine.tif"));
+    // Another thumbnail makes another print: the comparison sees the choice.
+    dialogs.aspectAnswers = {CropChoice::QuickCrop};
+    dialogs.cropAnswers = {CropPick{3, settings.separatorColorRgb, std::to_array(settings.customColors)}};
+    context.outputPath = folder / "other.tif";
+    ASSERT_EQ(runProcess(context, dialogs), 0);
+    EXPECT_FALSE(written == testing::readBytes(folder / "other.tif"));
 }
 
 TEST_F(WindowProcessDialogsTest, SaveProjectOfTheSetupKeepsItsValuesAfterACancel) {
