@@ -20,7 +20,8 @@ class UiService;
 struct ProcessSetup {
     SettingsRecord settings = SettingsRecord::zeroed(); ///< the working settings as the dialog edits them
     CropChoice cropChoice = CropChoice::None;           ///< from dialog 134; "Crop Input Images" (1021) and
-                                                        ///< "Preserve Aspect Ratio" (1023) may change it
+                                              ///< "Preserve Aspect Ratio" (1023) may change it on OK
+    bool cropInput = false;   ///< 1021 as the dialog shows it (openSetup() sets it from cropChoice)
     std::string viewFileBase; ///< 1118 (3D): base name of the view files "%s%03d.tif"
 
     // What the file list holds: shown, not edited.
@@ -46,6 +47,49 @@ PixelSize setupPixelSize(const ProcessSetup& setup);
 
 /// "Calculate Output Size from Input Size" (1025): W = commonW / N / L, H = commonH / N / L.
 void outputSizeFromInput(ProcessSetup& setup);
+
+/// What the setup dialogs make of the crop choice of dialog 134: which of "Crop Input
+/// Images" (1021), "Preserve Aspect Ratio" (1023) and "Calculate Output Size from Input
+/// Size" (1025) may be used, and whether the input size (1004, 1005) means anything.
+struct SetupCropState {
+    bool cropInputEnabled = true;
+    bool preserveAspectEnabled = true;
+    bool sizeFromInputEnabled = true;
+    bool inputSizeKnown = true; ///< false: 1004 and 1005 read "-NA-"
+};
+
+/// The state for the crop choice and setup.cropInput: after "Crop Images to Same Size"
+/// 1021 stays checked and fixed; after a distortion to the output size or a quick crop
+/// the pictures keep no common shape (1021, 1023 and 1025 fixed, no input size); after
+/// "Distort to Aspect Ratio of Selected Image" 1021 is fixed. Pictures of one shape but
+/// several sizes have a common size only once 1021 crops them to it; pictures of one
+/// size have nothing to crop.
+SetupCropState setupCropState(const ProcessSetup& setup);
+
+/// True while "Preserve Aspect Ratio" ties W and H to the shape of the input size: it is
+/// checked, enabled, and the input size is known.
+bool keepsInputShape(const ProcessSetup& setup);
+
+/// The two lengths of the output.
+enum class SetupLength { Width, Height };
+
+/// After the person typed `edited` (already stored): with keepsInputShape() the other
+/// length follows, H = W x commonH / commonW or W = H x commonW / commonH.
+void followInputShape(ProcessSetup& setup, SetupLength edited);
+
+/// With keepsInputShape(): W and H fitted into the input shape, the length that would
+/// have to grow reduced instead.
+void fitIntoInputShape(ProcessSetup& setup);
+
+/// The setup as the dialog opens on it: 1021 checked after "Crop Images to Same Size",
+/// then fitIntoInputShape().
+void openSetup(ProcessSetup& setup);
+
+/// The crop choice OK leaves: "Crop Images to Same Size" while 1021 is checked; the
+/// choice of dialog 134 while 1023 is fixed (a distortion or a quick crop stays what the
+/// person chose there, whatever 1023 shows); the distortion to the selected picture's
+/// shape; else a distortion to the output size when 1023 is cleared, none when set.
+CropChoice acceptedCropChoice(const ProcessSetup& setup);
 
 /// The checks of OK, in order. Both dialogs: the line-screen range (message 222-227,
 /// field 1000). Dialog 132: resampling below the recommended resolution asks 210, where

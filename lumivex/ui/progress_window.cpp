@@ -45,6 +45,10 @@ ProgressWindow::ProgressWindow(int dialog, QWidget* parent) : QDialog(parent) {
     status_->setMinimumWidth(360);
     status_->setWordWrap(true);
     layout->addWidget(status_);
+    cancellable_ = dialog != kStatusBox;
+    // A progress dialog with a line of its own ("Processing Files!") shows it from the
+    // start, before the run has opened its pictures; the status box is told its line.
+    if (cancellable_) status_->setText(qText(DialogText(dialog, kIdStatusLine)));
     for (const ProgressBar bar : barsOf(dialog)) {
         const int id = static_cast<int>(bar);
         auto* caption = new QLabel(qText(DialogText(dialog, id)), this);
@@ -61,7 +65,6 @@ ProgressWindow::ProgressWindow(int dialog, QWidget* parent) : QDialog(parent) {
         layout->addWidget(progress);
         bars_[bar] = progress;
     }
-    cancellable_ = dialog != kStatusBox;
     if (cancellable_) {
         auto* cancel = numberedButton(new QPushButton(qText(DialogText(dialog, 2)), this), 2);
         connect(cancel, &QPushButton::clicked, this, &ProgressWindow::cancelRequested);

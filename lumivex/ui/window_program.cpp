@@ -11,6 +11,7 @@
 #include "ui/option_dialogs.h"
 #include "ui/qt_translation.h"
 #include "ui/qt_ui_service.h"
+#include "ui/window_process_dialogs.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,6 +32,7 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         registerCalculatorCommands(window);
         registerFileInformationCommand(window);
         registerFileUtilityCommands(window);
+        registerProcessDialogs(window);
         // The dialogs of the other commands register their handlers here
         // (MainWindow::setCommandHandler), and may replace the Process dialogs.
         installQtTranslation(); // Qt's own dialogs in the language of the library

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The setup dialogs' arithmetic (the output pixel size, the output size from the input
-// size) and the checks of their OK with the field each refusal points at.
+// size, the lengths tied to the input shape), what the crop choice leaves usable, the
+// crop choice OK leaves, and the checks of their OK with the field each refusal points at.
 #include "engine/process_setup.h"
 
 #include "scripted_ui.h"
@@ -92,6 +93,135 @@ TEST(ProcessSetupTest, OutputSizeFromTheInputSize) {
     outputSizeFromInput(threeD);
     EXPECT_DOUBLE_EQ(threeD.settings.outputWidth, 0.3); // 120 / 10 / 40
     EXPECT_DOUBLE_EQ(threeD.settings.outputHeight, 0.225);
+}
+
+TEST(ProcessSetupTest, TheCropChoiceDecidesWhatTheDialogOffers) {
+    struct Case {
+        std::string what;
+        CropChoice choice;
+        bool sizeMismatch, cropInput;
+        SetupCropState expected; // 1021, 1023, 1025 enabled; input size known
+    };
+    const std::vector<Case> cases = {
+        {"pictures of one size: nothing to crop", CropChoice::None, false, false, {false, true, true, true}},
+        {"one shape, several sizes: no common size",
+         CropChoice::None,
+         true,
+         false,
+         {true, true, false, false}},
+        {"one shape, several sizes, cropped to the smallest",
+         CropChoice::None,
+         true,
+         true,
+         {true, true, true, true}},
+        {"crop images to same size", CropChoice::CropSame, true, true, {false, true, true, true}},
+        {"distort to output size", CropChoice::DistortOut, true, false, {false, false, false, false}},
+        {"quick crop", CropChoice::QuickCrop, true, false, {false, false, false, false}},
+        {"distort to the selected picture",
+         CropChoice::DistortSelected,
+         true,
+         false,
+         {false, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        ProcessSetup setup = flipSetup();
+        setup.cropChoice = c.choice;
+        setup.sizeMismatch = c.sizeMismatch;
+        setup.cropInput = c.cropInput;
+        const SetupCropState state = setupCropState(setup);
+        EXPECT_EQ(state.cropInputEnabled, c.expected.cropInputEnabled) << c.what;
+        EXPECT_EQ(state.preserveAspectEnabled, c.expected.preserveAspectEnabled) << c.what;
+        EXPECT_EQ(state.sizeFromInputEnabled, c.expected.sizeFromInputEnabled) << c.what;
+        EXPECT_EQ(state.inputSizeKnown, c.expected.inputSizeKnown) << c.what;
+    }
+    // Opening after "Crop Images to Same Size" shows 1021 checked; after anything else not.
+    ProcessSetup cropped = flipSetup();
+    cropped.cropChoice = CropChoice::CropSame;
+    openSetup(cropped);
+    EXPECT_TRUE(cropped.cropInput);
+    ProcessSetup distorted = flipSetup();
+    distorted.cropChoice = CropChoice::DistortOut;
+    distorted.cropInput = true;
+    openSetup(distorted);
+    EXPECT_FALSE(distorted.cropInput);
+}
+
+TEST(ProcessSetupTest, PreservedAspectTiesTheLengthsToTheInputShape) {
+    // Input 120 x 90 (shape 4:3); asked 0.5 x 0.3 inch.
+    struct Case {
+        std::string what;
+        CropChoice choice;
+        bool preserveOff;
+        double width, height; // after opening
+    };
+    const std::vector<Case> cases = {
+        {"the height would grow: the width shrinks", CropChoice::None, false, 0.4, 0.3},
+        {"not preserved: as asked", CropChoice::None, true, 0.5, 0.3},
+        {"distorted to the output: as asked", CropChoice::DistortOut, false, 0.5, 0.3},
+        {"quick crop: as asked", CropChoice::QuickCrop, false, 0.5, 0.3},
+        {"cropped to the same size", CropChoice::CropSame, false, 0.4, 0.3},
+    };
+    for (const Case& c : cases) {
+        ProcessSetup setup = flipSetup();
+        setup.sizeMismatch = c.choice != CropChoice::None;
+        setup.cropChoice = c.choice;
+        setup.settings.preserveAspectOff = c.preserveOff;
+        openSetup(setup);
+        EXPECT_DOUBLE_EQ(setup.settings.outputWidth, c.width) << c.what;
+        EXPECT_DOUBLE_EQ(setup.settings.outputHeight, c.height) << c.what;
+    }
+    // Taller than the input: kept at its width, the height is reduced.
+    ProcessSetup tall = flipSetup();
+    tall.settings.outputWidth = 0.8;
+    tall.settings.outputHeight = 1.0;
+    openSetup(tall);
+    EXPECT_DOUBLE_EQ(tall.settings.outputWidth, 0.8);
+    EXPECT_DOUBLE_EQ(tall.settings.outputHeight, 0.6);
+    // Edits: the other length follows.
+    tall.settings.outputWidth = 2;
+    followInputShape(tall, SetupLength::Width);
+    EXPECT_DOUBLE_EQ(tall.settings.outputHeight, 1.5);
+    tall.settings.outputHeight = 3;
+    followInputShape(tall, SetupLength::Height);
+    EXPECT_DOUBLE_EQ(tall.settings.outputWidth, 4);
+    // Several sizes of one shape and no crop: no input size to follow.
+    ProcessSetup unknown = flipSetup();
+    unknown.sizeMismatch = true;
+    openSetup(unknown);
+    EXPECT_FALSE(keepsInputShape(unknown));
+    EXPECT_DOUBLE_EQ(unknown.settings.outputWidth, 0.5);
+}
+
+// OK takes 1021 and 1023 into account, but a choice made in dialog 134 that 1023 can no
+// longer change (a distortion to the output size, a quick crop) stays whatever 1023 shows.
+TEST(ProcessSetupTest, OkKeepsTheCropChoiceThePersonMade) {
+    struct Case {
+        std::string what;
+        CropChoice choice;
+        bool cropInput, preserveOff;
+        CropChoice expected;
+    };
+    const std::vector<Case> cases = {
+        {"quick crop with the aspect setting on", CropChoice::QuickCrop, false, false, CropChoice::QuickCrop},
+        {"quick crop with the aspect setting off", CropChoice::QuickCrop, false, true, CropChoice::QuickCrop},
+        {"distortion with the aspect setting on", CropChoice::DistortOut, false, false,
+         CropChoice::DistortOut},
+        {"cropped to the same size", CropChoice::CropSame, true, false, CropChoice::CropSame},
+        {"no choice, aspect kept", CropChoice::None, false, false, CropChoice::None},
+        {"no choice, aspect cleared: distorted to the output", CropChoice::None, false, true,
+         CropChoice::DistortOut},
+        {"several sizes, 1021 checked", CropChoice::None, true, true, CropChoice::CropSame},
+        {"distorted to the selected picture", CropChoice::DistortSelected, false, true,
+         CropChoice::DistortSelected},
+    };
+    for (const Case& c : cases) {
+        ProcessSetup setup = flipSetup();
+        setup.sizeMismatch = true;
+        setup.cropChoice = c.choice;
+        setup.cropInput = c.cropInput;
+        setup.settings.preserveAspectOff = c.preserveOff;
+        EXPECT_EQ(acceptedCropChoice(setup), c.expected) << c.what;
+    }
 }
 
 TEST(ProcessSetupTest, ChecksOfOkNameTheFieldAtFault) {
