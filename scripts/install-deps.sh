@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the suite builds, tests and benchmarks with.
-# Only missing packages are installed; running it twice changes nothing.
+# Only missing packages are installed; running it twice changes nothing. With
+# "bench", also what only the benchmarks compare against (./run bench passes it;
+# ./run test and ./run demo never do).
 set -euo pipefail
 
 packages=(
@@ -36,6 +38,9 @@ packages=(
   # test reads the pages with man and validates the menu entries, AppStream data and MIME type
   help2man librsvg2-bin dpkg-dev lintian man-db file desktop-file-utils appstream shared-mime-info
 )
+
+# the second baseline of the bicubic resampling: OpenCV's INTER_CUBIC resize
+[ "${1:-}" != bench ] || packages+=(libopencv-dev)
 
 missing=()
 for p in "${packages[@]}"; do

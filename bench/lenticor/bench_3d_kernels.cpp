@@ -3,6 +3,7 @@
 // a 60 lpi sheet, n = 16 (R = 960), a 10 cm wide print (canvas 3776 x 2000 at R),
 // with 1 and 2 worker threads. Then one whole run ("Create interlaced image" from
 // TIFF views to the TIFF at 720 dpi) for context.
+#include "bench_report.h"
 #include "core/kernels_3d.h"
 #include "core/pipeline.h"
 #include "core/ui_service.h"
@@ -70,25 +71,6 @@ platform::FreeImageBitmap makeView(int index) {
     return view;
 }
 
-// Processor time of the whole process (all threads), seconds.
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-std::string loadAverage() {
-    std::ifstream file("/proc/loadavg");
-    std::string first;
-    file >> first;
-    return first.empty() ? "?" : first;
-}
-
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 struct Timing {
     double wall = 0;
     double cpu = 0;
@@ -103,7 +85,7 @@ Timing timeKernel(bool rayTraced, const std::vector<platform::FreeImageBitmap>& 
         ComputeCanvas(CanvasInputsOf(session.job, session.options, session.viewList));
     QuietUi ui;
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = bench::cpuSeconds();
     auto kernel = Make3DKernel(session.options);
     if (!kernel->prepare(session.job, session.options, session.viewList, geometry, ui)) return {};
     platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
@@ -113,13 +95,7 @@ Timing timeKernel(bool rayTraced, const std::vector<platform::FreeImageBitmap>& 
     for (int v = 0; v < kViews; ++v)
         kernel->interlaceView(v, ViewOf(views[v].get()), writer);
     kernel->finish(writer, ui);
-    return {seconds(start), cpuSeconds() - cpuStart};
-}
-
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    return {bench::secondsSince(start), bench::cpuSeconds() - cpuStart};
 }
 
 } // namespace
@@ -133,7 +109,7 @@ int main() {
     const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(probe.job, probe.options, probe.viewList));
     std::printf(
         "load average at start: %s (other processes share the 2 cores; speed-ups need a quiet machine)\n",
-        loadAverage().c_str());
+        bench::loadAverage().c_str());
     std::printf(
         "3D job: %d views %d x %d, 60 lpi, n = 16, R = %.0f, canvas %lld x %lld at R (marks included)\n",
         kViews, kViewWidth, kViewHeight, probe.job.interlacingResolution, geometry.bitmapWidth,
@@ -154,6 +130,9 @@ int main() {
                         threads == 1 ? " " : "s", fastest.wall, fastest.cpu);
         }
         std::printf("  %-18s 2-thread speed-up: %.2f\n", name, best[1] / best[2]);
+        bench::summary(rayTraced ? "3D ray-traced kernel, 2-thread speed-up"
+                                 : "3D lens-table kernel, 2-thread speed-up",
+                       best[1] / best[2], bench::Goal::atLeast, 1.9);
     }
 
     // The whole run for context: TIFF views on disk to the final TIFF at 720 dpi.
@@ -173,12 +152,12 @@ int main() {
         const auto start = std::chrono::steady_clock::now();
         const CreateResult result = CreateInterlacedImage(session, ui, folder / "print.tif");
         std::printf("  whole run, %s, 2 threads: %.3f s (%s), final %u x %u\n",
-                    rayTraced ? "ray-traced" : "lens-table", seconds(start),
+                    rayTraced ? "ray-traced" : "lens-table", bench::secondsSince(start),
                     result == CreateResult::written ? "written" : "NOT written",
                     session.finalImage ? FreeImage_GetWidth(session.finalImage.get()) : 0u,
                     session.finalImage ? FreeImage_GetHeight(session.finalImage.get()) : 0u);
     }
-    std::printf("  peak RSS: %.0f MB\n", peakRssMb());
+    std::printf("  peak RSS: %.0f MB\n", bench::peakRssMb());
     fs::remove_all(folder);
     return 0;
 }

@@ -4,7 +4,10 @@
 // bicubic. Prints wall time with 1 and 2 threads, the time of each phase, peak
 // memory against the budget (canvas + final image + one view + thumbnails + 10%),
 // and the ratio to a FreeImage baseline: the same views decoded, one bicubic
-// FreeImage_Rescale of a canvas of the same size to the same final size, one save.
+// FreeImage_Rescale of a canvas of the same size to the same final size, one save;
+// and, where libopencv-dev is installed, OpenCV's INTER_CUBIC resize of that canvas as
+// the baseline of the bicubic resampling alone.
+#include "bench_report.h"
 #include "core/canvas.h"
 #include "core/flip_kernels.h"
 #include "core/pipeline.h"
@@ -25,28 +28,16 @@
 #include <unistd.h>
 #include <vector>
 
+#if SUITE_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
 using namespace lenticor;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double secondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double cpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 double currentRssMb() {
     std::ifstream statm("/proc/self/statm");
@@ -76,11 +67,11 @@ RunFigures runPipeline(LenticorSession& session, const fs::path& output, int thr
     platform::ParallelThreadLimit limit(threads);
     TimingUi ui;
     const auto start = Clock::now();
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = bench::cpuSeconds();
     const CreateResult result = CreateInterlacedImage(session, ui, output);
     RunFigures figures;
-    figures.wall = secondsSince(start);
-    figures.cpu = cpuSeconds() - cpuStart;
+    figures.wall = bench::secondsSince(start);
+    figures.cpu = bench::cpuSeconds() - cpuStart;
     if (result != CreateResult::written) std::fprintf(stderr, "the run wrote nothing\n");
     auto at = [&](const std::string& key) { return ui.seen.count(key) ? ui.seen[key] : start; };
     const auto parallaxStart = at("Parallax correction"), resizeStart = at("Resizing");
@@ -98,7 +89,7 @@ struct BaselineFigures {
 BaselineFigures runBaseline(const std::vector<fs::path>& views, FIBITMAP* canvas, long long finalWidth,
                             long long finalHeight, const fs::path& output) {
     const auto start = Clock::now();
-    const double cpuStart = cpuSeconds();
+    const double cpuStart = bench::cpuSeconds();
     for (const fs::path& path : views) {
         platform::FreeImageBitmap view(FreeImage_Load(FIF_TIFF, path.c_str(), 0));
         if (!view) std::fprintf(stderr, "baseline: cannot decode %s\n", path.c_str());
@@ -106,7 +97,7 @@ BaselineFigures runBaseline(const std::vector<fs::path>& views, FIBITMAP* canvas
     platform::FreeImageBitmap final(FreeImage_Rescale(canvas, static_cast<int>(finalWidth),
                                                       static_cast<int>(finalHeight), FILTER_BICUBIC));
     FreeImage_Save(FIF_TIFF, final.get(), output.c_str(), 0);
-    return BaselineFigures{secondsSince(start), cpuSeconds() - cpuStart};
+    return BaselineFigures{bench::secondsSince(start), bench::cpuSeconds() - cpuStart};
 }
 
 // A canvas with the same strips as the pipeline's (before the parallax pass), so that
@@ -147,16 +138,35 @@ KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& g
         auto start = Clock::now();
         for (int v = 0; v < session.job.views; ++v)
             FlipInterlaceView(context, writer, ViewOf(view), v);
-        figures.flip = std::min(figures.flip, secondsSince(start));
+        figures.flip = std::min(figures.flip, bench::secondsSince(start));
         start = Clock::now();
         platform::FreeImageBitmap final = ResampleCanvas(canvas.get(), settings, ui);
-        figures.resample = std::min(figures.resample, secondsSince(start));
+        figures.resample = std::min(figures.resample, bench::secondsSince(start));
         start = Clock::now();
         SaveTiff(final.get(), output, false, ui);
-        figures.save = std::min(figures.save, secondsSince(start));
+        figures.save = std::min(figures.save, bench::secondsSince(start));
     }
     return figures;
 }
+
+#if SUITE_HAVE_OPENCV
+// Best of three OpenCV INTER_CUBIC resizes of `canvas` (8-bit grey) on one thread.
+double openCvCubicSeconds(FIBITMAP* canvas, long long finalWidth, long long finalHeight) {
+    cv::setNumThreads(1);
+    const cv::Mat source(static_cast<int>(FreeImage_GetHeight(canvas)),
+                         static_cast<int>(FreeImage_GetWidth(canvas)), CV_8UC1, FreeImage_GetBits(canvas),
+                         FreeImage_GetPitch(canvas));
+    double best = 1e30;
+    for (int round = 0; round < 3; ++round) {
+        cv::Mat final;
+        const auto start = Clock::now();
+        cv::resize(source, final, cv::Size(static_cast<int>(finalWidth), static_cast<int>(finalHeight)), 0, 0,
+                   cv::INTER_CUBIC);
+        best = std::min(best, bench::secondsSince(start));
+    }
+    return best;
+}
+#endif
 
 } // namespace
 
@@ -190,7 +200,7 @@ int main() {
     const auto addStart = Clock::now();
     for (const fs::path& path : viewPaths)
         AddView(session.viewList, path, headless);
-    const double addSeconds = secondsSince(addStart);
+    const double addSeconds = bench::secondsSince(addStart);
     SetWidthCm(session.job, session.viewList, 25.4);
     const CanvasGeometry geometry =
         ComputeCanvas(CanvasInputsOf(session.job, session.options, session.viewList));
@@ -208,12 +218,12 @@ int main() {
                                 1048576.0 +
                             thumbnailMb;
     const double before = currentRssMb();
-    const double peakBefore = peakRssMb();
+    const double peakBefore = bench::peakRssMb();
 
     // The machine is shared: every figure is the best of three runs, taken in turns.
     const fs::path output = folder / "print.tif";
     RunFigures two = runPipeline(session, output, 2);
-    const double pipelinePeak = peakRssMb();
+    const double pipelinePeak = bench::peakRssMb();
     session.finalImage.reset();
     RunFigures one = runPipeline(session, output, 1);
     session.finalImage.reset();
@@ -242,6 +252,24 @@ int main() {
             kernelsOne.flip, kernelsTwo.flip, kernelsOne.flip / kernelsTwo.flip, kernelsOne.resample,
             kernelsTwo.resample, kernelsOne.resample / kernelsTwo.resample);
         std::printf("TIFF save (LZW, serial) of the final image alone: %.3f s\n", kernelsOne.save);
+        const double finalMegapixels = double(geometry.finalWidth) * double(geometry.finalHeight) / 1e6;
+        bench::summary("bicubic resampling, one thread, MP/s", finalMegapixels / kernelsOne.resample,
+                       bench::Goal::atLeast, 450);
+        bench::summary("bicubic resampling, 2-thread speed-up", kernelsOne.resample / kernelsTwo.resample,
+                       bench::Goal::atLeast, 1.8);
+#if SUITE_HAVE_OPENCV
+        // OpenCV's cubic resize of the same canvas to the same size, one thread: about
+        // 945 MP/s on this machine kind, so 450 MP/s is a ratio of 2.1.
+        const double openCv =
+            openCvCubicSeconds(baselineCanvas.get(), geometry.finalWidth, geometry.finalHeight);
+        std::printf("OpenCV INTER_CUBIC resize alone, one thread: %.3f s (%.0f MP/s)\n", openCv,
+                    finalMegapixels / openCv);
+        bench::summary("bicubic resampling / OpenCV INTER_CUBIC, one thread", kernelsOne.resample / openCv,
+                       bench::Goal::atMost, 2.1);
+#else
+        std::printf(
+            "OpenCV INTER_CUBIC baseline: not built (libopencv-dev missing; ./run bench installs it)\n");
+#endif
     }
     auto phases = [](const char* label, const RunFigures& f) {
         std::printf(
@@ -259,14 +287,10 @@ int main() {
                 "1 thread: "
                 "%.2f\n",
                 two.wall / baseline.wall, one.wall / baseline.wall, one.cpu / baseline.cpu);
-    std::printf("load average while measuring: %s",
-                [] {
-                    std::ifstream load("/proc/loadavg");
-                    std::string text;
-                    std::getline(load, text);
-                    return text + "\n";
-                }()
-                    .c_str());
+    std::printf("load average while measuring: %s\n", bench::loadAverage().c_str());
+    bench::summary("flip pipeline / FreeImage baseline, wall, 2 threads", two.wall / baseline.wall,
+                   bench::Goal::atMost, 1.0);
+    bench::summary("flip pipeline, 2-thread speed-up", one.wall / two.wall, bench::Goal::atLeast, 1.85);
     std::printf(
         "memory: RSS before the run %.1f MB (peak so far %.1f MB); peak during the run %.1f MB, i.e. %.1f MB "
         "above the state before it\n",

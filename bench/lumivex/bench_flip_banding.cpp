@@ -3,6 +3,7 @@
 // 40 lpi over 15 x 10 inch) resampled to 300 ppi (4500 x 3000, intermediate 7500),
 // on one thread and with the rows split over two. Prints output megapixels per
 // second and whether both results are identical.
+#include "bench_report.h"
 #include "engine/banding_eliminator.h"
 
 #include <platform/parallel_for.h>
@@ -57,6 +58,8 @@ int main() {
     std::printf("  1 thread : %.3f s, %.1f MP/s\n", one.seconds, megapixels / one.seconds);
     std::printf("  2 threads: %.3f s, %.1f MP/s (speed-up %.2f)\n", two.seconds, megapixels / two.seconds,
                 one.seconds / two.seconds);
+    bench::summary("banding eliminator, one thread, MP/s", megapixels / one.seconds, bench::Goal::atLeast,
+                   100);
     const bool identical = one.pixels == two.pixels;
     std::printf("  results identical: %s\n", identical ? "yes" : "NO");
     return identical ? 0 : 1;

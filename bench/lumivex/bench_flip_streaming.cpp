@@ -4,6 +4,7 @@
 // are its own), then the same output copied by tiffcp. Prints wall times, the
 // child's peak RSS and the time ratio. Inputs and outputs live in out/bench and
 // are deleted at the end.
+#include "bench_report.h"
 #include "io/image_entry.h"
 #include "project/project_file.h"
 #include "project/settings_record.h"
@@ -119,15 +120,16 @@ int main(int, char** argv) {
     const auto bytes = std::filesystem::file_size(output, error);
     std::printf("streaming plain variant: %d pictures %dx%d -> %.2f GB output\n", kPictures, kWidth, kHeight,
                 error ? 0.0 : bytes / 1e9);
-    std::printf("  exit %d, wall %.2f s (user %.2f s, system %.2f s), peak RSS %.1f MB (target < 150 MB)\n",
-                run.exitCode, run.seconds, run.userSeconds, run.systemSeconds, run.peakKb / 1024.0);
+    std::printf("  exit %d, wall %.2f s (user %.2f s, system %.2f s), peak RSS %.1f MB\n", run.exitCode,
+                run.seconds, run.userSeconds, run.systemSeconds, run.peakKb / 1024.0);
     const ChildRun copy =
         runChild({"/usr/bin/tiffcp", "-c", "none", output.string(), (folder / "copy.tif").string()});
     std::printf(
         "tiffcp of the same file: exit %d, wall %.2f s (user %.2f s, system %.2f s), peak RSS %.1f MB\n",
         copy.exitCode, copy.seconds, copy.userSeconds, copy.systemSeconds, copy.peakKb / 1024.0);
     if (copy.seconds > 0)
-        std::printf("ratio streaming / tiffcp: %.2f (target <= 2.0)\n", run.seconds / copy.seconds);
+        bench::summary("flip streaming / tiffcp, wall", run.seconds / copy.seconds, bench::Goal::atMost, 1.3);
+    bench::summary("flip streaming, peak RSS MB", run.peakKb / 1024.0, bench::Goal::atMost, 64);
     std::filesystem::remove_all(folder);
     return run.exitCode == 0 && copy.exitCode == 0 ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // own command-line tool drawing the same lines and labels from one MVG file, and
 // prints the time ratio (target: at most 1.0) and the peak memory of both. It also
 // times the drawing alone with one draw call per line and with direct lines.
+#include "bench_report.h"
 #include "magick_io.h"
 #include "ridgecal.h"
 
@@ -166,7 +167,8 @@ int main(int, char* argv[]) {
         return 1;
     }
     const double ratio = own.seconds / gm.seconds;
-    std::printf("ratio ridgecal-cli / gm: %.3f (target <= 1.0: %s); peak RSS %.1f MB vs %.1f MB\n", ratio,
-                ratio <= 1.0 ? "met" : "NOT met", own.peakKilobytes / 1024.0, gm.peakKilobytes / 1024.0);
+    std::printf("peak RSS ridgecal-cli %.1f MB, gm %.1f MB\n", own.peakKilobytes / 1024.0,
+                gm.peakKilobytes / 1024.0);
+    bench::summary("ridgecal-cli / gm, wall", ratio, bench::Goal::atMost, 1.0);
     return 0;
 }

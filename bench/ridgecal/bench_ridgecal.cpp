@@ -6,6 +6,7 @@
 //  - speed: the 40-strip test against libtiff writing a picture of the same size, kind
 //    and compression from a prepared band (target: ratio <= 1.5), with the Qt UI
 //    service's message pump called for every column as in the program.
+#include "bench_report.h"
 #include "qt_ui.h"
 #include "render/generate_lpi_test.h"
 
@@ -181,9 +182,9 @@ int main() {
     report("libtiff from a prepared band, 40 strips", plain);
 
     const double memoryRatio = static_cast<double>(forty.peakRssKb) / four.peakRssKb;
-    std::printf("peak memory 40 / 4 strips:     %.3f (target <= 1.10)\n", memoryRatio);
-    std::printf("cpu time ridgecal / libtiff:    %.2f (target <= 1.5)\n",
-                forty.cpuSeconds / plain.cpuSeconds);
+    bench::summary("ridgecal peak memory, 40 / 4 strips", memoryRatio, bench::Goal::atMost, 1.10);
+    bench::summary("ridgecal / libtiff, cpu time", forty.cpuSeconds / plain.cpuSeconds, bench::Goal::atMost,
+                   1.5);
     std::printf("wall time ridgecal / libtiff:   %.2f (shared machine: wall time varies with the load)\n",
                 forty.seconds / plain.seconds);
     return four.ok && forty.ok && plain.ok ? 0 : 1;

@@ -15,6 +15,10 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace lenticor {
 namespace {
 
@@ -74,6 +78,20 @@ std::uint8_t toChannel(double value) {
     return static_cast<std::uint8_t>(std::max(0, static_cast<int>(value + 0.5)));
 }
 
+// toChannel over a whole row of blended values, in a form the compiler vectorises.
+// Whole part plus "fraction at least one half" is exact where adding 0.5 in single
+// precision could round up to the next integer; it gives toChannel's byte for every
+// float of magnitude up to 2000, far beyond the overshoot of a four-tap kernel on
+// 8-bit samples (about 1.5 x 1.5 x 255).
+void toChannels(const float* values, std::size_t count, std::uint8_t* out) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const int whole = static_cast<int>(values[k]);
+        const float fraction = values[k] - static_cast<float>(whole);
+        const int rounded = whole + (fraction >= 0.5f ? 1 : 0);
+        out[k] = static_cast<std::uint8_t>(std::clamp(rounded, 0, 255));
+    }
+}
+
 // One final pixel from its column and row taps.
 void samplePixel(const PixelView& canvas, const Taps& across, const Taps& along, std::uint8_t paper,
                  std::uint8_t* out) {
@@ -113,6 +131,108 @@ ColumnTap compact(const Taps& taps) {
     return tap;
 }
 
+// The four-tap blend in the order of a running sum from zero, so that every result
+// is the same to the last bit whichever loop computes it. A zero weight adds +0,
+// which changes at most the sign of a zero sum and so no rounded channel.
+inline float fourTaps(const float weight[4], const float* source, std::ptrdiff_t stride) {
+    return ((weight[0] * source[0] + weight[1] * source[stride]) + weight[2] * source[2 * stride]) +
+           weight[3] * source[3 * stride];
+}
+
+// The canvas rows of `along` blended into `out` (one float per channel of the row).
+// Four taps go in one pass over the four rows, which the compiler vectorises.
+void blendRows(const PixelView& canvas, const Taps& along, float* out, std::size_t length) {
+    if (along.count == 4) {
+        const float w0 = static_cast<float>(along.weight[0]), w1 = static_cast<float>(along.weight[1]),
+                    w2 = static_cast<float>(along.weight[2]), w3 = static_cast<float>(along.weight[3]);
+        const std::uint8_t* const r0 = canvas.pixel(0, along.first);
+        const std::uint8_t* const r1 = canvas.pixel(0, along.first + 1);
+        const std::uint8_t* const r2 = canvas.pixel(0, along.first + 2);
+        const std::uint8_t* const r3 = canvas.pixel(0, along.first + 3);
+        for (std::size_t k = 0; k < length; ++k)
+            out[k] = ((w0 * r0[k] + w1 * r1[k]) + w2 * r2[k]) + w3 * r3[k];
+        return;
+    }
+    std::fill_n(out, length, 0.0f);
+    for (int j = 0; j < along.count; ++j) {
+        const float weight = static_cast<float>(along.weight[j]);
+        if (weight == 0) continue;
+        const std::uint8_t* row = canvas.pixel(0, along.first + j);
+        for (std::size_t k = 0; k < length; ++k)
+            out[k] += weight * row[k];
+    }
+}
+
+// Each final pixel of a row from the blended canvas row `line`, into `sums`. Every
+// column has the same number of taps; the common shapes get loops of their own.
+void blendColumns(const float* line, const std::vector<ColumnTap>& columnTaps, int channels, float paper,
+                  float* sums) {
+    const int count = columnTaps.empty() ? 0 : columnTaps.front().count;
+    const std::size_t width = columnTaps.size();
+    if (count == 4 && channels == 1) {
+        const auto greyPixel = [&](std::size_t x) {
+            const ColumnTap& across = columnTaps[x];
+            sums[x] = across.valid ? fourTaps(across.weight, line + across.first, 1) : paper;
+        };
+        std::size_t x = 0;
+#if defined(__SSE2__)
+        // Four pixels at once: each product vector holds the four taps of one pixel;
+        // transposed, tap i of every pixel lies in one vector, and the sums keep the
+        // order of fourTaps lane by lane.
+        for (; x + 4 <= width; x += 4) {
+            const ColumnTap* taps = &columnTaps[x];
+            if (!(taps[0].valid && taps[1].valid && taps[2].valid && taps[3].valid)) {
+                for (std::size_t i = x; i < x + 4; ++i)
+                    greyPixel(i);
+                continue;
+            }
+            __m128 tap0 = _mm_mul_ps(_mm_loadu_ps(taps[0].weight), _mm_loadu_ps(line + taps[0].first));
+            __m128 tap1 = _mm_mul_ps(_mm_loadu_ps(taps[1].weight), _mm_loadu_ps(line + taps[1].first));
+            __m128 tap2 = _mm_mul_ps(_mm_loadu_ps(taps[2].weight), _mm_loadu_ps(line + taps[2].first));
+            __m128 tap3 = _mm_mul_ps(_mm_loadu_ps(taps[3].weight), _mm_loadu_ps(line + taps[3].first));
+            _MM_TRANSPOSE4_PS(tap0, tap1, tap2, tap3);
+            _mm_storeu_ps(sums + x, _mm_add_ps(_mm_add_ps(_mm_add_ps(tap0, tap1), tap2), tap3));
+        }
+#endif
+        for (; x < width; ++x)
+            greyPixel(x);
+        return;
+    }
+    if (count == 4 && channels >= 3) {
+        // All channels of a pixel at once, four lanes wide; the fourth lane of a
+        // three-channel pixel is overwritten by the next pixel (or the row's spare float).
+        float* sum = sums;
+        for (std::size_t x = 0; x < width; ++x, sum += channels) {
+            const ColumnTap& across = columnTaps[x];
+            if (!across.valid) {
+                std::fill_n(sum, channels, paper);
+                continue;
+            }
+            const float* source = line + static_cast<std::ptrdiff_t>(across.first) * channels;
+            float lanes[4];
+            for (int c = 0; c < 4; ++c)
+                lanes[c] = fourTaps(across.weight, source + c, channels);
+            std::copy_n(lanes, 4, sum);
+        }
+        return;
+    }
+    float* sum = sums;
+    for (std::size_t x = 0; x < width; ++x, sum += channels) {
+        const ColumnTap& across = columnTaps[x];
+        if (!across.valid) {
+            std::fill_n(sum, channels, paper);
+            continue;
+        }
+        const float* source = line + static_cast<std::ptrdiff_t>(across.first) * channels;
+        for (int c = 0; c < channels; ++c) {
+            float total = 0;
+            for (int i = 0; i < across.count; ++i)
+                total += across.weight[i] * source[i * channels + c];
+            sum[c] = total;
+        }
+    }
+}
+
 // Without rotation a final row reads the same canvas rows at every column: they are
 // blended once per row, then each final pixel blends along the row.
 void resampleRowUnrotated(const PixelView& canvas, const PixelView& final, long long y, double scaleY,
@@ -125,36 +245,14 @@ void resampleRowUnrotated(const PixelView& canvas, const PixelView& final, long 
         std::fill_n(out, static_cast<std::size_t>(final.width) * channels, paper);
         return;
     }
-    thread_local std::vector<float> blended;
-    blended.assign(static_cast<std::size_t>(canvas.width) * channels, 0.0f);
-    float* const line = blended.data();
-    const std::size_t lineLength = blended.size();
-    for (int j = 0; j < along.count; ++j) {
-        const float weight = static_cast<float>(along.weight[j]);
-        if (weight == 0) continue;
-        const std::uint8_t* row = canvas.pixel(0, along.first + j);
-        for (std::size_t k = 0; k < lineLength; ++k)
-            line[k] += weight * row[k];
-    }
-    for (int x = 0; x < final.width; ++x, out += channels) {
-        const ColumnTap& across = columnTaps[x];
-        if (!across.valid) {
-            std::fill_n(out, channels, paper);
-            continue;
-        }
-        const float* source = line + static_cast<std::ptrdiff_t>(across.first) * channels;
-        if (channels == 1 && across.count == 4) {
-            out[0] = toChannel(across.weight[0] * source[0] + across.weight[1] * source[1] +
-                               across.weight[2] * source[2] + across.weight[3] * source[3]);
-            continue;
-        }
-        for (int c = 0; c < channels; ++c) {
-            float sum = 0;
-            for (int i = 0; i < across.count; ++i)
-                sum += across.weight[i] * source[i * channels + c];
-            out[c] = toChannel(sum);
-        }
-    }
+    // One float past the end of both rows: a four-lane pixel of three channels reads
+    // and writes one lane beyond its own.
+    thread_local std::vector<float> blended, sums;
+    blended.resize(static_cast<std::size_t>(canvas.width) * channels + 1);
+    blendRows(canvas, along, blended.data(), blended.size() - 1);
+    sums.resize(static_cast<std::size_t>(final.width) * channels + 1);
+    blendColumns(blended.data(), columnTaps, channels, static_cast<float>(paper), sums.data());
+    toChannels(sums.data(), static_cast<std::size_t>(final.width) * channels, out);
 }
 
 } // namespace

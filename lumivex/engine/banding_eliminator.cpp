@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lumivex {
 namespace {
 
@@ -85,26 +89,79 @@ BsplineTaps bsplineTaps(std::int64_t sourceCount, std::int64_t targetCount) {
 
 namespace {
 
+// One target pixel: each byte summed with the four weights and divided by 256.
+// Non-negative weights summing to 256 keep the sum within 0 .. 255 x 256.
+inline void resamplePixel(const std::uint8_t* source, std::ptrdiff_t sourceStep, std::uint8_t* out,
+                          int channels, const std::array<std::int64_t, 4>& index,
+                          const std::array<std::int16_t, 4>& w) {
+    const std::uint8_t* t0 = source + index[0] * sourceStep;
+    const std::uint8_t* t1 = source + index[1] * sourceStep;
+    const std::uint8_t* t2 = source + index[2] * sourceStep;
+    const std::uint8_t* t3 = source + index[3] * sourceStep;
+    for (int c = 0; c < channels; ++c) {
+        const std::int32_t sum = w[0] * t0[c] + w[1] * t1[c] + w[2] * t2[c] + w[3] * t3[c];
+        out[c] = static_cast<std::uint8_t>(sum >> 8);
+    }
+}
+
+#if defined(__SSE2__)
+// All channels of one pixel of three or four channels at once, in 32-bit lanes: the
+// bytes of taps 0 and 1 (and of 2 and 3) are interleaved as 16-bit pairs, so that one
+// multiply-add per pair gives w0 t0 + w1 t1 per channel. Integer sums: the bytes are
+// those of resamplePixel. Reads and writes four bytes at each pixel: the caller keeps
+// a three-channel pixel's fourth byte inside its line.
+inline void resamplePixelFourLanes(const std::uint8_t* firstTap, std::ptrdiff_t step, std::uint8_t* out,
+                                   const std::array<std::int16_t, 4>& w) {
+    const auto load = [](const std::uint8_t* pixel) {
+        std::int32_t bytes;
+        std::memcpy(&bytes, pixel, 4);
+        return _mm_cvtsi32_si128(bytes);
+    };
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i pair01 = _mm_unpacklo_epi8(_mm_unpacklo_epi8(load(firstTap), load(firstTap + step)), zero);
+    const __m128i pair23 =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi8(load(firstTap + 2 * step), load(firstTap + 3 * step)), zero);
+    const __m128i weights01 = _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint16_t>(w[0])) |
+                                             (static_cast<std::int32_t>(w[1]) << 16));
+    const __m128i weights23 = _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint16_t>(w[2])) |
+                                             (static_cast<std::int32_t>(w[3]) << 16));
+    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(pair01, weights01), _mm_madd_epi16(pair23, weights23));
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(sum, 8), zero), zero);
+    const std::int32_t packed = _mm_cvtsi128_si32(bytes);
+    std::memcpy(out, &packed, 4);
+}
+#endif
+
 // The per-pixel sum with the channel count known at compile time (3 or 4 in practice).
 template <int Channels>
 void resampleLineOf(const std::uint8_t* source, std::ptrdiff_t sourceStep, std::uint8_t* target,
                     std::ptrdiff_t targetStep, int channels, const BsplineTaps& taps) {
     const int count = Channels > 0 ? Channels : channels;
     const std::size_t targets = taps.tap.size();
-    for (std::size_t i = 0; i < targets; ++i) {
-        const auto& w = taps.weight[i];
-        const auto& index = taps.tap[i];
-        const std::uint8_t* t0 = source + index[0] * sourceStep;
-        const std::uint8_t* t1 = source + index[1] * sourceStep;
-        const std::uint8_t* t2 = source + index[2] * sourceStep;
-        const std::uint8_t* t3 = source + index[3] * sourceStep;
-        std::uint8_t* out = target + static_cast<std::ptrdiff_t>(i) * targetStep;
-        for (int c = 0; c < count; ++c) {
-            // Non-negative weights summing to 256 keep the sum within 0 .. 255 x 256.
-            const std::int32_t sum = w[0] * t0[c] + w[1] * t1[c] + w[2] * t2[c] + w[3] * t3[c];
-            out[c] = static_cast<std::uint8_t>(sum >> 8);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if constexpr (Channels == 3 || Channels == 4) {
+        if (sourceStep == Channels && targetStep == Channels) {
+            // Pixels whose taps are four neighbours not clamped at an edge, and whose
+            // four-byte reads and write stay inside their lines.
+            const std::int64_t lastFirstTap = taps.sourceCount - (Channels == 3 ? 5 : 4);
+            const std::size_t lastTarget = Channels == 3 ? targets - 1 : targets;
+            for (; i < targets; ++i) {
+                const std::int64_t firstTap = taps.base[i] - 1;
+                if (i < lastTarget && firstTap >= 0 && firstTap <= lastFirstTap)
+                    resamplePixelFourLanes(source + firstTap * Channels, Channels, target + i * Channels,
+                                           taps.weight[i]);
+                else
+                    resamplePixel(source, sourceStep, target + i * Channels, Channels, taps.tap[i],
+                                  taps.weight[i]);
+            }
+            return;
         }
     }
+#endif
+    for (; i < targets; ++i)
+        resamplePixel(source, sourceStep, target + static_cast<std::ptrdiff_t>(i) * targetStep, count,
+                      taps.tap[i], taps.weight[i]);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "io/ui_service.h"
 #include "platform/replacement_file.h"
 
+#include <platform/parallel_for.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -234,8 +236,15 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled,
     ui.status(DialogText(159, kIdStatusLine));
     const LineProgress progress = progressWithAbort(ui);
     const std::int64_t rowBytes = g.fullWidth() * job.channels;
-    for (std::int64_t outputRow = 0; outputRow < g.fullHeight(); ++outputRow) {
-        std::uint8_t* row = sink.row();
+    // A worker makes the rows (reading every picture forward) into a ring while this
+    // thread writes them, asks about Cancel and shows the progress.
+    constexpr std::int64_t kRowsAhead = 32;
+    std::vector<std::uint8_t> ring(static_cast<std::size_t>(kRowsAhead * rowBytes));
+    const auto slot = [&](std::int64_t outputRow) {
+        return ring.data() + (outputRow % kRowsAhead) * rowBytes;
+    };
+    const auto makeRow = [&](std::int64_t outputRow) {
+        std::uint8_t* row = slot(outputRow);
         std::memset(row, 0, static_cast<std::size_t>(rowBytes));
         const std::int64_t y = outputRow - g.top;
         const bool inside = y >= 0 && y < g.heightPx;
@@ -254,9 +263,32 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled,
             }
         }
         finishRow(job, g, row, outputRow, inside);
-        if (!ok || !sink.writeRow()) return reportWriteFailure(*path, ui);
-        if (!progress(outputRow, g.fullHeight())) return 1;
-    }
+        return ok;
+    };
+    enum class Ending { allWritten, failed, aborted } ending = Ending::allWritten;
+    platform::ProduceAheadOfConsumer(
+        g.fullHeight(), makeRow,
+        [&](platform::ProducedItems& rows) {
+            for (std::int64_t outputRow = 0; outputRow < g.fullHeight(); ++outputRow) {
+                if (!rows.waitFor(outputRow + 1)) {
+                    ending = Ending::failed;
+                    return;
+                }
+                std::memcpy(sink.row(), slot(outputRow), static_cast<std::size_t>(rowBytes));
+                rows.release(outputRow + 1);
+                if (!sink.writeRow()) {
+                    ending = Ending::failed;
+                    return;
+                }
+                if (!progress(outputRow, g.fullHeight())) {
+                    ending = Ending::aborted;
+                    return;
+                }
+            }
+        },
+        {kRowsAhead, true});
+    if (ending == Ending::failed) return reportWriteFailure(*path, ui);
+    if (ending == Ending::aborted) return 1;
     if (!sink.close()) return reportWriteFailure(*path, ui);
     context.result.writtenPath = files.path;
     return 0;

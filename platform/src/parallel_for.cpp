@@ -33,22 +33,29 @@ void ParallelFor(std::int64_t first, std::int64_t last, std::int64_t step,
 // may finish theirs out of order, so the items done past the gap-free prefix are kept
 // aside until the prefix reaches them.
 struct ProducedItems::State {
-    State(std::int64_t itemCount, const std::function<bool(std::int64_t)>& producer)
-        : count(itemCount), produce(producer) {}
+    State(std::int64_t itemCount, const std::function<bool(std::int64_t)>& producer,
+          const ProductionLimits& productionLimits)
+        : count(itemCount), produce(producer), limits(productionLimits) {}
 
     const std::int64_t count;
     const std::function<bool(std::int64_t)>& produce;
+    const ProductionLimits limits;
     std::mutex mutex;
     std::condition_variable changed;
     std::int64_t next = 0;            // the first item no one has taken
     std::int64_t produced = 0;        // items 0 .. produced - 1 are done
+    std::int64_t released = 0;        // the consumer no longer reads items below this
+    int making = 0;                   // items taken and not yet done
     std::set<std::int64_t> doneAhead; // done items above the prefix
     bool stopped = false;
     std::exception_ptr failure;
 
-    // Takes the next item below `end`, or returns -1 when there is none to take.
+    // Takes the next item below `end` that the limits allow now, or returns -1.
     std::int64_t take(std::int64_t end, std::unique_lock<std::mutex>&) {
-        if (stopped || next >= std::min(end, count)) return -1;
+        std::int64_t limit = std::min(end, count);
+        if (limits.window > 0) limit = std::min(limit, released + limits.window);
+        if (stopped || next >= limit || (limits.oneAtATime && making > 0)) return -1;
+        ++making;
         return next++;
     }
 
@@ -63,6 +70,7 @@ struct ProducedItems::State {
             thrown = std::current_exception();
         }
         lock.lock();
+        --making;
         if (thrown && !failure) failure = thrown;
         if (!made) {
             stopped = true;
@@ -78,15 +86,22 @@ struct ProducedItems::State {
         changed.notify_all();
     }
 
+    // The worker's side: makes items until all are taken, waiting while the limits
+    // hold it back.
     void produceAll() {
         std::unique_lock lock(mutex);
-        for (std::int64_t item; (item = take(count, lock)) >= 0;)
-            make(item, lock);
+        while (!stopped && next < count) {
+            if (const std::int64_t item = take(count, lock); item >= 0)
+                make(item, lock);
+            else
+                changed.wait(lock);
+        }
     }
 
     void stop() {
         const std::lock_guard lock(mutex);
         stopped = true;
+        changed.notify_all();
     }
 };
 
@@ -94,6 +109,9 @@ bool ProducedItems::waitFor(std::int64_t end) {
     State& state = state_;
     end = std::min(end, state.count);
     std::unique_lock lock(state.mutex);
+    // Items beyond the window would never be made: a fault of the consumer.
+    if (state.limits.window > 0 && end > state.released + state.limits.window)
+        throw std::logic_error("ProducedItems::waitFor: beyond the window of released items");
     while (state.produced < end) {
         if (state.stopped) return false;
         if (const std::int64_t item = state.take(end, lock); item >= 0)
@@ -104,9 +122,17 @@ bool ProducedItems::waitFor(std::int64_t end) {
     return true;
 }
 
+void ProducedItems::release(std::int64_t end) {
+    const std::lock_guard lock(state_.mutex);
+    if (end <= state_.released) return;
+    state_.released = end;
+    state_.changed.notify_all();
+}
+
 std::int64_t ProduceAheadOfConsumer(std::int64_t count, const std::function<bool(std::int64_t)>& produce,
-                                    const std::function<void(ProducedItems&)>& consume) {
-    ProducedItems::State state(std::max<std::int64_t>(count, 0), produce);
+                                    const std::function<void(ProducedItems&)>& consume,
+                                    const ProductionLimits& limits) {
+    ProducedItems::State state(std::max<std::int64_t>(count, 0), produce, limits);
     ProducedItems items(state);
     tbb::task_group producer;
     // With a single worker the task only runs in wait(), after the consumer: it then

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -404,3 +408,62 @@ TEST(ResampleProperties, FlatCanvasStaysFlat) {
 }
 
 } // namespace
+
+// Bicubic without rotation, every pixel against the kernel's definition in double
+// precision: a final pixel at x reads canvas columns floor(x / sx) - 1 ... + 2 with the
+// weights of the a = -1 cubic, likewise along y, and is paper when any of them lies
+// outside. The fast row loops work in single precision, so a sum that lands next to
+// a half may round the other way; anything more is a wrong tap, lane or channel.
+TEST(ResampleProperties, BicubicRowsMatchTheKernelDefinition) {
+    const auto cubic = [](double t) {
+        t = std::fabs(t);
+        return t <= 1 ? t * t * t - 2 * t * t + 1 : t <= 2 ? -t * t * t + 5 * t * t - 8 * t + 4 : 0.0;
+    };
+    struct Scale {
+        double x, y;
+    };
+    const Scale scales[] = {{1.5, 2.4}, {0.37, 0.5}, {3, 1}, {1, 1.3}};
+    std::uint32_t seed = 12345;
+    const auto noise = [&seed](int, int, int) {
+        seed = seed * 1664525u + 1013904223u;
+        return std::uint8_t(seed >> 24);
+    };
+    for (const int bitsPerPixel : {8, 24, 32}) {
+        const auto canvas = makeCanvas(61, 23, bitsPerPixel, noise);
+        const PixelView source = ViewOf(canvas.get());
+        for (const Scale& scale : scales) {
+            SCOPED_TRACE(::testing::Message()
+                         << bitsPerPixel << " bits, scale " << scale.x << " x " << scale.y);
+            ResampleSettings settings = plain(scale.x, scale.y, Interpolation::bicubic);
+            settings.paper = 251;
+            ScriptedUi ui;
+            const auto final = ResampleCanvas(canvas.get(), settings, ui);
+            ASSERT_TRUE(final);
+            const PixelView view = ViewOf(final.get());
+            int mismatches = 0;
+            for (int y = 0; y < view.height; ++y)
+                for (int x = 0; x < view.width; ++x) {
+                    const double u = x / scale.x, v = y / scale.y;
+                    const long long firstX = static_cast<long long>(std::floor(u)) - 1;
+                    const long long firstY = static_cast<long long>(std::floor(v)) - 1;
+                    const bool inside = firstX >= 0 && firstX + 4 <= source.width && firstY >= 0 &&
+                                        firstY + 4 <= source.height;
+                    for (int c = 0; c < view.channels; ++c) {
+                        int wanted = settings.paper;
+                        if (inside) {
+                            double sum = 0;
+                            for (int j = 0; j < 4; ++j)
+                                for (int i = 0; i < 4; ++i)
+                                    sum += cubic(v - double(firstY + j)) * cubic(u - double(firstX + i)) *
+                                           source.pixel(firstX + i, firstY + j)[c];
+                            wanted = static_cast<int>(std::clamp(std::floor(sum + 0.5), 0.0, 255.0));
+                        }
+                        const int value = view.pixel(x, y)[c];
+                        if (std::abs(value - wanted) > (inside ? 1 : 0) && ++mismatches <= 5)
+                            ADD_FAILURE() << "at " << x << "," << y << " channel " << c << ": " << value
+                                          << " instead of " << wanted;
+                    }
+                }
+        }
+    }
+}

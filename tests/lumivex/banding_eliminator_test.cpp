@@ -147,16 +147,23 @@ TEST(BandingEliminatorTest, StaysWithinTwoOfAFloatingPointBspline) {
     }
 }
 
+// Lines along the rows (contiguous pixels) and along the columns (pixels a row
+// apart) take different loops; both give the same bytes.
 TEST(BandingEliminatorTest, HorizontalFormIsTheVerticalFormTransposed) {
-    Picture source =
-        makePicture(19, 61, 4, [](std::int64_t x, std::int64_t y, int c) { return stripes(y, x, c); });
-    Picture transposed = makePicture(61, 19, 4, stripes);
-    Picture down = resampled(source, 25, 90, 150, false);
-    Picture across = resampled(transposed, 90, 25, 150, true);
-    for (std::int64_t y = 0; y < 90; ++y)
-        for (std::int64_t x = 0; x < 25; ++x)
-            for (int c = 0; c < 4; ++c)
-                ASSERT_EQ(down.bytes[(y * 25 + x) * 4 + c], across.bytes[(x * 90 + y) * 4 + c]);
+    for (const int channels : {3, 4}) {
+        SCOPED_TRACE(channels);
+        Picture source = makePicture(19, 61, channels,
+                                     [](std::int64_t x, std::int64_t y, int c) { return stripes(y, x, c); });
+        Picture transposed = makePicture(61, 19, channels, stripes);
+        Picture down = resampled(source, 25, 90, 150, false);
+        Picture across = resampled(transposed, 90, 25, 150, true);
+        for (std::int64_t y = 0; y < 90; ++y)
+            for (std::int64_t x = 0; x < 25; ++x)
+                for (int c = 0; c < channels; ++c)
+                    ASSERT_EQ(down.bytes[(y * 25 + x) * channels + c],
+                              across.bytes[(x * 90 + y) * channels + c])
+                        << "x " << x << " y " << y << " c " << c;
+    }
 }
 
 TEST(BandingEliminatorTest, ThreadsDoNotChangeTheResult) {

@@ -158,3 +158,51 @@ TEST(ProduceAheadOfConsumer, AStopOrAnExceptionOnEitherSideEndsBoth) {
         }
     }
 }
+
+// A producer reading its source forward into a ring of slots: items are made one at a
+// time in index order, never more than the window ahead of what the consumer released,
+// and the consumer finds each slot holding its own item.
+TEST(ProduceAheadOfConsumer, WindowAndOneAtATimeKeepARingOfSlotsSafe) {
+    constexpr std::int64_t kCount = 300, kWindow = 8;
+    for (const int threads : {1, 2, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        const platform::ParallelThreadLimit limit(threads);
+        std::vector<std::int64_t> slots(kWindow, -1);
+        std::atomic<int> making{0};
+        std::atomic<std::int64_t> released{0};
+        std::int64_t lastMade = -1; // written by one producer at a time only
+        bool overlapped = false, outOfOrder = false, tooFarAhead = false, slotLost = false;
+        const std::int64_t produced = ProduceAheadOfConsumer(
+            kCount,
+            [&](std::int64_t item) {
+                overlapped = overlapped || ++making > 1;
+                outOfOrder = outOfOrder || item != lastMade + 1;
+                tooFarAhead = tooFarAhead || item >= released.load() + kWindow;
+                if (item % 5 == 0) std::this_thread::sleep_for(std::chrono::microseconds(30));
+                slots[static_cast<std::size_t>(item % kWindow)] = item;
+                lastMade = item;
+                --making;
+                return true;
+            },
+            [&](ProducedItems& items) {
+                for (std::int64_t item = 0; item < kCount; ++item) {
+                    ASSERT_TRUE(items.waitFor(item + 1));
+                    if (item % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(30));
+                    slotLost = slotLost || slots[static_cast<std::size_t>(item % kWindow)] != item;
+                    released = item + 1;
+                    items.release(item + 1);
+                }
+            },
+            {kWindow, true});
+        EXPECT_EQ(produced, kCount);
+        EXPECT_FALSE(overlapped);
+        EXPECT_FALSE(outOfOrder);
+        EXPECT_FALSE(tooFarAhead);
+        EXPECT_FALSE(slotLost);
+    }
+    // Waiting beyond the window would wait forever: refused.
+    EXPECT_THROW(ProduceAheadOfConsumer(
+                     kCount, [](std::int64_t) { return true; },
+                     [](ProducedItems& items) { items.waitFor(kWindow + 1); }, {kWindow, false}),
+                 std::logic_error);
+}

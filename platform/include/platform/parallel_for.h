@@ -17,6 +17,16 @@ namespace platform {
 void ParallelFor(std::int64_t first, std::int64_t last, std::int64_t step,
                  const std::function<void(std::int64_t)>& body);
 
+/// How far ahead of the consumer, and how, items are made.
+struct ProductionLimits {
+    /// Items started but not yet released, at most; 0 for no limit. The consumer must
+    /// not wait for an item at or beyond released + window (std::logic_error).
+    std::int64_t window = 0;
+    /// Items are made one after the other, in index order, never two at once (for
+    /// producers that read their sources forward); either side may make them.
+    bool oneAtATime = false;
+};
+
 /// The consumer's side of ProduceAheadOfConsumer.
 class ProducedItems {
 public:
@@ -30,9 +40,14 @@ public:
     /// consumer should stop then.
     bool waitFor(std::int64_t end);
 
+    /// The consumer no longer reads items below `end`: with a window, producers may
+    /// start items up to end + window - 1 (their slots may reuse those of released items).
+    void release(std::int64_t end);
+
 private:
     friend std::int64_t ProduceAheadOfConsumer(std::int64_t, const std::function<bool(std::int64_t)>&,
-                                               const std::function<void(ProducedItems&)>&);
+                                               const std::function<void(ProducedItems&)>&,
+                                               const ProductionLimits&);
     struct State;
     explicit ProducedItems(State& state) : state_(state) {}
     State& state_;
@@ -47,8 +62,10 @@ private:
 /// number of items produced without a gap from item 0. After both sides have ended,
 /// the consumer's exception, else the producer's first, is passed on to the caller.
 /// With one worker (ParallelThreadLimit(1)) the consumer produces everything itself.
+/// `limits` bound how far ahead and how items are made.
 std::int64_t ProduceAheadOfConsumer(std::int64_t count, const std::function<bool(std::int64_t)>& produce,
-                                    const std::function<void(ProducedItems&)>& consume);
+                                    const std::function<void(ProducedItems&)>& consume,
+                                    const ProductionLimits& limits = {});
 
 /// While alive, limits ParallelFor to `threads` workers (benchmarks compare 1 and 2).
 class ParallelThreadLimit {
