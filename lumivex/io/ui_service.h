@@ -4,7 +4,10 @@
 // loops. The Qt program, the headless run and the tests each plug in their own.
 #pragma once
 
+#include "io/printer_device.h"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +94,10 @@ public:
     virtual void viewStatus(const std::string& text) = 0;
     /// Keeps the window live; true when the person asked to abort.
     virtual bool pump() = 0;
+    /// The system print dialog (no page numbers, no selection, copies by the printer,
+    /// printing to a file offered): the printer chosen, ready for one document, or null
+    /// on Cancel. A service without a print system prints nothing.
+    virtual std::unique_ptr<PrinterDevice> choosePrinter() { return nullptr; }
 };
 
 /// Batch runs: messages go to standard error, questions take their default, file

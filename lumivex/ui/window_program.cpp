@@ -31,6 +31,7 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         registerCalculatorCommands(window);
         registerFileInformationCommand(window);
         registerFileUtilityCommands(window);
+        registerPrintCommands(window);
         // The dialogs of the other commands register their handlers here
         // (MainWindow::setCommandHandler), and may replace the Process dialogs.
         installQtTranslation(); // Qt's own dialogs in the language of the library
