@@ -43,8 +43,20 @@ PrintFileModel::PrintFileModel(const SettingsRecord& settings, RunResult* output
       usingOutput_(output != nullptr), wording_{settings.unit == kUnitCm, settings.alwaysLpi != 0,
                                                 settings.isBarrier()},
       perInchShown_(settings.unit != kUnitCm || settings.alwaysLpi != 0) {
+    startLineScreen();
+}
+
+void PrintFileModel::startLineScreen() {
     const auto from = source();
-    if (from) editLineScreen(formatNumber(shown(from->lineScreenPerInch)));
+    if (!from) return;
+    startValue_ = shown(from->lineScreenPerInch);
+    startText_ = formatNumber(startValue_);
+    typed_ = startText_;
+}
+
+std::optional<double> PrintFileModel::typedValue(const std::string& typed) const {
+    if (!startText_.empty() && typed == startText_) return startValue_;
+    return parseNumber(typed);
 }
 
 std::optional<PrintSource> PrintFileModel::source() const {
@@ -63,11 +75,13 @@ double PrintFileModel::perInch(double shownValue) const {
 bool PrintFileModel::chooseOutput() {
     if (!output_) return false;
     usingOutput_ = true;
+    startLineScreen();
     return true;
 }
 
 void PrintFileModel::chooseDiskFile() {
     usingOutput_ = false;
+    startLineScreen();
 }
 
 bool PrintFileModel::selectFile(UiService& ui) {
@@ -81,7 +95,7 @@ bool PrintFileModel::selectFile(UiService& ui) {
     }
     disk_ = PrintSource{file->path, file->inchData.width, file->inchData.height, file->inchData.lpi};
     usingOutput_ = false;
-    editLineScreen(formatNumber(shown(disk_->lineScreenPerInch)));
+    startLineScreen();
     return true;
 }
 
@@ -113,7 +127,7 @@ std::string PrintFileModel::text(int control) const {
         return typed_;
     case kPrintWidth:
     case kPrintHeight: {
-        const auto typed = parseNumber(typed_);
+        const auto typed = typedValue(typed_);
         const auto lengths = typed ? printLengths(*typed) : std::nullopt;
         if (!lengths) return {};
         return formatNumber((control == kPrintWidth ? lengths->width : lengths->height) * lengthScale);
@@ -126,7 +140,8 @@ std::string PrintFileModel::text(int control) const {
 std::optional<PrintFileJob> PrintFileModel::done(const std::string& typed, UiService& ui) const {
     const auto from = source();
     if (!from) return std::nullopt;
-    const auto shownValue = readNumber(typed, ui);
+    auto shownValue = typedValue(typed);
+    if (!shownValue) shownValue = readNumber(typed, ui);
     if (!shownValue) return std::nullopt;
     const double perInchValue = perInch(*shownValue);
     const double perUnit = settings_.unit == kUnitCm ? perInchValue * kInchPerCm : perInchValue;

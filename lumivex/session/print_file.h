@@ -95,6 +95,11 @@ private:
     double perInch(double shownValue) const;
     // The lengths in inches printed for a line screen shown as `shownValue`.
     std::optional<PrintLengths> printLengths(double shownValue) const;
+    // The source's line screen as 1035 starts with it.
+    void startLineScreen();
+    // The line screen of a text of 1035; the text it started with stands for the
+    // source's own value, not its six-digit rounding.
+    std::optional<double> typedValue(const std::string& typed) const;
 
     SettingsRecord settings_;
     RunResult* output_;
@@ -103,6 +108,8 @@ private:
     LabelWording wording_;
     bool perInchShown_;
     std::string typed_;
+    std::string startText_;
+    double startValue_ = 0;
 };
 
 } // namespace lumivex

@@ -177,30 +177,28 @@ PrintFileDialog::PrintFileDialog(QWidget* parent, PrintFileModel model, UiServic
 
     connect(buttons_[kOutputFile], &QAbstractButton::clicked, this, [this] {
         model_.chooseOutput();
-        showModel();
+        showModel(true);
     });
     connect(buttons_[kDiskFile], &QAbstractButton::clicked, this, [this] {
         model_.chooseDiskFile();
-        showModel();
+        showModel(true);
     });
     connect(select, &QAbstractButton::clicked, this, [this] {
-        model_.selectFile(ui_);
-        showModel();
+        if (model_.selectFile(ui_)) showModel(true);
     });
-    connect(fields_[kLineScreen], &QLineEdit::textEdited, this, [this](const QString& text) {
+    connect(fields_[kLineScreen], &QLineEdit::textChanged, this, [this](const QString& text) {
         model_.editLineScreen(text.toStdString());
-        showModel();
+        showModel(false);
     });
-    showModel();
+    showModel(true);
     focusField(fields_[kLineScreen]);
 }
 
-void PrintFileDialog::showModel() {
+void PrintFileDialog::showModel(bool withLineScreen) {
     using namespace ids::printFile;
     for (const auto& [id, field] : fields_) {
         // The line screen being typed stays as the person typed it.
-        if (id == kLineScreen && field->hasFocus()) continue;
-        field->setText(qText(model_.text(id)));
+        if (id != kLineScreen || withLineScreen) field->setText(qText(model_.text(id)));
     }
     buttons_[kOutputFile]->setEnabled(model_.outputAvailable());
     buttons_[kOutputFile]->setChecked(model_.usingOutput());

@@ -67,7 +67,8 @@ public:
     const std::optional<PrintFileJob>& job() const { return job_; }
 
 private:
-    void showModel();
+    // Shows the model; the line screen typed only when the source changed.
+    void showModel(bool withLineScreen);
     void printClicked();
 
     PrintFileModel model_;
