@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// What Lumivex needs of a printer: one document of one page, the page's resolution
+// What Lumivex needs of a printer: one document of one or more pages, their resolution
 // and printable area, and a way to draw a band of picture rows stretched onto a part
 // of it. The window plugs in one over Qt's print support; tests use fakes and Qt's PDF
 // output.
@@ -56,7 +56,7 @@ public:
     virtual ~PrinterDevice() = default;
     /// Starts a document named `name`; false when the printer refuses it.
     virtual bool beginDocument(const std::string& name) = 0;
-    /// Starts the page; false when the printer refuses it.
+    /// Starts a page (the first, or the next after endPage()); false when the printer refuses it.
     virtual bool beginPage() = 0;
     /// The page's pixels per inch.
     virtual DeviceResolution resolution() const = 0;

@@ -20,8 +20,11 @@ bool QtPrinterDevice::beginDocument(const std::string& name) {
 }
 
 bool QtPrinterDevice::beginPage() {
-    // The first page comes with the painter.
-    return documentOpen_;
+    if (!documentOpen_) return false;
+    // The first page comes with the painter; the next ones are asked for.
+    if (pageEnded_ && painter_.isActive() && !printer_->newPage()) return false;
+    pageEnded_ = false;
+    return true;
 }
 
 DeviceResolution QtPrinterDevice::resolution() const {
@@ -52,6 +55,7 @@ bool QtPrinterDevice::drawBand(const RgbBand& band, const DeviceArea& target) {
 }
 
 bool QtPrinterDevice::endPage() {
+    pageEnded_ = true;
     return documentOpen_;
 }
 

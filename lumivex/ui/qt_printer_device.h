@@ -18,7 +18,8 @@ class QWidget;
 namespace lumivex {
 
 /// A PrinterDevice over one QPrinter. Painting begins with the first band: a document
-/// abandoned before anything was drawn never reaches the printer.
+/// abandoned before anything was drawn never reaches the printer. A page begun after
+/// one was ended is a new sheet.
 class QtPrinterDevice final : public PrinterDevice {
 public:
     /// Prints through `printer`, which must be in high-resolution mode and not yet painted on.
@@ -42,6 +43,7 @@ private:
     std::unique_ptr<QPrinter> printer_;
     QPainter painter_;
     bool documentOpen_ = false;
+    bool pageEnded_ = false; // the next beginPage() starts a new sheet
 };
 
 /// A printer on the user's default queue with its default page and its printable area

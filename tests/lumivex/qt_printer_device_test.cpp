@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The Qt printer device and the print dialog: through a private print queue (the
 // default queue's page, the job arriving with the picture at its printed size and
-// place, nothing sent after Cancel) and into PDF files through Qt (document name,
-// pixels right side up in their colours, lossless bands).
+// place, nothing sent after Cancel; the line-screen test on its pages) and into PDF files through Qt
+// (document name, pixels right side up in their colours, lossless bands).
+#include "engine/line_screen_test.h"
 #include "engine/printing.h"
+#include "io/language.h"
 #include "pdf_pages.h"
 #include "private_cups.h"
 #include "scripted_ui.h"
@@ -18,6 +20,8 @@
 
 #include <array>
 #include <random>
+#include <sstream>
+#include <utility>
 
 namespace lumivex {
 namespace {
@@ -191,6 +195,56 @@ TEST_F(QtPrinting, PdfThroughQtRightSideUpInTheirColoursUnderTheDocumentName) {
     EXPECT_EQ(rgbAt(images.front(), 0), (std::array<int, 3>{255, 0, 0}));
     EXPECT_EQ(rgbAt(images.front(), 1), (std::array<int, 3>{0, 255, 0}));
     EXPECT_EQ(rgbAt(images.back(), 0), (std::array<int, 3>{0, 0, 255}));
+}
+
+TEST_F(QtPrinting, TheLineScreenTestArrivesAtTheQueueOnItsPages) {
+    LineScreenTestSpec spec;
+    spec.start = 40;
+    spec.step = 0.1;
+    spec.stripHeight = 0.5;
+    DialogUi ui;
+    PrintDialogAnswer answer;
+    answerPrintDialog(answer);
+    const int jobs = scheduler().receivedJobs();
+    ASSERT_EQ(printLineScreenTest(spec, ui), TestOutcome::Done);
+    EXPECT_TRUE(answer.seen);
+    ASSERT_TRUE(scheduler().waitForCompletedJobs(jobs + 1)) << scheduler().log();
+    const std::filesystem::path job = scheduler().jobFile();
+    EXPECT_EQ(suite_testing::PdfInfoField(job, "Title"), LangString(42));
+    // Strips of a label line and two bands of half an inch each on 10 printable inches:
+    // eight strips on the first page, three on the second.
+    EXPECT_EQ(suite_testing::PdfInfoField(job, "Pages"), "2");
+    const PdfPage page = suite_testing::ReadPdfPage(job);
+    ASSERT_EQ(page.images.size(), 8u * 3) << page.failure;
+    for (int strip = 0; strip < 8; ++strip) {
+        const auto& label = page.images[3 * strip];
+        const auto& doublet = page.images[3 * strip + 1];
+        const auto& triplet = page.images[3 * strip + 2];
+        // Across the printable area: 8 inches from 18 points in.
+        EXPECT_NEAR(label.left, 18, 0.01);
+        EXPECT_NEAR(label.width, 576, 0.01);
+        // Each band is one pattern row stretched to half an inch, right under the one before.
+        EXPECT_EQ(doublet.pixelHeight, 1);
+        EXPECT_NEAR(doublet.height, 36, 0.01);
+        EXPECT_NEAR(doublet.top, label.top + label.height, 0.01);
+        EXPECT_NEAR(triplet.top, doublet.top + 36, 0.01);
+    }
+    EXPECT_NEAR(page.images[0].top, 36, 0.01);
+    // Drawn at the device's 1200 dpi: 9600 pixels across (the page drawing above scales
+    // wide images down, pdfimages lists them as they are).
+    std::istringstream listed(suite_testing::RunProgram({"pdfimages", "-list", job.string()}).output);
+    std::vector<std::pair<int, int>> sizes; // width, height of each image
+    for (std::string line; std::getline(listed, line);) {
+        std::istringstream fields(line);
+        std::string pageNumber, number, type;
+        int width = 0, height = 0;
+        if (fields >> pageNumber >> number >> type >> width >> height && type == "image")
+            sizes.emplace_back(width, height);
+    }
+    ASSERT_EQ(sizes.size(), 11u * 3);
+    EXPECT_EQ(sizes[0].first, 9600);
+    EXPECT_EQ(sizes[1], (std::pair<int, int>{9600, 1}));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(QtPrinting, TheDefaultPrinterTakesTheQueuesPageAndPrintableArea) {
