@@ -2,6 +2,7 @@
 #include "engine/finishing.h"
 
 #include "engine/checks.h"
+#include "engine/printing.h"
 #include "io/language.h"
 #include "io/save.h"
 #include "io/ui_service.h"
@@ -72,10 +73,6 @@ bool saveOutput(RunResult& result, const std::filesystem::path& path, UiService&
     if (!written) return false;
     result.writtenPath = *written;
     return true;
-}
-
-void printOutput(RunResult&, UiService& ui) {
-    ui.message(LangString(916), LangString(915), Icon::Information);
 }
 
 int finishRun(ProcessContext& context, int count, FinishMode mode) {

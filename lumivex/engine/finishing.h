@@ -54,7 +54,4 @@ int finishRun(ProcessContext& context, int count, FinishMode mode);
 /// its run, to `path` or, when empty, through the save dialog. True when written.
 bool saveOutput(RunResult& result, const std::filesystem::path& path, UiService& ui);
 
-/// Print (button 1041): printing is not part of this build; says so.
-void printOutput(RunResult& result, UiService& ui);
-
 } // namespace lumivex

@@ -4,7 +4,10 @@
 // loops. The Qt program, the headless run and the tests each plug in their own.
 #pragma once
 
+#include "io/printer_device.h"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,13 +33,15 @@ struct FileDialogSpec {
 
 /// The progress dialogs of a run, by their dialog numbers.
 enum class ProgressKind {
-    None = 0,        ///< no progress dialog
-    Pictures = 131,  ///< in-memory flip: "Total Process" over the pictures, "Processing Input File" over one
-                     ///< picture's lines, the picture's name as status
-    Views = 147,     ///< 3D: "Total Process", "Generating View" with its "VIEW %d" text, "Processing Input
-                     ///< File" with the layer's name as status
-    Rows = 159,      ///< streamed output ("Processing Files!"): one bar over the output rows
-    Resampling = 212 ///< banding eliminator ("Processing Image!"): one bar over the output rows
+    None = 0,         ///< no progress dialog
+    Pictures = 131,   ///< in-memory flip: "Total Process" over the pictures, "Processing Input File" over one
+                      ///< picture's lines, the picture's name as status
+    Views = 147,      ///< 3D: "Total Process", "Generating View" with its "VIEW %d" text, "Processing Input
+                      ///< File" with the layer's name as status
+    Rows = 159,       ///< streamed output ("Processing Files!"): one bar over the output rows
+    Resampling = 212, ///< banding eliminator ("Processing Image!"): one bar over the output rows
+    PrinterStatus = 139, ///< "Printer Status" while the line-screen test is sent: a line and Cancel
+    TestFile = 156       ///< the line-screen test written to a file: one bar over its rows
 };
 
 /// The bars of the progress dialogs, by their control numbers.
@@ -91,6 +96,10 @@ public:
     virtual void viewStatus(const std::string& text) = 0;
     /// Keeps the window live; true when the person asked to abort.
     virtual bool pump() = 0;
+    /// The system print dialog (no page numbers, no selection, copies by the printer,
+    /// printing to a file offered): the printer chosen, ready for one document, or null
+    /// on Cancel. A service without a print system prints nothing.
+    virtual std::unique_ptr<PrinterDevice> choosePrinter() { return nullptr; }
 };
 
 /// Batch runs: messages go to standard error, questions take their default, file

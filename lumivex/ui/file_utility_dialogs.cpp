@@ -10,9 +10,11 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -129,6 +131,108 @@ void ResampleFileDialog::okClicked() {
         accept();
     else
         focusField(newResolution_);
+}
+
+PrintFileDialog::PrintFileDialog(QWidget* parent, PrintFileModel model, UiService& ui)
+    : QDialog(parent), model_(std::move(model)), ui_(ui) {
+    using namespace ids::printFile;
+    setObjectName(dialogName(kDialog));
+    setWindowTitle(qText(DialogText(kDialog, 0)));
+    const LabelWording& wording = model_.wording();
+    auto* layout = new QVBoxLayout(this);
+
+    auto* sourceLine = new QHBoxLayout;
+    for (const int id : {kOutputFile, kDiskFile}) {
+        auto* radio = numberedButton(new QRadioButton(qText(DialogText(kDialog, id)), this), id);
+        sourceLine->addWidget(radio);
+        buttons_[id] = radio;
+    }
+    auto* select =
+        numberedButton(new QPushButton(qText(DialogText(kDialog, kSelectFile)), this), kSelectFile);
+    select->setAutoDefault(false);
+    sourceLine->addWidget(select);
+    buttons_[kSelectFile] = select;
+    layout->addLayout(sourceLine);
+    auto* fileForm = new QFormLayout;
+    layout->addLayout(fileForm);
+    fields_[kFileName] = addField(fileForm, kDialog, kFileName, wording, {}, false);
+    fields_[kFileName]->setMinimumWidth(360);
+
+    auto* fromFile = group(this, kDialog, kIdFromFileGroup);
+    auto* fromForm = new QFormLayout(fromFile);
+    for (const int id : {kFromWidth, kFromHeight, kFromLineScreen})
+        fields_[id] = addField(fromForm, kDialog, id, wording, {}, false);
+    auto* printAt = group(this, kDialog, kIdPrintAtGroup);
+    auto* printForm = new QFormLayout(printAt);
+    for (const int id : {kPrintWidth, kPrintHeight})
+        fields_[id] = addField(printForm, kDialog, id, wording, {}, false);
+    fields_[kLineScreen] = addField(printForm, kDialog, kLineScreen, wording, {}, true);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(fromFile);
+    columns->addWidget(printAt);
+    layout->addLayout(columns);
+
+    addButtons(this, layout, kDialog, [this] { printClicked(); });
+    buttons_[kPrint] = findChild<QAbstractButton*>(controlName(kPrint));
+
+    connect(buttons_[kOutputFile], &QAbstractButton::clicked, this, [this] {
+        model_.chooseOutput();
+        showModel(true);
+    });
+    connect(buttons_[kDiskFile], &QAbstractButton::clicked, this, [this] {
+        model_.chooseDiskFile();
+        showModel(true);
+    });
+    connect(select, &QAbstractButton::clicked, this, [this] {
+        if (model_.selectFile(ui_)) showModel(true);
+    });
+    connect(fields_[kLineScreen], &QLineEdit::textChanged, this, [this](const QString& text) {
+        model_.editLineScreen(text.toStdString());
+        showModel(false);
+    });
+    showModel(true);
+    focusField(fields_[kLineScreen]);
+}
+
+void PrintFileDialog::showModel(bool withLineScreen) {
+    using namespace ids::printFile;
+    for (const auto& [id, field] : fields_) {
+        // The line screen being typed stays as the person typed it.
+        if (id != kLineScreen || withLineScreen) field->setText(qText(model_.text(id)));
+    }
+    buttons_[kOutputFile]->setEnabled(model_.outputAvailable());
+    buttons_[kOutputFile]->setChecked(model_.usingOutput());
+    buttons_[kDiskFile]->setChecked(!model_.usingOutput());
+    buttons_[kSelectFile]->setEnabled(model_.selectFileEnabled());
+    fields_[kLineScreen]->setEnabled(model_.sourceReady());
+    if (buttons_[kPrint]) buttons_[kPrint]->setEnabled(model_.sourceReady());
+}
+
+void PrintFileDialog::printClicked() {
+    job_ = model_.done(fields_[ids::printFile::kLineScreen]->text().toStdString(), ui_);
+    if (job_)
+        accept();
+    else
+        focusField(fields_[ids::printFile::kLineScreen]);
+}
+
+void registerPrintCommands(MainWindow& window) {
+    window.setCommandHandler(ids::kPrintFile, [&window] {
+        PrintFileDialog dialog(
+            &window,
+            PrintFileModel(window.model().session().working, printableOutput(window.model().results())),
+            window.ui());
+        if (dialog.exec() != QDialog::Accepted || !dialog.job()) return;
+        window.runBusy([&] { dialog.model().print(*dialog.job(), window.ui()); });
+    });
+    window.setCommandHandler(ids::kPrint, [&window] {
+        RunResult* output = printableOutput(window.model().results());
+        if (!output) {
+            window.runCommand(ids::kPrintFile);
+            return;
+        }
+        window.runBusy([&] { printOutput(*output, window.ui()); });
+    });
 }
 
 void registerFileUtilityCommands(MainWindow& window) {

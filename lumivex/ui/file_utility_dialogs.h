@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The Adjust File (dialog 164) and Resample File (dialog 165) windows over their models
-// (session/file_utilities.h), and the menu commands "A&djust File Linescreen..." and
-// "&Resample File..." that choose the file and open them.
+// The Print File (dialog 163), Adjust File (dialog 164) and Resample File (dialog 165)
+// windows over their models (session/print_file.h, session/file_utilities.h), the menu
+// commands "A&djust File Linescreen..." and "&Resample File..." that choose the file and
+// open them, and "P&rint" and "Print &File..." of the main window.
 #pragma once
 
 #include "session/file_utilities.h"
+#include "session/print_file.h"
 
 #include <QDialog>
 
+#include <map>
 #include <optional>
 
+class QAbstractButton;
 class QFormLayout;
 class QLineEdit;
 
@@ -52,6 +56,32 @@ private:
     QLineEdit* newHeight_ = nullptr;
     std::optional<ResampleOutput> output_;
 };
+
+/// Dialog 163.
+class PrintFileDialog : public QDialog {
+    Q_OBJECT
+public:
+    PrintFileDialog(QWidget* parent, PrintFileModel model, UiService& ui);
+    const PrintFileModel& model() const { return model_; }
+    /// What "&Print" chose; the printing itself runs after the dialog has closed.
+    const std::optional<PrintFileJob>& job() const { return job_; }
+
+private:
+    // Shows the model; the line screen typed only when the source changed.
+    void showModel(bool withLineScreen);
+    void printClicked();
+
+    PrintFileModel model_;
+    UiService& ui_;
+    std::map<int, QLineEdit*> fields_;
+    std::map<int, QAbstractButton*> buttons_;
+    std::optional<PrintFileJob> job_;
+};
+
+/// Registers "Print &File..." (dialog 163, then the print with the window busy) and
+/// "P&rint" (the output of the last run, with the window busy; Print File when the run
+/// left no picture) with `window`.
+void registerPrintCommands(MainWindow& window);
 
 /// Registers "A&djust File Linescreen..." and "&Resample File..." with `window`: each asks
 /// for the file (filter 198 or 201), reads its processing data (message 199/200 or

@@ -27,7 +27,9 @@ std::vector<ProgressBar> barsOf(int dialog) {
         return {ProgressBar::Total, ProgressBar::View, ProgressBar::Input};
     case ProgressKind::Rows:
     case ProgressKind::Resampling:
+    case ProgressKind::TestFile:
         return {ProgressBar::Total};
+    case ProgressKind::PrinterStatus:
     case ProgressKind::None:
         break;
     }

@@ -6,6 +6,7 @@
 #include "session/file_filters.h"
 #include "ui/missing_file_dialog.h"
 #include "ui/progress_window.h"
+#include "ui/qt_printer_device.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -192,6 +193,10 @@ void QtUiService::status(const std::string& text) {
 
 void QtUiService::viewStatus(const std::string& text) {
     if (progress_) progress_->setViewStatus(qText(text));
+}
+
+std::unique_ptr<PrinterDevice> QtUiService::choosePrinter() {
+    return RunPrintDialog(boxParent());
 }
 
 bool QtUiService::pump() {

@@ -43,6 +43,8 @@ public:
     /// thousands of columns would cost more than the interlacing); true once after each
     /// Cancel of the progress window.
     bool pump() override;
+    /// Qt's print dialog over the window (or the modal dialog open).
+    std::unique_ptr<PrinterDevice> choosePrinter() override;
 
     /// The progress window shown (or the status box), null when none.
     ProgressWindow* progressWindow() const { return progress_.get(); }

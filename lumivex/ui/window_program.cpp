@@ -6,6 +6,7 @@
 #include "ui/calculator_dialog.h"
 #include "ui/file_information_dialog.h"
 #include "ui/file_utility_dialogs.h"
+#include "ui/line_screen_test_dialog.h"
 #include "ui/main_window.h"
 #include "ui/menu_dialogs.h"
 #include "ui/option_dialogs.h"
@@ -33,6 +34,8 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         registerFileInformationCommand(window);
         registerFileUtilityCommands(window);
         registerProcessDialogs(window);
+        registerPrintCommands(window);
+        registerLineScreenTestCommand(window);
         // The dialogs of the other commands register their handlers here
         // (MainWindow::setCommandHandler), and may replace the Process dialogs.
         installQtTranslation(); // Qt's own dialogs in the language of the library

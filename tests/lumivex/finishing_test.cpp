@@ -138,11 +138,11 @@ TEST(FinishingTest, PrintIsOfferedOnlyForRgbWithoutSeparations) {
         std::string what;
         bool cmyk, separations, autoPrint;
         bool printEnabled;
-        std::size_t messages;
+        int printDialogs; ///< the automatic Print opens the print dialog
     };
     const std::vector<Case> cases = {
         {"RGB", false, false, false, true, 0},
-        {"RGB, automatic Print says it is not available", false, false, true, true, 1},
+        {"RGB with automatic Print", false, false, true, true, 1},
         {"CMYK", true, false, true, false, 0},
         {"colour separations", false, true, true, false, 0},
     };
@@ -155,9 +155,13 @@ TEST(FinishingTest, PrintIsOfferedOnlyForRgbWithoutSeparations) {
         ScriptedUi ui;
         ProcessContext context(ui, s, list);
         context.geometry.firstCMYK = c.cmyk ? 1 : 0;
+        context.result.output.create(8, 4, 24);
+        context.result.outputInMemory = true;
         EXPECT_EQ(finishRun(context, 3, FinishMode::Written), 0) << c.what;
         EXPECT_EQ(context.result.printEnabled, c.printEnabled) << c.what;
-        EXPECT_EQ(ui.messages.size(), c.messages) << c.what;
+        EXPECT_EQ(ui.printDialogs, c.printDialogs) << c.what;
+        // Cancel in the print dialog is no failure.
+        EXPECT_TRUE(ui.messages.empty()) << c.what;
         EXPECT_EQ(context.pictureCount, 3);
         EXPECT_FALSE(context.result.saveEnabled) << c.what;
     }

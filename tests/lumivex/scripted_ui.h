@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // ScriptedUi: the UI service of the tests. It records every message, question,
 // choice, status text and progress dialog, and answers from queues set up by the test
-// (a question with no scripted answer takes its default; a choice with none cancels).
+// (a question with no scripted answer takes its default; a choice with none cancels,
+// and so does a print dialog with no printer queued).
 #pragma once
 
 #include "io/ui_service.h"
 
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,6 +54,8 @@ public:
     std::deque<std::optional<std::filesystem::path>> openPaths; ///< next results of openFile()
     int abortAfterPumps = -1; ///< pump() returns true once this many pumps passed
     int pumps = 0;
+    std::deque<std::unique_ptr<PrinterDevice>> printers; ///< next results of choosePrinter() (none: Cancel)
+    int printDialogs = 0;                                ///< choosePrinter() calls
 
     void message(const std::string& text, const std::string& title, Icon icon) override {
         messages.push_back({text, title, icon});
@@ -85,6 +89,10 @@ public:
     bool pump() override {
         ++pumps;
         return abortAfterPumps >= 0 && pumps > abortAfterPumps;
+    }
+    std::unique_ptr<PrinterDevice> choosePrinter() override {
+        ++printDialogs;
+        return nextAnswer(printers, std::unique_ptr<PrinterDevice>{});
     }
 
     /// True when a message whose text starts with `prefix` was shown.
