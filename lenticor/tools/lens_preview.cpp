@@ -2,6 +2,7 @@
 // Rays from an eye through the lens sheet to the print, and the measures made of them.
 #include "tools/lens_preview.h"
 
+#include "core/canvas.h"
 #include "core/lens_model.h"
 #include "platform/parallel_for.h"
 #include "platform/replacement_file.h"
@@ -144,11 +145,16 @@ PrintLayout PrintLayoutOf(const LenticorSession& session, PreviewProblem* proble
     layout.interlacingResolution = job.interlacingResolution;
     layout.pixelsPerPeriod = job.pixelsPerPeriod;
     layout.views = job.views;
-    if (finitePositive(job.interlacingResolution)) {
-        layout.interlacedLeftMm = job.marginLeft * kMmPerInch / job.interlacingResolution;
-        const long long periodsWidth = static_cast<long long>(std::max(session.options.copiesAcross, 1)) *
-                                       (job.canvasWidthAtR - 2LL * job.margin);
-        layout.interlacedWidthMm = std::max(periodsWidth, 0LL) * kMmPerInch / job.interlacingResolution;
+    // Where the run put the periods: the canvas arithmetic of the job as it made the print.
+    const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(job, session.options, session.viewList));
+    if (geometry.valid && finitePositive(job.interlacingResolution)) {
+        // The final image samples the canvas at x R / P, so canvas column c is centred
+        // c / R + 1 / (2P) from the print's left edge; its left edge lies half a column before.
+        layout.interlacedLeftMm = ((geometry.marginLeft - 0.5) / job.interlacingResolution +
+                                   (finitePositive(job.printResolution) ? 0.5 / job.printResolution : 0)) *
+                                  kMmPerInch;
+        layout.interlacedWidthMm = static_cast<double>(geometry.copyWidth() * geometry.copiesAcross) *
+                                   kMmPerInch / job.interlacingResolution;
     }
     LensInputs inputs = LensInputsOf(job);
     if (CheckLensInputs(inputs) == LensProblem::none)
@@ -157,7 +163,8 @@ PrintLayout PrintLayoutOf(const LenticorSession& session, PreviewProblem* proble
     PreviewProblem found = PreviewProblem::none;
     if (!session.finalImage)
         found = PreviewProblem::noPrint;
-    else if (job.horizontalStrips || (job.rotateCanvas && job.rotationAngle != 0))
+    else if (job.horizontalStrips || (job.modeFlip && session.options.horizontalOrientation) ||
+             (job.rotateCanvas && job.rotationAngle != 0))
         found = PreviewProblem::turnedStrips;
     else
         found = CheckPreview(layout, PreviewSheetOf(job), EyePosition{});
