@@ -7,6 +7,20 @@
 
 namespace lenticor {
 
+namespace {
+
+// PDF pages come in whole points (1/72 inch) from Qt's writer, so the layout uses the
+// page as it will be: paper sizes to the nearest point, the print's own size rounded
+// up so the print always fits.
+double wholePoints(double mm, bool roundUp) {
+    const double points = mm * 72 / 25.4;
+    // A size a hair above a whole point from the arithmetic stays that point.
+    const double whole = roundUp ? std::ceil(points - 1e-6) : std::round(points);
+    return whole * 25.4 / 72;
+}
+
+} // namespace
+
 std::optional<int> PdfPaperByName(const std::string& name) {
     for (int i = 0; i < kPdfPaperCount; ++i) {
         const std::string candidate = kPdfPaperSizes[i].name;
@@ -29,19 +43,23 @@ std::optional<PdfPageLayout> LayOutPdfPage(int width, int height, double printRe
     layout.printHeightMm = height * 25.4 / printResolution;
     const PaperSize& size = kPdfPaperSizes[paper];
     if (size.widthMm == 0) {
-        layout.pageWidthMm = layout.printWidthMm;
-        layout.pageHeightMm = layout.printHeightMm;
+        layout.pageWidthMm = wholePoints(layout.printWidthMm, true);
+        layout.pageHeightMm = wholePoints(layout.printHeightMm, true);
+        layout.leftMm = (layout.pageWidthMm - layout.printWidthMm) / 2;
+        layout.topMm = (layout.pageHeightMm - layout.printHeightMm) / 2;
         return layout;
     }
+    const double paperWidth = wholePoints(size.widthMm, false);
+    const double paperHeight = wholePoints(size.heightMm, false);
     const auto fits = [&](double pageWidth, double pageHeight) {
         return layout.printWidthMm <= pageWidth && layout.printHeightMm <= pageHeight;
     };
-    if (fits(size.widthMm, size.heightMm)) {
-        layout.pageWidthMm = size.widthMm;
-        layout.pageHeightMm = size.heightMm;
-    } else if (fits(size.heightMm, size.widthMm)) {
-        layout.pageWidthMm = size.heightMm;
-        layout.pageHeightMm = size.widthMm;
+    if (fits(paperWidth, paperHeight)) {
+        layout.pageWidthMm = paperWidth;
+        layout.pageHeightMm = paperHeight;
+    } else if (fits(paperHeight, paperWidth)) {
+        layout.pageWidthMm = paperHeight;
+        layout.pageHeightMm = paperWidth;
     } else {
         return std::nullopt;
     }

@@ -43,6 +43,7 @@ struct PdfPageLayout {
 
 /// The page for a w x h picture at `printResolution` on paper `paper` (index into
 /// kPdfPaperSizes): upright when the print fits so, else turned; the print centred.
+/// Pages are whole points: paper sizes to the nearest, the print's own size rounded up.
 /// nullopt when the print fits the paper neither way, the resolution is not above 0,
 /// the picture is empty or the index is unknown.
 std::optional<PdfPageLayout> LayOutPdfPage(int width, int height, double printResolution, int paper);
