@@ -2,6 +2,7 @@
 // Laying the print out on the page of a PDF export.
 #include "tools/pdf_export.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -45,8 +46,9 @@ std::optional<PdfPageLayout> LayOutPdfPage(int width, int height, double printRe
     if (size.widthMm == 0) {
         layout.pageWidthMm = wholePoints(layout.printWidthMm, true);
         layout.pageHeightMm = wholePoints(layout.printHeightMm, true);
-        layout.leftMm = (layout.pageWidthMm - layout.printWidthMm) / 2;
-        layout.topMm = (layout.pageHeightMm - layout.printHeightMm) / 2;
+        // The conversion back from points may leave the page a hair below the print.
+        layout.leftMm = std::max(0.0, (layout.pageWidthMm - layout.printWidthMm) / 2);
+        layout.topMm = std::max(0.0, (layout.pageHeightMm - layout.printHeightMm) / 2);
         return layout;
     }
     const double paperWidth = wholePoints(size.widthMm, false);
