@@ -3,6 +3,7 @@
 #include "tools/lens_preview.h"
 
 #include "core/canvas.h"
+#include "core/flip_kernels.h"
 #include "core/lens_model.h"
 #include "platform/parallel_for.h"
 #include "platform/replacement_file.h"
@@ -78,7 +79,9 @@ int PrintLayout::viewAt(double xMm) const {
     const double atR = (xMm - interlacedLeftMm) * interlacingResolution / kMmPerInch;
     if (!(xMm >= interlacedLeftMm) || !(xMm < interlacedLeftMm + interlacedWidthMm)) return -1;
     const long long column = static_cast<long long>(std::floor(atR));
-    const long long position = column % pixelsPerPeriod;
+    const long long position = heldPositions.empty()
+                                   ? column % pixelsPerPeriod
+                                   : heldPositions[static_cast<std::size_t>(column) % heldPositions.size()];
     return std::clamp(views - 1 - static_cast<int>(position * views / pixelsPerPeriod), 0, views - 1);
 }
 
@@ -156,6 +159,20 @@ PrintLayout PrintLayoutOf(const LenticorSession& session, PreviewProblem* proble
         layout.interlacedWidthMm = static_cast<double>(geometry.copyWidth() * geometry.copiesAcross) *
                                    kMmPerInch / job.interlacingResolution;
     }
+    if (geometry.valid && job.modeFlip && session.options.flipParallaxCorrection && job.pixelsPerPeriod > 0) {
+        const long long copyColumns = geometry.copyWidth();
+        const int n = job.pixelsPerPeriod;
+        layout.heldPositions.resize(static_cast<std::size_t>(std::max(copyColumns, 0LL)));
+        for (long long c = 0; c < copyColumns; ++c)
+            layout.heldPositions[c] = static_cast<int>(c % n);
+        for (const ParallaxStep& step : FlipParallaxSteps(job, geometry))
+            for (int i = 1; i <= n; ++i) {
+                const long long far = step.farStart - geometry.margin + i - 1;
+                const long long near = step.nearStart - geometry.margin + i - 1;
+                if (far >= 0 && far < copyColumns) layout.heldPositions[far] = step.table[i - 1] - 1;
+                if (near >= 0 && near < copyColumns) layout.heldPositions[near] = n - step.table[n - i];
+            }
+    }
     LensInputs inputs = LensInputsOf(job);
     if (CheckLensInputs(inputs) == LensProblem::none)
         layout.viewAngles = ComputeLensValues(inputs).viewDirection;
@@ -225,7 +242,7 @@ std::vector<FlipChange> FlipAngles(const PrintLayout& layout, const PreviewSheet
                                    double printWidthMm, const AngleSweep& sweep) {
     std::vector<FlipChange> changes;
     if (!(sweep.step > 0) || !(sweep.to > sweep.from)) return changes;
-    const PreviewSampling sampling{1, 16};
+    const PreviewSampling sampling{1, 8}; // the view seen most needs no finer rays
     int previous = -1;
     double previousAngle = sweep.from;
     const long long steps = static_cast<long long>(std::floor((sweep.to - sweep.from) / sweep.step));

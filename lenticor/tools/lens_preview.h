@@ -36,9 +36,13 @@ struct PrintLayout {
     double interlacedLeftMm = 0;      ///< where the first period starts
     double interlacedWidthMm = 0;     ///< the periods of every copy side by side
     std::vector<double> viewAngles;   ///< the direction each view was made for (view 0 first)
+    /// Per column at R of one copy: the period position whose pixel the column holds once
+    /// the flip parallax pass has moved strips; empty when every strip is in its place.
+    std::vector<int> heldPositions;
 
     /// The view the print holds at `xMm`: each view owns n / N positions of a period,
-    /// view 0 the last ones; -1 outside the interlaced part (the margins and marks).
+    /// view 0 the last ones, as moved by the parallax pass; -1 outside the interlaced
+    /// part (the margins and marks).
     int viewAt(double xMm) const;
     /// The view made for the direction nearest `angle`; -1 without view directions.
     int intendedView(double angle) const;

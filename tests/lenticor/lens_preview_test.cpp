@@ -4,8 +4,11 @@
 // and the banding of a sheet whose pitch differs from the print's.
 #include "tools/lens_preview.h"
 
+#include "core/interlace_job.h"
 #include "core/lens_model.h"
+#include "core/pipeline.h"
 #include "temp_folder.h"
+#include "workspace_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -113,13 +116,14 @@ TEST(LensPreview, FlipTurnsHeadOnAndAtTheEdgesOfTheLensField) {
     const PreviewSheet sheet = focusedSheet(60);
     const PrintLayout layout = twoViewLayout(sheet, 20);
     // Light through the centre of curvature is not bent: it reaches a strip border at
-    // 0 and at the half aperture angle to either side.
+    // 0 and at the half aperture angle to either side (the outer rays, bent more, move
+    // the edges out by a degree or two).
     const double edge = std::atan(25.4 / 60 / (2 * (sheet.thickness - sheet.radius)));
     const std::vector<FlipChange> changes = FlipAngles(layout, sheet, kFarAway, 20, {-0.6, 0.6, 0.002});
     ASSERT_EQ(changes.size(), 3u);
-    EXPECT_NEAR(changes[0].angle, -edge, 1.5 * kDegree);
+    EXPECT_NEAR(changes[0].angle, -edge - kDegree, 1.5 * kDegree);
     EXPECT_NEAR(changes[1].angle, 0, 0.5 * kDegree);
-    EXPECT_NEAR(changes[2].angle, edge, 1.5 * kDegree);
+    EXPECT_NEAR(changes[2].angle, edge + kDegree, 1.5 * kDegree);
     // Sweeping from left to right: view 0 gives way to view 1 head-on.
     EXPECT_EQ(changes[1].fromView, 0);
     EXPECT_EQ(changes[1].toView, 1);
@@ -241,6 +245,66 @@ TEST(LensPreview, WritesTheEyePictureAsPngTopRowFirst) {
     EXPECT_EQ(top.rgbRed, 255);
     EXPECT_EQ(bottom.rgbBlue, 255);
     EXPECT_FALSE(WriteEyePicture(EyePicture{}, folder / "empty.png"));
+}
+
+// The layout read from a job says which view each column of the print it made holds:
+// a dark and a light view interlaced, with marks and copies, resampled from R to another
+// P (bicubic, as printed by default), with and without the parallax pass that moves
+// strips towards the edges.
+TEST(LensPreview, LayoutOfTheJobNamesTheViewOfEveryColumnOfItsPrint) {
+    const struct {
+        const char* what;
+        bool parallax;
+        double printResolution;
+        int copiesAcross;
+    } cases[] = {
+        {"strips in order, P = R", false, 240, 1},
+        {"parallax pass, P = R", true, 240, 1},
+        {"parallax pass, two copies, P = 4 R", true, 960, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkFolder folder;
+        ScriptedUi ui;
+        LenticorSession session;
+        lentSheet sheet{1, "60", 60, 0.2117, 0.46, 1.57};
+        imgType type{1, "flip", 2, 4, 65, 100, 0}; // a close viewer: the pass moves many strips
+        SelectSheet(session.job, session.options, sheet);
+        SelectImageType(session.job, session.options, type);
+        SetMode(session.job, session.options, true);
+        session.options.intensityCorrection = 0;
+        session.options.flipParallaxCorrection = c.parallax ? 1 : 0;
+        session.options.copiesAcross = c.copiesAcross;
+        session.job.printResolution = c.printResolution;
+        testing::writePicture(folder / "dark.png", 200, 100, 8, 30);
+        testing::writePicture(folder / "light.png", 200, 100, 8, 220);
+        ASSERT_EQ(AddView(session.viewList, folder / "dark.png", ui), AddViewResult::added);
+        ASSERT_EQ(AddView(session.viewList, folder / "light.png", ui), AddViewResult::added);
+        session.job.widthCm = 4;
+        session.job.heightCm = 2;
+        ASSERT_EQ(CreateInterlacedImage(session, ui, folder / "print.tif"), CreateResult::written);
+        PreviewProblem problem = PreviewProblem::layout;
+        const PrintLayout layout = PrintLayoutOf(session, &problem);
+        ASSERT_EQ(problem, PreviewProblem::none);
+        EXPECT_EQ(layout.heldPositions.empty(), !c.parallax);
+
+        FIBITMAP* print = session.finalImage.get();
+        const int row = static_cast<int>(FreeImage_GetHeight(print)) / 2;
+        int checked = 0;
+        int wrong = 0;
+        for (int x = 0; x < static_cast<int>(FreeImage_GetWidth(print)); ++x) {
+            const int view = layout.viewAt((x + 0.5) * 25.4 / c.printResolution);
+            if (view < 0) continue;
+            BYTE grey = 0;
+            ASSERT_TRUE(FreeImage_GetPixelIndex(print, x, row, &grey));
+            if (grey != 30 && grey != 220) continue; // a pixel the resampling blended from two strips
+            ++checked;
+            if ((grey == 30) != (view == 0)) ++wrong;
+        }
+        // At P = R every pixel is a strip's own; above R at least the pixels on canvas columns.
+        EXPECT_GT(checked, 0.2 * 4 * c.copiesAcross / 2.54 * c.printResolution);
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace
