@@ -19,10 +19,10 @@ constexpr double kRadiansPerDegree = M_PI / 180;
 // Far enough for every ray of an eye to run parallel: the banding of a pitch mismatch
 // alone, without the change of angle across the print.
 constexpr double kFarAwayMm = 1e7;
-// The sweep of the flip angles: the slider's range, a tenth of a degree a step.
+// The sweep of the flip angles: the slider's range, a fifth of a degree a step.
 constexpr AngleSweep kFlipSweep{LensPreviewDialog::kSliderMinimum / 10.0 * kRadiansPerDegree,
                                 LensPreviewDialog::kSliderMaximum / 10.0 * kRadiansPerDegree,
-                                0.1 * kRadiansPerDegree};
+                                0.2 * kRadiansPerDegree};
 
 std::string number(const char* format, double value) {
     char text[64];
