@@ -90,7 +90,7 @@ int simulate(Workspace& workspace, const CommandLineRequest& request, UiService&
     const PrintLayout layout = PrintLayoutOf(session, &problem);
     PreviewSheet sheet = PreviewSheetOf(session.job);
     if (lensesPerInch) sheet.lensesPerInch = *lensesPerInch;
-    const EyePosition eye{*degrees * M_PI / 180, session.job.viewingDistance, 0};
+    const EyePosition eye{*degrees * M_PI / 180, PreviewEyeDistanceOf(session.job), 0};
     if (problem == PreviewProblem::none) problem = CheckPreview(layout, sheet, eye);
     if (problem != PreviewProblem::none) {
         ui.message(Str(PreviewProblemMessage(problem)));

@@ -48,7 +48,7 @@ std::string crosstalkText(const EyePicture& eye) {
 LensPreviewDialog::LensPreviewDialog(const LenticorSession& session) : session_(session) {
     layout_ = PrintLayoutOf(session, &problem_);
     sheet_ = PreviewSheetOf(session.job);
-    if (session.job.viewingDistance > sheet_.thickness) distanceMm_ = session.job.viewingDistance;
+    distanceMm_ = PreviewEyeDistanceOf(session.job);
     texts_[ids::kLensPitchEdit] = number("%.4f", sheet_.lensesPerInch);
     texts_[ids::kLensDistanceEdit] = number("%.1f", distanceMm_);
     if (problem_ != PreviewProblem::none) return;

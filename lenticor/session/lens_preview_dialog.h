@@ -75,7 +75,7 @@ private:
     PrintLayout layout_;
     std::unique_ptr<LensPreview> preview_;
     PreviewSheet sheet_;
-    double distanceMm_ = 600;
+    double distanceMm_ = kDefaultEyeDistanceMm;
     int sliderPosition_ = 0;
     bool playing_ = false;
     int playDirection_ = 1;

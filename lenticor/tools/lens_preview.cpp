@@ -141,6 +141,12 @@ PreviewSheet PreviewSheetOf(const InterlaceJob& job) {
     return {job.lensesPerInch, job.lensRadius, job.thickness, job.refractiveIndex};
 }
 
+double PreviewEyeDistanceOf(const InterlaceJob& job) {
+    const bool usable =
+        std::isfinite(job.viewingDistance) && job.viewingDistance > job.thickness && job.viewingDistance > 0;
+    return usable ? job.viewingDistance : kDefaultEyeDistanceMm;
+}
+
 PrintLayout PrintLayoutOf(const LenticorSession& session, PreviewProblem* problem) {
     const InterlaceJob& job = session.job;
     PrintLayout layout;

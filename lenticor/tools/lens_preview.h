@@ -59,6 +59,8 @@ struct EyePosition {
 
 /// The distance between a person's eyes.
 inline constexpr double kEyeSeparationMm = 65;
+/// Where a person looks from when the image type names no usable viewing distance.
+inline constexpr double kDefaultEyeDistanceMm = 600;
 
 /// The left or the right eye of a person looking along `angle` from `distanceMm`.
 EyePosition LeftEye(double angle, double distanceMm);
@@ -89,6 +91,9 @@ PreviewProblem CheckPreview(const PrintLayout& layout, const PreviewSheet& sheet
 
 /// The sheet of the job.
 PreviewSheet PreviewSheetOf(const InterlaceJob& job);
+/// The image type's viewing distance when the eye would be outside the sheet there,
+/// else kDefaultEyeDistanceMm.
+double PreviewEyeDistanceOf(const InterlaceJob& job);
 /// The layout of the session's last run (the job as it is now, which made the final
 /// image); `problem` tells why the final image cannot be simulated.
 PrintLayout PrintLayoutOf(const LenticorSession& session, PreviewProblem* problem = nullptr);
