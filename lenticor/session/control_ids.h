@@ -178,5 +178,6 @@ inline constexpr int kLensClose = 2;
 inline constexpr int kLensNoBanding = 1620;  ///< "none"
 inline constexpr int kLensPrintPaper = 1621; ///< the page of the print's own size
 inline constexpr int kLensExportTitle = 1622;
+inline constexpr int kLensMeantAndSeen = 1623; ///< "%s meant, %s seen most"
 
 } // namespace lenticor::ids

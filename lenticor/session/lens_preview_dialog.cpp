@@ -38,9 +38,26 @@ RgbPicture rgbOf(EyePicture&& eye) {
     return picture;
 }
 
+// "12.5 % (View #2)", or "(View #1 meant, View #2 seen most)" when the eye sees
+// mostly another view than the one made for its angle.
 std::string crosstalkText(const EyePicture& eye) {
     if (eye.intendedView < 0) return "-";
-    return number("%.1f %%", eye.crosstalk * 100) + " (" + StrFormat(147, eye.intendedView + 1) + ")";
+    const std::string meant = StrFormat(147, eye.intendedView + 1);
+    std::string which = meant;
+    if (eye.seenView >= 0 && eye.seenView != eye.intendedView) {
+        const std::string format = DialogCaption(ids::kLensPreviewDialog, ids::kLensMeantAndSeen);
+        const std::string seen = StrFormat(147, eye.seenView + 1);
+        which.assign(format.size() + meant.size() + seen.size(), '\0');
+        which.resize(static_cast<std::size_t>(
+            std::snprintf(which.data(), which.size(), format.c_str(), meant.c_str(), seen.c_str())));
+    }
+    return number("%.1f %%", eye.crosstalk * 100) + " (" + which + ")";
+}
+
+// "-23.7 (1 → 2)": the angle and the views before and after it.
+std::string flipText(const FlipChange& change) {
+    return number("%.1f", change.angle / kRadiansPerDegree) + " (" + std::to_string(change.fromView + 1) +
+           " \u2192 " + std::to_string(change.toView + 1) + ")";
 }
 
 } // namespace
@@ -99,7 +116,7 @@ void LensPreviewDialog::measure() {
         std::string flips;
         for (const FlipChange& change :
              FlipAngles(layout_, sheet_, distanceMm_, preview_->printWidthMm(), kFlipSweep))
-            flips += (flips.empty() ? "" : ", ") + number("%.1f", change.angle / kRadiansPerDegree);
+            flips += (flips.empty() ? "" : ", ") + flipText(change);
         texts_[ids::kLensFlipAngles] =
             flips.empty() ? DialogCaption(ids::kLensPreviewDialog, ids::kLensNoBanding) : flips;
         const std::optional<double> banding =

@@ -364,6 +364,7 @@ EyePicture LensPreview::look(const PreviewSheet& sheet, const EyePosition& eye) 
         picture.viewByColumn[column] = dominantView(trace, column, layout_.views, counts);
     picture.intendedView = layout_.intendedView(eye.angle);
     picture.crosstalk = Crosstalk(trace, layout_.views, picture.intendedView);
+    picture.seenView = dominantOf(ViewShares(trace, layout_.views));
 
     // Each column is the light-weighted mean of its rays; a ray off the print shows paper.
     const double pixelsPerMm = layout_.printResolution / kMmPerInch;

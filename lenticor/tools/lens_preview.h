@@ -154,6 +154,7 @@ struct EyePicture {
     std::vector<int> viewByColumn; ///< -1 where no ray of the column lands on a view
     double crosstalk = 1;          ///< Crosstalk for the view intended at the eye's angle
     int intendedView = -1;
+    int seenView = -1; ///< the view most rays land on (-1: none)
 };
 
 /// A print prepared for looking at: its rows already averaged to the rows of the eye's

@@ -73,6 +73,22 @@ TEST(LensPreviewModel, PlaySweepsToTheEndsAndBack) {
     EXPECT_FALSE(model.picture(false).empty());
 }
 
+TEST(LensPreviewModel, MeasuresNameTheViewsMeantAndSeen) {
+    const LenticorSession session = flipSession();
+    LensPreviewDialog model(session);
+    // Head-on the first view gives way to the second; the lens field ends near 23
+    // degrees to either side, where the neighbouring lens shows the other view again.
+    const std::string flips = model.text(ids::kLensFlipAngles);
+    EXPECT_NE(flips.find(" (1 \u2192 2)"), std::string::npos) << flips;
+    EXPECT_NE(flips.find(" (2 \u2192 1)"), std::string::npos) << flips;
+    model.sliderMoved(100); // 10 degrees right: the second view, as made for that side
+    EXPECT_EQ(model.text(ids::kLensRightCrosstalk).substr(model.text(ids::kLensRightCrosstalk).find('(')),
+              "(View #2)");
+    model.sliderMoved(280); // beyond the lens field: the first view again, through the next lens
+    EXPECT_EQ(model.text(ids::kLensRightCrosstalk).substr(model.text(ids::kLensRightCrosstalk).find('(')),
+              "(View #2 meant, View #1 seen most)");
+}
+
 TEST(LensPreviewModel, EditsSetTheSheetAndTheEye) {
     const LenticorSession session = flipSession();
     LensPreviewDialog model(session);

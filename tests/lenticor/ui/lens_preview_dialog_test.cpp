@@ -85,8 +85,8 @@ TEST_F(LensPreviewDialogTest, EyesSeeTheFlipChangeAsTheAngleSweeps) {
         const QString flips = Child<QLabel>(d, ids::kLensFlipAngles)->text();
         EXPECT_FALSE(flips.isEmpty());
         bool nearHeadOn = false;
-        for (const QString& angle : flips.split(", "))
-            nearHeadOn = nearHeadOn || std::abs(angle.toDouble()) < 5;
+        for (const QString& change : flips.split(", "))
+            nearHeadOn = nearHeadOn || std::abs(change.section(' ', 0, 0).toDouble()) < 5;
         EXPECT_TRUE(nearHeadOn) << flips.toStdString();
         EXPECT_EQ(Child<QLabel>(d, ids::kLensBanding)->text(), "none");
 
