@@ -362,7 +362,10 @@ EyePicture LensPreview::look(const PreviewSheet& sheet, const EyePosition& eye) 
     std::vector<int> counts;
     for (int column = 0; column < trace.columns; ++column)
         picture.viewByColumn[column] = dominantView(trace, column, layout_.views, counts);
-    picture.intendedView = layout_.intendedView(eye.angle);
+    // The direction of this eye itself from the print's centre: a person's two eyes look
+    // from two directions and are meant to see two views.
+    picture.intendedView = layout_.intendedView(
+        std::atan2(eye.distanceMm * std::tan(eye.angle) + eye.centreOffsetMm, eye.distanceMm));
     picture.crosstalk = Crosstalk(trace, layout_.views, picture.intendedView);
     picture.seenView = dominantOf(ViewShares(trace, layout_.views));
 

@@ -152,7 +152,7 @@ struct EyePicture {
     int height = 0;
     std::vector<std::uint8_t> rgb; ///< width x height x 3
     std::vector<int> viewByColumn; ///< -1 where no ray of the column lands on a view
-    double crosstalk = 1;          ///< Crosstalk for the view intended at the eye's angle
+    double crosstalk = 1;          ///< Crosstalk for the view made for this eye's direction
     int intendedView = -1;
     int seenView = -1; ///< the view most rays land on (-1: none)
 };

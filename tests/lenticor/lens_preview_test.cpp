@@ -104,6 +104,9 @@ TEST(LensPreview, TwoViewFlipShowsEachViewFromItsAngleAndTurnsHeadOn) {
         EXPECT_LT(left.crosstalk, 0.05);
         EXPECT_LT(right.crosstalk, 0.05);
     }
+    // A person looking head-on: each eye is meant to see the view made for its side.
+    EXPECT_EQ(preview.look(sheet, LeftEye(0, 600)).intendedView, 0);
+    EXPECT_EQ(preview.look(sheet, RightEye(0, 600)).intendedView, 1);
     // Head-on from far away every lens sends its light to the border of the two strips:
     // the picture is half red, half blue, the flip itself.
     const RayTrace headOn = TraceEye(layout, sheet, {0, kFarAway, 0}, widthMm);
