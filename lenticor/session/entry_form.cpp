@@ -88,9 +88,9 @@ int simulate(Workspace& workspace, const CommandLineRequest& request, UiService&
     const LenticorSession& session = workspace.session;
     PreviewProblem problem = PreviewProblem::none;
     const PrintLayout layout = PrintLayoutOf(session, &problem);
-    PreviewSheet sheet = PreviewSheetOf(session.job);
+    PreviewSheet sheet = PreviewSheetOf(FinalImageJobOf(session));
     if (lensesPerInch) sheet.lensesPerInch = *lensesPerInch;
-    const EyePosition eye{*degrees * M_PI / 180, PreviewEyeDistanceOf(session.job), 0};
+    const EyePosition eye{*degrees * M_PI / 180, PreviewEyeDistanceOf(FinalImageJobOf(session)), 0};
     if (problem == PreviewProblem::none) problem = CheckPreview(layout, sheet, eye);
     if (problem != PreviewProblem::none) {
         ui.message(Str(PreviewProblemMessage(problem)));

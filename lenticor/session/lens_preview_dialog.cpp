@@ -64,8 +64,8 @@ std::string flipText(const FlipChange& change) {
 
 LensPreviewDialog::LensPreviewDialog(const LenticorSession& session) : session_(session) {
     layout_ = PrintLayoutOf(session, &problem_);
-    sheet_ = PreviewSheetOf(session.job);
-    distanceMm_ = PreviewEyeDistanceOf(session.job);
+    sheet_ = PreviewSheetOf(FinalImageJobOf(session));
+    distanceMm_ = PreviewEyeDistanceOf(FinalImageJobOf(session));
     texts_[ids::kLensPitchEdit] = number("%.4f", sheet_.lensesPerInch);
     texts_[ids::kLensDistanceEdit] = number("%.1f", distanceMm_);
     if (problem_ != PreviewProblem::none) return;

@@ -141,6 +141,10 @@ PreviewSheet PreviewSheetOf(const InterlaceJob& job) {
     return {job.lensesPerInch, job.lensRadius, job.thickness, job.refractiveIndex};
 }
 
+const InterlaceJob& FinalImageJobOf(const LenticorSession& session) {
+    return session.finalImageRun ? session.finalImageRun->job : session.job;
+}
+
 double PreviewEyeDistanceOf(const InterlaceJob& job) {
     const bool usable =
         std::isfinite(job.viewingDistance) && job.viewingDistance > job.thickness && job.viewingDistance > 0;
@@ -148,14 +152,22 @@ double PreviewEyeDistanceOf(const InterlaceJob& job) {
 }
 
 PrintLayout PrintLayoutOf(const LenticorSession& session, PreviewProblem* problem) {
-    const InterlaceJob& job = session.job;
     PrintLayout layout;
+    if (!session.finalImage || !session.finalImageRun) {
+        if (problem) *problem = PreviewProblem::noPrint;
+        return layout;
+    }
+    const FinalImageRun& run = *session.finalImageRun;
+    const InterlaceJob& job = run.job;
     layout.printResolution = job.printResolution;
     layout.interlacingResolution = job.interlacingResolution;
     layout.pixelsPerPeriod = job.pixelsPerPeriod;
     layout.views = job.views;
+    ViewList viewSizes;
+    viewSizes.minViewWidth = run.minViewWidth;
+    viewSizes.minViewHeight = run.minViewHeight;
     // Where the run put the periods: the canvas arithmetic of the job as it made the print.
-    const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(job, session.options, session.viewList));
+    const CanvasGeometry geometry = ComputeCanvas(CanvasInputsOf(job, run.options, viewSizes));
     if (geometry.valid && finitePositive(job.interlacingResolution)) {
         // The final image samples the canvas at x R / P, so canvas column c is centred
         // c / R + 1 / (2P) from the print's left edge; its left edge lies half a column before.
@@ -165,7 +177,7 @@ PrintLayout PrintLayoutOf(const LenticorSession& session, PreviewProblem* proble
         layout.interlacedWidthMm = static_cast<double>(geometry.copyWidth() * geometry.copiesAcross) *
                                    kMmPerInch / job.interlacingResolution;
     }
-    if (geometry.valid && job.modeFlip && session.options.flipParallaxCorrection && job.pixelsPerPeriod > 0) {
+    if (geometry.valid && job.modeFlip && run.options.flipParallaxCorrection && job.pixelsPerPeriod > 0) {
         const long long copyColumns = geometry.copyWidth();
         const int n = job.pixelsPerPeriod;
         layout.heldPositions.resize(static_cast<std::size_t>(std::max(copyColumns, 0LL)));
@@ -184,10 +196,8 @@ PrintLayout PrintLayoutOf(const LenticorSession& session, PreviewProblem* proble
         layout.viewAngles = ComputeLensValues(inputs).viewDirection;
 
     PreviewProblem found = PreviewProblem::none;
-    if (!session.finalImage)
-        found = PreviewProblem::noPrint;
-    else if (job.horizontalStrips || (job.modeFlip && session.options.horizontalOrientation) ||
-             (job.rotateCanvas && job.rotationAngle != 0))
+    if (job.horizontalStrips || (job.modeFlip && run.options.horizontalOrientation) ||
+        (job.rotateCanvas && job.rotationAngle != 0))
         found = PreviewProblem::turnedStrips;
     else
         found = CheckPreview(layout, PreviewSheetOf(job), EyePosition{});

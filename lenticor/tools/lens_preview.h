@@ -91,11 +91,13 @@ PreviewProblem CheckPreview(const PrintLayout& layout, const PreviewSheet& sheet
 
 /// The sheet of the job.
 PreviewSheet PreviewSheetOf(const InterlaceJob& job);
+/// The job of the run that made the final image; the session's own without one.
+const InterlaceJob& FinalImageJobOf(const LenticorSession& session);
 /// The image type's viewing distance when the eye would be outside the sheet there,
 /// else kDefaultEyeDistanceMm.
 double PreviewEyeDistanceOf(const InterlaceJob& job);
-/// The layout of the session's last run (the job as it is now, which made the final
-/// image); `problem` tells why the final image cannot be simulated.
+/// The layout of the final image from the run that made it; `problem` tells why it
+/// cannot be looked at (no final image, a barrier screen, strips across the print).
 PrintLayout PrintLayoutOf(const LenticorSession& session, PreviewProblem* problem = nullptr);
 
 /// Where the rays of one eye land, per column of its picture.

@@ -34,19 +34,28 @@ LenticorSession flipSession() {
     session.viewList.minViewWidth = 100;
     session.viewList.minViewHeight = 50;
     session.finalImage.reset(FreeImage_Allocate(240, 120, 24));
+    session.finalImageRun = FinalImageRun{job, session.options, 100, 50};
     return session;
 }
 
-TEST(LensPreviewModel, OpensOnlyOnAPrintWhoseStripsRunDownIt) {
+TEST(LensPreviewModel, OpensOnlyOnAnInterlacedPrintWhoseStripsRunDownIt) {
     LenticorSession session = flipSession();
     EXPECT_EQ(LensPreviewDialog(session).problem(), PreviewProblem::none);
-    session.options.horizontalOrientation = 1;
-    EXPECT_EQ(LensPreviewDialog(session).problem(), PreviewProblem::turnedStrips);
-    session.options.horizontalOrientation = 0;
+    // What counts is the run that made the print, not the job edited since.
     session.job.rotateCanvas = 1;
     session.job.rotationAngle = 2;
+    session.job.pixelsPerPeriod = 0;
+    EXPECT_EQ(LensPreviewDialog(session).problem(), PreviewProblem::none);
+    EXPECT_EQ(LensPreviewDialog(session).sheet().lensesPerInch, 60);
+    session.finalImageRun->options.horizontalOrientation = 1;
     EXPECT_EQ(LensPreviewDialog(session).problem(), PreviewProblem::turnedStrips);
-    session.job.rotateCanvas = 0;
+    session.finalImageRun->options.horizontalOrientation = 0;
+    session.finalImageRun->job.rotateCanvas = 1;
+    session.finalImageRun->job.rotationAngle = 2;
+    EXPECT_EQ(LensPreviewDialog(session).problem(), PreviewProblem::turnedStrips);
+    session.finalImageRun.reset(); // a barrier screen
+    EXPECT_EQ(LensPreviewDialog(session).problem(), PreviewProblem::noPrint);
+    session = flipSession();
     session.finalImage.reset();
     EXPECT_EQ(LensPreviewDialog(session).problem(), PreviewProblem::noPrint);
 }
