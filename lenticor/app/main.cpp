@@ -2,7 +2,8 @@
 // The lenticor program. Without arguments, or with "<count>,<view 1>,...", it opens the
 // main dialog (with those views); "BatchMode,<project.ini>" interlaces a saved project
 // unattended, never creates a window, and exits 0 only when the print was written;
-// "--help" prints the usage.
+// "Simulate,..." and "ExportPdf,..." interlace a project headless and write what an eye
+// sees through the sheet, or the print on a PDF page; "--help" prints the usage.
 #include "core/ui_service.h"
 #include "platform/freeimage_handles.h"
 #include "platform/guarded_main.h"
@@ -38,6 +39,14 @@ int run(int argc, char** argv) {
                             [&printing](const LenticorSession& session, UiService& out) {
                                 return printing.print(session, out);
                             });
+    }
+    if (entry.form == EntryForm::look) {
+        HeadlessUiService ui;
+        HeadlessPrinting printing; // a Qt application only when a PDF page is written
+        return RunLookForm(
+            entry.request, store, SettingsFilePath(true), ui,
+            [&printing](const LenticorSession& session, int paper, const std::filesystem::path& path,
+                        UiService& out) { return printing.exportPdf(session, paper, path, out); });
     }
     QApplication application(argc, argv);
     // Desktops match the window to its menu entry and take the installed icon.

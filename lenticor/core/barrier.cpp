@@ -187,6 +187,8 @@ CreateResult CreateBarrierScreen(LenticorSession& session, UiService& ui,
         PaintBarrierSlits(view, geometry, job.pixelsPerPeriod, BarrierSlitOf(job.pixelsPerPeriod, job.views));
         const ResampleSettings settings =
             PrintResampleSettings(session, geometry.scaleX, geometry.scaleY, false);
+        // A barrier screen holds no views: nothing may read it as an interlaced print.
+        session.finalImageRun.reset();
         written = ResampleAndSave(session, std::move(canvas), settings, *path, ui);
     }
     ui.progress(1, 1);

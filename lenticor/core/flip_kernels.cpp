@@ -272,19 +272,41 @@ std::vector<int> ParallaxTable(int pixelsPerPeriod, double lensAngle, double per
     return table;
 }
 
-bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const CopyWriter& writer,
-                      UiService& ui) {
+std::vector<ParallaxStep> FlipParallaxSteps(const InterlaceJob& job, const CanvasGeometry& g,
+                                            bool* endsAtUnchangedPair) {
+    std::vector<ParallaxStep> steps;
+    if (endsAtUnchangedPair) *endsAtUnchangedPair = false;
     const int n = job.pixelsPerPeriod;
     const bool horizontal = g.horizontalStrips;
     const double lensAngle = 2 * std::atan(job.lensApertureWidth / (2 * (job.thickness - job.lensRadius)));
     const long long stripSpan = (horizontal ? g.canvasHeightAtR : g.canvasWidthAtR) - 2 * g.margin;
     const double edgeCm = horizontal ? job.heightCm : job.widthCm;
-    if (n < 2 || !std::isfinite(lensAngle) || !(edgeCm > 0) || stripSpan < n) return true;
+    if (n < 2 || !std::isfinite(lensAngle) || !(edgeCm > 0) || stripSpan < n) return steps;
     const double viewingDistance =
         static_cast<double>(RoundHalfAway(job.viewingDistance / 10 * stripSpan / edgeCm));
-    const long long lineCount = horizontal ? g.canvasWidthAtR : g.canvasHeightAtR;
     const long long half = stripSpan / 2;
-    const int steps = static_cast<int>((half + n - 1) / n);
+    for (long long fromEdge = 0; fromEdge < half; fromEdge += n) {
+        const double periodAngle = std::atan2(static_cast<double>(half - fromEdge), viewingDistance);
+        std::vector<int> table = ParallaxTable(n, lensAngle, periodAngle);
+        bool identity = true;
+        for (int i = 0; i < n; ++i)
+            identity = identity && table[i] == i + 1;
+        if (identity) {
+            if (endsAtUnchangedPair) *endsAtUnchangedPair = true;
+            break;
+        }
+        steps.push_back({fromEdge + g.margin, stripSpan - fromEdge - n + g.margin, std::move(table)});
+    }
+    return steps;
+}
+
+bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const CopyWriter& writer,
+                      UiService& ui) {
+    const int n = job.pixelsPerPeriod;
+    const bool horizontal = g.horizontalStrips;
+    const long long lineCount = horizontal ? g.canvasWidthAtR : g.canvasHeightAtR;
+    const long long stripSpan = (horizontal ? g.canvasHeightAtR : g.canvasWidthAtR) - 2 * g.margin;
+    const int steps = static_cast<int>((stripSpan / 2 + n - 1) / std::max(n, 1));
 
     const int channels = writer.canvas().channels;
     const std::ptrdiff_t stripStep = horizontal ? writer.canvas().pitch : channels;
@@ -300,25 +322,21 @@ bool FlipParallaxPass(const InterlaceJob& job, const CanvasGeometry& g, const Co
             writer.putAtPixel(first + i * stripStep, period.data() + (source(i + 1) - 1) * channels);
     };
 
+    bool endsAtUnchangedPair = false;
+    const std::vector<ParallaxStep> plan = FlipParallaxSteps(job, g, &endsAtUnchangedPair);
     int step = 0;
-    for (long long fromEdge = 0; fromEdge < half; fromEdge += n) {
+    for (const ParallaxStep& pair : plan) {
         if (ui.pump()) return false;
-        const double periodAngle = std::atan2(static_cast<double>(half - fromEdge), viewingDistance);
-        const std::vector<int> table = ParallaxTable(n, lensAngle, periodAngle);
-        bool identity = true;
-        for (int i = 0; i < n; ++i)
-            identity = identity && table[i] == i + 1;
-        if (identity) break;
-        const long long farStart = stripSpan - fromEdge - n + g.margin;
-        const long long nearStart = fromEdge + g.margin;
+        const std::vector<int>& table = pair.table;
         // Lines are independent: each rewrites only its own pixels of the two periods.
         platform::ParallelFor(0, lineCount, 1, [&](std::int64_t line) {
-            reorder(farStart, line, [&](int position) { return table[position - 1]; });
-            reorder(nearStart, line, [&](int position) { return n + 1 - table[n - position]; });
+            reorder(pair.farStart, line, [&](int position) { return table[position - 1]; });
+            reorder(pair.nearStart, line, [&](int position) { return n + 1 - table[n - position]; });
         });
         ui.progress(++step, steps);
     }
-    return true;
+    // The pass also looks at the pair that needs no change, and answers a stop there.
+    return !(endsAtUnchangedPair && ui.pump());
 }
 
 namespace {

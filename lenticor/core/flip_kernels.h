@@ -71,6 +71,21 @@ void FlipInterlaceView(const FlipContext& context, const CopyWriter& writer, con
 /// `periodAngle`: n 1-based positions, each limited to 1..n.
 std::vector<int> ParallaxTable(int pixelsPerPeriod, double lensAngle, double periodAngle);
 
+/// One step of the parallax pass: the period `nearStart` positions from the near edge
+/// and its mirror `farStart` (strip positions of copy (0, 0), margin m included) are
+/// reordered by `table`: at the far period position i takes position table[i - 1], at
+/// the near one position n + 1 - table[n - i] (1-based positions).
+struct ParallaxStep {
+    long long nearStart = 0;
+    long long farStart = 0;
+    std::vector<int> table;
+};
+
+/// The steps of the parallax pass, from the edges inwards; the pass ends before the
+/// first period pair whose table changes nothing (`endsAtUnchangedPair` then true).
+std::vector<ParallaxStep> FlipParallaxSteps(const InterlaceJob& job, const CanvasGeometry& geometry,
+                                            bool* endsAtUnchangedPair = nullptr);
+
 /// The parallax-correction pass over the whole canvas (copy (0, 0) read and
 /// rewritten, every copy written). Pumps the UI once per period pair and stops at
 /// the first identity table. Returns false when the person asked to stop.

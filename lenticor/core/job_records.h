@@ -8,6 +8,7 @@
 #include "platform/freeimage_handles.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,15 @@ struct ViewList {
     bool isCmyk() const { return colorDepth == 32 && colorType == FIC_CMYK; }
 };
 
+/// The interlacing run that made the final image, as its job, options and smallest
+/// view were then: what reads the print's strips is not misled by edits made since.
+struct FinalImageRun {
+    InterlaceJob job;
+    JobOptions options;
+    std::int32_t minViewWidth = 0;
+    std::int32_t minViewHeight = 0;
+};
+
 /// Everything the main window owns for interlacing: the job, the options, the
 /// views and the final image of the last run (kept for printing).
 struct LenticorSession {
@@ -148,6 +158,7 @@ struct LenticorSession {
     JobOptions options;
     ViewList viewList;
     platform::FreeImageBitmap finalImage;
+    std::optional<FinalImageRun> finalImageRun; ///< unset without a final image or after a barrier screen
     int printPosition = 0; ///< 0 (top left) to 8 (bottom right); kept for the program run, not saved
 };
 

@@ -24,7 +24,6 @@ constexpr int kNarrowLensMessage = 929; // the lens arc cannot span its pitch
 constexpr int kExposureMessage = 930;   // exposure not a positive number
 constexpr int kBadSizeMessage = 902;    // width, height or resolution not above 0
 constexpr int kBitmapTooLargeMessage = 116;
-constexpr double kRightAngle = 1.57; // rays steeper than this miss the lens
 
 std::uint8_t clampToByte(double value) {
     // Rounded half away from zero; below 0 everything becomes 0 anyway, so the
@@ -341,13 +340,11 @@ RayMap TraceRays(const LensInputs& inputs, int depth, const CanvasGeometry& geom
             for (int u = 0; u < n; ++u) {
                 const int k = u * depthFactor; // profile point k + 1
                 const long long x = u + a - margin;
-                const double incidence =
-                    std::atan2(static_cast<double>(eyes[e] - x), eyeDistance) + profile.slope[k];
-                if (std::abs(incidence) > kRightAngle) continue; // no light passes
-                const double refracted = std::asin(std::sin(incidence) / nu);
-                if (FresnelTransmission(incidence, refracted, nu) == 0) continue;
-                const long long shift =
-                    RoundHalfAway(std::sin(profile.slope[k] - refracted) * profile.height[k] * pixelsPerMm);
+                const LensEntry entry = EnterLens(std::atan2(static_cast<double>(eyes[e] - x), eyeDistance),
+                                                  profile.slope[k], nu);
+                if (!entry.passes) continue; // no light passes
+                const long long shift = RoundHalfAway(std::sin(profile.slope[k] - entry.refracted) *
+                                                      profile.height[k] * pixelsPerMm);
                 // Rays are kept on the picture: a ray landing in a mark margin would
                 // paint over the marks and, with copies, into the neighbouring copy.
                 const long long landing = x + shift;

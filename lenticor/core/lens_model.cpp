@@ -10,7 +10,7 @@ namespace lenticor {
 namespace {
 
 constexpr double kMillimetresPerInch = 25.4;
-// The exit angle given to rays the lens reflects totally.
+// The exit angle given to rays the lens reflects totally; steeper incidences miss the lens.
 constexpr double kTotalReflectionAngle = 1.57;
 // Samples of the Gaussian across the angle interval of one light-table entry.
 constexpr int kSpreadSamples = 20;
@@ -200,6 +200,16 @@ double FresnelTransmission(double incidence, double refracted, double nu) {
     const double perpendicular = (1 / cosIn - nu / cosOut) / (nu / cosOut + 1 / cosIn);
     const double parallel = (cosIn - nu * cosOut) / (nu * cosOut + cosIn);
     return 1 - (perpendicular * perpendicular + parallel * parallel) / 2;
+}
+
+LensEntry EnterLens(double eyeDirection, double surfaceSlope, double nu) {
+    LensEntry entry;
+    const double incidence = eyeDirection + surfaceSlope;
+    if (!(std::abs(incidence) <= kTotalReflectionAngle)) return entry;
+    entry.refracted = std::asin(std::sin(incidence) / nu);
+    entry.transmission = FresnelTransmission(incidence, entry.refracted, nu);
+    entry.passes = entry.transmission != 0;
+    return entry;
 }
 
 } // namespace lenticor

@@ -126,4 +126,18 @@ std::vector<long long> EyePositions(int views, long long canvasWidth, long long 
 /// refracted at `refracted` (Fresnel, mean of both polarisations).
 double FresnelTransmission(double incidence, double refracted, double refractiveIndex);
 
+/// A ray from an eye entering the curved lens surface.
+struct LensEntry {
+    bool passes = false;     ///< false when the ray grazes the surface or no light passes
+    double refracted = 0;    ///< angle to the surface normal inside the sheet
+    double transmission = 0; ///< FresnelTransmission of the entry
+};
+
+/// Refraction where a ray meets the lens surface. `eyeDirection` is the angle from the
+/// vertical of the way back to the eye, positive towards larger columns; `surfaceSlope`
+/// is ang(k) of the profile, positive where the normal leans towards smaller columns.
+/// Inside the sheet the ray runs at `surfaceSlope - refracted` from the vertical
+/// (positive: towards larger columns as it goes down).
+LensEntry EnterLens(double eyeDirection, double surfaceSlope, double refractiveIndex);
+
 } // namespace lenticor

@@ -218,8 +218,10 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
     const ResampleSettings settings =
         PrintResampleSettings(session, run.geometry.scaleX, run.geometry.scaleY, run.copyIcc);
     const bool written = ResampleAndSave(session, std::move(run.canvas), settings, outputPath, ui);
-    if (written) return CreateResult::written;
-    return CreateResult::failed;
+    if (!written) return CreateResult::failed;
+    session.finalImageRun = FinalImageRun{session.job, session.options, session.viewList.minViewWidth,
+                                          session.viewList.minViewHeight};
+    return CreateResult::written;
 }
 
 CreateResult CreateInterlacedImage(LenticorSession& session, UiService& ui,
@@ -271,6 +273,7 @@ CreateResult CreateInterlacedImage(LenticorSession& session, UiService& ui,
     }
 
     session.finalImage.reset();
+    session.finalImageRun.reset();
     const std::unique_ptr<InterlaceKernel> kernel = chooseKernel(session);
     return RunInterlaceFrame(session, ui, *kernel, *path);
 }

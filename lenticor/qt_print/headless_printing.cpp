@@ -2,6 +2,7 @@
 // The offscreen application of batch printing.
 #include "qt_print/headless_printing.h"
 
+#include "qt_print/pdf_writer.h"
 #include "qt_print/qt_printer_device.h"
 
 #include <QGuiApplication>
@@ -30,12 +31,21 @@ HeadlessPrinting::HeadlessPrinting() = default;
 
 HeadlessPrinting::~HeadlessPrinting() = default;
 
+void HeadlessPrinting::makeApplication() {
+    if (QCoreApplication::instance()) return;
+    qInstallMessageHandler(keepQtErrors);
+    application_ = std::make_unique<QGuiApplication>(applicationArgumentCount, applicationArguments);
+}
+
 bool HeadlessPrinting::print(const LenticorSession& session, UiService& ui) {
-    if (!QCoreApplication::instance()) {
-        qInstallMessageHandler(keepQtErrors);
-        application_ = std::make_unique<QGuiApplication>(applicationArgumentCount, applicationArguments);
-    }
+    makeApplication();
     return PrintInBatch(session, ui, OpenDefaultPrinter);
+}
+
+bool HeadlessPrinting::exportPdf(const LenticorSession& session, int paper, const std::filesystem::path& path,
+                                 UiService& ui) {
+    makeApplication();
+    return ExportPdf(session, paper, path, ui);
 }
 
 } // namespace lenticor

@@ -63,6 +63,7 @@ inline constexpr int kLoadProject = 1056;
 inline constexpr int kHelp = 1026;
 inline constexpr int kOpenSheetDatabase = 1087;
 inline constexpr int kOpenImageTypeDatabase = 1089;
+inline constexpr int kLensPreview = 1600; ///< "Preview through the lens..."
 
 // System menu commands.
 inline constexpr int kAboutCommand = 16;
@@ -156,5 +157,27 @@ inline constexpr int kSetupPrinter = 1142;
 inline constexpr int kPositionLabel = 1143;
 /// The position buttons of print positions 0 to 8.
 inline constexpr int kPositionButtons[] = {1140, 1152, 1146, 1150, 1147, 1151, 1149, 1153, 1148};
+// Preview through the lens.
+inline constexpr int kLensPreviewDialog = 190;
+inline constexpr int kLensAngleSlider = 1601;
+inline constexpr int kLensAngleValue = 1602;
+inline constexpr int kLensPlayCheck = 1603;
+inline constexpr int kLensPitchEdit = 1604;
+inline constexpr int kLensDistanceEdit = 1605;
+inline constexpr int kLensLeftPicture = 1606;
+inline constexpr int kLensRightPicture = 1607;
+inline constexpr int kLensLeftCrosstalk = 1608;
+inline constexpr int kLensRightCrosstalk = 1609;
+inline constexpr int kLensFlipAngles = 1610;
+inline constexpr int kLensBanding = 1611;
+inline constexpr int kLensMeasuresGroup = 1612;
+inline constexpr int kLensPaperList = 1613;
+inline constexpr int kLensExportPdf = 1614;
+inline constexpr int kLensClose = 2;
+/// Texts the lens preview shows among its values.
+inline constexpr int kLensNoBanding = 1620;  ///< "none"
+inline constexpr int kLensPrintPaper = 1621; ///< the page of the print's own size
+inline constexpr int kLensExportTitle = 1622;
+inline constexpr int kLensMeantAndSeen = 1623; ///< "%s meant, %s seen most"
 
 } // namespace lenticor::ids

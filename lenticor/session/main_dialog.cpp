@@ -156,6 +156,7 @@ bool MainDialogModel::isEnabled(int control) const {
     case ids::kCreateBarrier:
         return createEnabled_;
     case ids::kPrintImage:
+    case ids::kLensPreview:
         return session.finalImage != nullptr;
     case ids::kMarksSize:
         return session.job.alignmentMarks != 0;
@@ -372,6 +373,8 @@ WindowAction MainDialogModel::dialogOf(int control) const {
         return WindowAction::animatedGifDialog;
     case ids::kPrintImage:
         return WindowAction::printDialog;
+    case ids::kLensPreview:
+        return WindowAction::lensPreviewDialog;
     default:
         return WindowAction::none;
     }

@@ -40,6 +40,7 @@ enum class WindowAction {
     imageTypesEditor,     ///< CImagesEditorDlg on openImageTypesEditor(), then closeDatabaseEditor
     animatedGifDialog,    ///< the GIF dialog over session().viewList
     printDialog,          ///< the print dialog over session().finalImage
+    lensPreviewDialog,    ///< the lens preview over session().finalImage
 };
 
 /// One row of list view 1167.

@@ -4,6 +4,7 @@
 
 #include "ui/database_dialogs.h"
 #include "ui/gif_dialog.h"
+#include "ui/lens_preview_dialog.h"
 #include "ui/option_dialogs.h"
 #include "ui/printing_dialog.h"
 #include "ui/queue_dialog.h"
@@ -25,6 +26,8 @@ DialogOpener DialogOpenerFor(WindowAction action) {
         return OpenAnimatedGifDialog;
     case WindowAction::printDialog:
         return OpenPrintingDialog;
+    case WindowAction::lensPreviewDialog:
+        return OpenLensPreviewDialog;
     // The database and queue editors.
     case WindowAction::queueEditor:
         return OpenQueueEditor;

@@ -298,8 +298,8 @@ QLayout* CLenticorDlg::buildViewList() {
 
 QLayout* CLenticorDlg::buildCommands() {
     auto* column = new QVBoxLayout;
-    const int commands[] = {ids::kCreateInterlaced, ids::kCreateBarrier, ids::kPrintImage, ids::kAnimatedGif,
-                            ids::kSaveProject,      ids::kLoadProject,   ids::kHelp};
+    const int commands[] = {ids::kCreateInterlaced, ids::kCreateBarrier, ids::kPrintImage,  ids::kLensPreview,
+                            ids::kAnimatedGif,      ids::kSaveProject,   ids::kLoadProject, ids::kHelp};
     for (int id : commands)
         column->addWidget(addButton(id));
     column->addStretch(1);

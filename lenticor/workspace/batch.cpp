@@ -16,8 +16,7 @@ std::filesystem::path BatchOutputPath(const std::filesystem::path& projectFolder
     return projectFolder / name;
 }
 
-int RunBatch(Workspace& workspace, const std::string& projectPath, UiService& ui,
-             const BatchPrintStep& print) {
+int LoadBatchProject(Workspace& workspace, const std::string& projectPath, UiService& ui) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(projectPath, ec)) {
         ui.message("Project file: '" + projectPath + "' not found. Cancelling batch mode...");
@@ -32,6 +31,13 @@ int RunBatch(Workspace& workspace, const std::string& projectPath, UiService& ui
     // A project whose views did not all load would only end in a mismatch message; its
     // own message has been shown and nothing is written.
     if (!loaded.viewsLoaded) return kBatchFailed;
+    return kBatchWritten;
+}
+
+int RunBatch(Workspace& workspace, const std::string& projectPath, UiService& ui,
+             const BatchPrintStep& print) {
+    if (const int loaded = LoadBatchProject(workspace, projectPath, ui); loaded != kBatchWritten)
+        return loaded;
 
     const std::filesystem::path output = BatchOutputPath(workspace.projectFolder, workspace.outputFileName);
     if (output.empty()) {

@@ -34,6 +34,10 @@ using BatchPrintStep = std::function<bool(const LenticorSession& session, UiServ
 std::filesystem::path BatchOutputPath(const std::filesystem::path& projectFolder,
                                       const std::string& fileName);
 
+/// Loads a batch project into a started workspace: kBatchWritten (0) when it loaded with
+/// all its views, else the exit code of the failure (its message shown).
+int LoadBatchProject(Workspace& workspace, const std::string& projectPath, UiService& ui);
+
 /// Runs a batch project on a started workspace and returns the exit code. Messages
 /// go through `ui` (the headless service writes them to standard error). A written
 /// image is printed with `print` when the project asks for it; without a print step

@@ -34,6 +34,14 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& tokens) {
         request.batchMode = true;
         request.projectPath = tokens[1];
     }
+    const bool simulate = tokens[0] == "Simulate" && (tokens.size() == 4 || tokens.size() == 5);
+    const bool exportPdf = tokens[0] == "ExportPdf" && (tokens.size() == 3 || tokens.size() == 4);
+    if (simulate || exportPdf) {
+        request.look = simulate ? LookForm::simulate : LookForm::exportPdf;
+        request.projectPath = tokens[1];
+        request.lookArguments.assign(tokens.begin() + 2, tokens.end());
+        return request;
+    }
     // The view count is read even in batch mode ("BatchMode" reads as 0 views).
     const int count = platform::IniFile::parseInt(tokens[0]);
     for (int i = 1; i <= count && static_cast<std::size_t>(i) < tokens.size(); ++i)

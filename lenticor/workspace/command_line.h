@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The program's command line: comma-separated tokens naming either views to open
-// ("2,/a.tif,/b.tif") or a project to run unattended ("BatchMode,/p/job.ini").
+// ("2,/a.tif,/b.tif"), a project to run unattended ("BatchMode,/p/job.ini"), or a
+// project to look at without a window ("Simulate,/p/job.ini,12.5,/p/eye.png",
+// "ExportPdf,/p/job.ini,/p/job.pdf,A4").
 #pragma once
 
 #include <string>
@@ -15,6 +17,13 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine);
 /// are cut from, so a path with spaces, split by the shell, comes back whole.
 std::string JoinArguments(int argc, const char* const* argv);
 
+/// The headless forms that interlace a project and then look at the print.
+enum class LookForm {
+    none,
+    simulate,  ///< "Simulate,PROJECT,ANGLE,PICTURE[,LPI]": the eye's picture through the sheet
+    exportPdf, ///< "ExportPdf,PROJECT,PDF[,PAPER]": the print on a PDF page at its physical size
+};
+
 /// What the tokens ask for.
 struct CommandLineRequest {
     /// Views to open, in the given order: tokens 1..count where count is token 0 read
@@ -22,8 +31,12 @@ struct CommandLineRequest {
     std::vector<std::string> viewPaths;
     /// True for exactly two tokens whose first is "BatchMode" (compared with case).
     bool batchMode = false;
-    /// The project of batch mode.
+    /// The project of batch mode and of the look forms.
     std::string projectPath;
+    /// Simulate or ExportPdf (compared with case) with their number of tokens.
+    LookForm look = LookForm::none;
+    /// The tokens after the project: ANGLE, PICTURE[, LPI] or PDF[, PAPER].
+    std::vector<std::string> lookArguments;
 };
 
 /// Reads the tokens. A count larger than the tokens present opens the tokens present;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The command line: comma tokens, the view-list form and batch mode.
+// The command line: comma tokens, the view-list form, batch mode and the look forms.
 #include "workspace/command_line.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +30,30 @@ TEST(CommandLine, FormsAndTheirMeaning) {
         EXPECT_EQ(request.viewPaths, c.views) << c.commandLine;
         EXPECT_EQ(request.batchMode, c.batch) << c.commandLine;
         EXPECT_EQ(request.projectPath, c.project) << c.commandLine;
+    }
+}
+
+TEST(CommandLine, LookFormsTakeTheProjectAndTheirArguments) {
+    const struct {
+        std::string line;
+        LookForm look;
+        std::string project;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"Simulate,/p/job.ini,-7.5,/p/eye.png", LookForm::simulate, "/p/job.ini", {"-7.5", "/p/eye.png"}},
+        {"Simulate,/p/job.ini,0,/p/eye.png,60.2",
+         LookForm::simulate,
+         "/p/job.ini",
+         {"0", "/p/eye.png", "60.2"}},
+        {"ExportPdf,/p/job.ini,/p/a.pdf,letter", LookForm::exportPdf, "/p/job.ini", {"/p/a.pdf", "letter"}},
+        {"BatchMode,/p/job.ini", LookForm::none, "/p/job.ini", {}},
+    };
+    for (const auto& c : cases) {
+        const CommandLineRequest request = ParseCommandLine(SplitCommandLine(c.line));
+        EXPECT_EQ(request.look, c.look) << c.line;
+        EXPECT_EQ(request.projectPath, c.project) << c.line;
+        EXPECT_EQ(request.lookArguments, c.arguments) << c.line;
+        EXPECT_TRUE(request.viewPaths.empty()) << c.line;
     }
 }
 
