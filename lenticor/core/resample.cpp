@@ -198,24 +198,9 @@ void blendColumns(const float* line, const std::vector<ColumnTap>& columnTaps, i
             greyPixel(x);
         return;
     }
-    if (count == 4 && channels >= 3) {
-        // All channels of a pixel at once, four lanes wide; the fourth lane of a
-        // three-channel pixel is overwritten by the next pixel (or the row's spare float).
-        float* sum = sums;
-        for (std::size_t x = 0; x < width; ++x, sum += channels) {
-            const ColumnTap& across = columnTaps[x];
-            if (!across.valid) {
-                std::fill_n(sum, channels, paper);
-                continue;
-            }
-            const float* source = line + static_cast<std::ptrdiff_t>(across.first) * channels;
-            float lanes[4];
-            for (int c = 0; c < 4; ++c)
-                lanes[c] = fourTaps(across.weight, source + c, channels);
-            std::copy_n(lanes, 4, sum);
-        }
-        return;
-    }
+    // All channels of a pixel at once, four lanes wide, where the taps allow; the fourth
+    // lane of a three-channel pixel is overwritten by the next pixel (or the row's spare float).
+    const bool fourLanes = count == 4 && channels >= 3;
     float* sum = sums;
     for (std::size_t x = 0; x < width; ++x, sum += channels) {
         const ColumnTap& across = columnTaps[x];
@@ -224,6 +209,13 @@ void blendColumns(const float* line, const std::vector<ColumnTap>& columnTaps, i
             continue;
         }
         const float* source = line + static_cast<std::ptrdiff_t>(across.first) * channels;
+        if (fourLanes) {
+            float lanes[4];
+            for (int c = 0; c < 4; ++c)
+                lanes[c] = fourTaps(across.weight, source + c, channels);
+            std::copy_n(lanes, 4, sum);
+            continue;
+        }
         for (int c = 0; c < channels; ++c) {
             float total = 0;
             for (int i = 0; i < across.count; ++i)

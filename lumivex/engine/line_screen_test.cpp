@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "engine/line_screen_test.h"
 
-#include "engine/font_handles.h"
 #include "engine/job_geometry.h"
 #include "engine/run_output.h"
 #include "io/dialog_texts.h"
@@ -11,6 +10,7 @@
 #include "io/save.h"
 #include "io/ui_service.h"
 #include "io/units.h"
+#include "platform/font_handles.h"
 
 #include <algorithm>
 #include <array>
@@ -22,27 +22,6 @@ namespace {
 
 // The face the labels ask for; fontconfig gives a metric-compatible sans where it is missing.
 constexpr const char* kLabelFamily = "Arial";
-
-struct FontFile {
-    std::string path;
-    int index = 0;
-};
-
-FontFile findLabelFont() {
-    FontPattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(kLabelFamily)));
-    if (!pattern) return {};
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    FontPattern match(FcFontMatch(nullptr, pattern.get(), &result));
-    FcChar8* file = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return {};
-    FontFile found{reinterpret_cast<const char*>(file), 0};
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.index);
-    return found;
-}
 
 // The colours of the palette indices as red + green x 256 + blue x 65536.
 constexpr std::array<std::uint32_t, 3> kTestColours = {0x000000, 0xFFFFFF, 0x0000FF};
@@ -83,19 +62,14 @@ std::string stripLabel(double lineScreen) {
 TextMask renderLabelText(const std::string& text, int pixelHeight) {
     TextMask mask;
     if (text.empty() || pixelHeight <= 0) return mask;
-    const FontFile font = findLabelFont();
-    FT_Library rawLibrary = nullptr;
-    if (font.path.empty() || FT_Init_FreeType(&rawLibrary) != 0) return mask;
-    FreeTypeLibrary library(rawLibrary);
-    FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), font.path.c_str(), font.index, &rawFace) != 0) return mask;
-    FreeTypeFace face(rawFace);
-    if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(pixelHeight)) != 0) return mask;
+    const std::optional<platform::OpenFace> font = platform::openFontFace(kLabelFamily, pixelHeight);
+    if (!font) return mask;
+    const FT_Face face = font->face.get();
     const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
     const int descent = static_cast<int>(-(face->size->metrics.descender >> 6));
     long width = 0;
     for (const unsigned char ch : text) {
-        if (FT_Load_Char(face.get(), ch, FT_LOAD_TARGET_MONO) != 0) return mask;
+        if (FT_Load_Char(face, ch, FT_LOAD_TARGET_MONO) != 0) return mask;
         width += face->glyph->advance.x >> 6;
     }
     if (width <= 0 || ascent + descent <= 0) return mask;
@@ -104,7 +78,7 @@ TextMask renderLabelText(const std::string& text, int pixelHeight) {
     mask.pixels.assign(static_cast<std::size_t>(mask.width) * mask.height, 0);
     int penX = 0;
     for (const unsigned char ch : text) {
-        if (FT_Load_Char(face.get(), ch, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER) != 0) return {};
+        if (FT_Load_Char(face, ch, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER) != 0) return {};
         const FT_GlyphSlot glyph = face->glyph;
         const FT_Bitmap& bitmap = glyph->bitmap;
         if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "render/render_label.h"
 
-#include "render/handles.h"
+#include "platform/font_handles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,27 +13,6 @@ namespace {
 
 // What a font request of height 0 gets: 12 points on a standard display.
 constexpr int kDefaultCharacterHeight = 16;
-
-struct FontFile {
-    std::string path;
-    int index = 0;
-};
-
-FontFile findLabelFont() {
-    FontPattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(kLabelFontFamily)));
-    if (!pattern) return {};
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    FontPattern match(FcFontMatch(nullptr, pattern.get(), &result));
-    FcChar8* file = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) return {};
-    FontFile found{reinterpret_cast<const char*>(file), 0};
-    FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.index);
-    return found;
-}
 
 // Ascent and descent of the line cell in pixels: the font's Windows metrics when it
 // has them (the cell a metric-compatible face was made to match), else FreeType's.
@@ -79,22 +58,17 @@ platform::FreeImageBitmap RenderLabel(const std::string& text, int pointSize, in
     int characterHeight = LabelCharacterHeight(pointSize, displayDpiY);
     if (characterHeight <= 0) characterHeight = kDefaultCharacterHeight;
 
-    const FontFile font = findLabelFont();
-    FT_Library rawLibrary = nullptr;
-    if (font.path.empty() || FT_Init_FreeType(&rawLibrary) != 0) return {};
-    FreeTypeLibrary library(rawLibrary);
-    FT_Face rawFace = nullptr;
-    if (FT_New_Face(library.get(), font.path.c_str(), font.index, &rawFace) != 0) return {};
-    FreeTypeFace face(rawFace);
-    if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(characterHeight)) != 0) return {};
+    const std::optional<platform::OpenFace> font = platform::openFontFace(kLabelFontFamily, characterHeight);
+    if (!font) return {};
+    const FT_Face face = font->face.get();
 
     constexpr FT_Int32 kLoadFlags = FT_LOAD_TARGET_MONO;
     long width = 0;
     for (const unsigned char ch : text) {
-        if (FT_Load_Char(face.get(), ch, kLoadFlags) != 0) return {};
+        if (FT_Load_Char(face, ch, kLoadFlags) != 0) return {};
         width += face->glyph->advance.x >> 6;
     }
-    const auto [ascent, descent] = cellMetrics(face.get(), characterHeight);
+    const auto [ascent, descent] = cellMetrics(face, characterHeight);
     if (width <= 0 || ascent + descent <= 0) return {};
     platform::FreeImageBitmap bitmap(FreeImage_Allocate(static_cast<int>(width), ascent + descent, 24));
     if (!bitmap) return {};
@@ -102,7 +76,7 @@ platform::FreeImageBitmap RenderLabel(const std::string& text, int pointSize, in
 
     int penX = 0;
     for (const unsigned char ch : text) {
-        if (FT_Load_Char(face.get(), ch, kLoadFlags | FT_LOAD_RENDER) != 0) return {};
+        if (FT_Load_Char(face, ch, kLoadFlags | FT_LOAD_RENDER) != 0) return {};
         const FT_GlyphSlot glyph = face->glyph;
         if (glyph->bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
             drawGlyph(bitmap.get(), glyph->bitmap, penX + glyph->bitmap_left, ascent - glyph->bitmap_top);
