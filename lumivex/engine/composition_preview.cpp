@@ -34,12 +34,30 @@ std::uint32_t PreviewPicture::at(std::int64_t x, std::int64_t y) const {
     return loadPixel(pixels.data() + (y * width + x) * 3, 3);
 }
 
+std::vector<bool> previewImageSets(const std::vector<ImageEntry>& list) {
+    std::vector<bool> animated;
+    for (const ImageSet& set : splitImageSets(list)) {
+        const auto first = list.begin() + set.first;
+        const auto end = list.begin() + set.end;
+        animated.push_back(
+            std::any_of(first, end, [](const ImageEntry& entry) { return entry.kind == kKindAnimation; }));
+    }
+    return animated;
+}
+
 std::optional<PreviewPicture> compositionPreview(std::vector<ImageEntry>& list,
                                                  const SettingsRecord& settings,
                                                  const PreviewRequest& request, UiService& ui) {
-    const int views = settings.viewCount;
-    if (!check3DSetup(settings.parallaxForward, settings.parallaxRear, views, ui).accepted)
+    if (!check3DSetup(settings.parallaxForward, settings.parallaxRear, settings.viewCount, ui).accepted)
         return std::nullopt;
+    return renderCompositionPreview(list, settings, request, ui);
+}
+
+std::optional<PreviewPicture> renderCompositionPreview(std::vector<ImageEntry>& list,
+                                                       const SettingsRecord& settings,
+                                                       const PreviewRequest& request, UiService& ui) {
+    const int views = settings.viewCount;
+    if (views < 2) return std::nullopt;
     if (prepareLayers(list, settings.layersMoveAnywhere != 0, ui) != 0) return std::nullopt;
     if (holdsCmyk(list)) {
         ui.message(LangString(919), LangString(152), Icon::Information);

@@ -39,6 +39,16 @@ struct PreviewPicture {
     std::uint32_t at(std::int64_t x, std::int64_t y) const;
 };
 
+/// What the choices before a preview depend on: one flag per image set of `list`, true
+/// when the set holds an animation object (its frames differ by view, so a view is chosen).
+std::vector<bool> previewImageSets(const std::vector<ImageEntry>& list);
+
+/// The preview of `request` after the checks: Prepare layers, then the two views. Nothing
+/// after a message, or for CMYK pictures.
+std::optional<PreviewPicture> renderCompositionPreview(std::vector<ImageEntry>& list,
+                                                       const SettingsRecord& settings,
+                                                       const PreviewRequest& request, UiService& ui);
+
 /// Renders the preview of `request` for the layers of `list` with the 3D settings of
 /// `settings`: the 3D setup checks (145, 148, 147), Prepare layers, then two views at
 /// R = min(screen width / W, screen height / H) with shifts floor(parallax x R x 0.5 / V

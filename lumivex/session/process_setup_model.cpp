@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "session/process_setup_model.h"
 
+#include "engine/view_files.h"
 #include "io/number_text.h"
-#include "io/ui_service.h"
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 namespace lumivex {
 
@@ -22,7 +23,7 @@ struct CheckField {
 
 // The check boxes and radio buttons stored in the settings ("Crop Input Images" is the
 // setup's own).
-constexpr CheckField kChecks[] = {
+constexpr CheckField kFlipChecks[] = {
     {kResampleOutput, &SettingsRecord::resampleOutput, false, false},
     {kAlignmentMarks, &SettingsRecord::alignmentMarks, false, false},
     {kHorizontal, &SettingsRecord::directionVertical, true, true},
@@ -32,13 +33,27 @@ constexpr CheckField kChecks[] = {
     {kColorSeparations, &SettingsRecord::colorSeparations, false, false},
 };
 
-const CheckField* findCheck(int control) {
-    const auto* found = std::find_if(std::begin(kChecks), std::end(kChecks),
-                                     [control](const CheckField& check) { return check.control == control; });
-    return found == std::end(kChecks) ? nullptr : found;
+constexpr CheckField k3DChecks[] = {
+    {kResampleOutput, &SettingsRecord::resampleOutput, false, false},
+    {kAlignmentMarks3D, &SettingsRecord::alignmentMarks, false, false},
+    {kPreserveAspect, &SettingsRecord::preserveAspectOff, true, false},
+    {kGenerateViewFiles, &SettingsRecord::generateViewFiles, false, false},
+    {kColorSeparations, &SettingsRecord::colorSeparations, false, false},
+};
+
+std::span<const CheckField> checkTable(const SettingsRecord& s) {
+    if (s.is3d()) return k3DChecks;
+    return kFlipChecks;
 }
 
-// The value an edit shows, as stored (the line screen per inch with the lpi option in cm).
+const CheckField* findCheck(const SettingsRecord& s, int control) {
+    const std::span<const CheckField> table = checkTable(s);
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [control](const CheckField& check) { return check.control == control; });
+    return found == table.end() ? nullptr : &*found;
+}
+
+// The value a number edit shows, as stored (the line screen per inch with the lpi option in cm).
 double storedValue(const SettingsRecord& s, int edit) {
     switch (edit) {
     case kLineScreen:
@@ -47,6 +62,12 @@ double storedValue(const SettingsRecord& s, int edit) {
         return s.outputWidth;
     case kHeight:
         return s.outputHeight;
+    case kViews:
+        return s.viewCount;
+    case kForward:
+        return s.parallaxForward;
+    case kRear:
+        return s.parallaxRear;
     default:
         return s.resampleResolution;
     }
@@ -63,33 +84,58 @@ void store(SettingsRecord& s, int edit, double value) {
     case kHeight:
         s.outputHeight = value;
         break;
+    case kViews:
+        s.viewCount = static_cast<std::int32_t>(value);
+        break;
+    case kForward:
+        s.parallaxForward = value;
+        break;
+    case kRear:
+        s.parallaxRear = value;
+        break;
     default:
         s.resampleResolution = value;
         break;
     }
 }
 
+// The number a typed text stands for: the views are a whole number.
+std::optional<double> parsedValue(int edit, const std::string& text) {
+    if (edit != kViews) return parseNumber(text);
+    const std::optional<int> whole = parseWholeNumber(text);
+    return whole ? std::optional<double>(*whole) : std::nullopt;
+}
+
 } // namespace
 
 ProcessSetupModel::ProcessSetupModel(ProcessSetup& setup) : setup_(setup) {
     openSetup(setup_);
+    if (setup_.viewFileBase.size() > static_cast<std::size_t>(kBaseNameLength))
+        setup_.viewFileBase.resize(kBaseNameLength);
     for (const int edit : edits())
-        texts_[edit] = formatNumber(storedValue(setup_.settings, edit));
+        reshow(edit);
 }
 
-std::vector<int> ProcessSetupModel::edits() {
+int ProcessSetupModel::dialog() const {
+    return is3d() ? kDialog3D : kDialog;
+}
+
+std::vector<int> ProcessSetupModel::edits() const {
+    if (is3d())
+        return {kLineScreen, kViews, kWidth, kHeight, kResampleResolution, kForward, kRear, kBaseName};
     return {kLineScreen, kWidth, kHeight, kResampleResolution};
 }
 
-std::vector<int> ProcessSetupModel::checks() {
+std::vector<int> ProcessSetupModel::checks() const {
     std::vector<int> shown;
-    for (const CheckField& check : kChecks)
+    for (const CheckField& check : checkTable(setup_.settings))
         shown.push_back(check.control);
     shown.push_back(kCropInput);
     return shown;
 }
 
-std::vector<int> ProcessSetupModel::shownValues() {
+std::vector<int> ProcessSetupModel::shownValues() const {
+    if (is3d()) return {kPixelWidth, kPixelHeight, kPictureCount, kInputWidth, kInputHeight};
     return {kPixelWidth, kPixelHeight, kPictureCount, kInputWidth, kInputHeight, kColorMode};
 }
 
@@ -99,18 +145,29 @@ const std::string& ProcessSetupModel::text(int edit) const {
     return found == texts_.end() ? none : found->second;
 }
 
+std::string ProcessSetupModel::storedText(int edit) const {
+    if (is3d() && edit == kBaseName) return setup_.viewFileBase;
+    return formatNumber(storedValue(setup_.settings, edit));
+}
+
 bool ProcessSetupModel::showsStored(int edit) const {
-    return text(edit) == formatNumber(storedValue(setup_.settings, edit));
+    return text(edit) == storedText(edit);
 }
 
 void ProcessSetupModel::reshow(int edit) {
-    texts_[edit] = formatNumber(storedValue(setup_.settings, edit));
+    texts_[edit] = storedText(edit);
 }
 
 void ProcessSetupModel::setText(int edit, std::string text) {
     if (!texts_.count(edit)) return;
+    if (is3d() && edit == kBaseName) {
+        if (text.size() > static_cast<std::size_t>(kBaseNameLength)) text.resize(kBaseNameLength);
+        setup_.viewFileBase = text;
+        texts_[edit] = std::move(text);
+        return;
+    }
     texts_[edit] = std::move(text);
-    const auto value = parseNumber(texts_[edit]);
+    const auto value = parsedValue(edit, texts_[edit]);
     if (!value || showsStored(edit)) return;
     store(setup_.settings, edit, *value);
     if (edit == kWidth || edit == kHeight) {
@@ -143,7 +200,7 @@ std::string ProcessSetupModel::shownValue(int control) const {
 
 bool ProcessSetupModel::checked(int control) const {
     if (control == kCropInput) return setup_.cropInput;
-    const CheckField* check = findCheck(control);
+    const CheckField* check = findCheck(setup_.settings, control);
     return check && ((setup_.settings.*check->field != 0) != check->inverted);
 }
 
@@ -153,7 +210,7 @@ void ProcessSetupModel::setChecked(int control, bool on) {
     if (control == kCropInput) {
         setup_.cropInput = on;
     } else {
-        const CheckField* check = findCheck(control);
+        const CheckField* check = findCheck(s, control);
         if (!check || (check->radio && !on)) return;
         s.*check->field = on != check->inverted ? 1 : 0;
         // One file per colour channel cannot be resampled afterwards.
@@ -180,6 +237,16 @@ bool ProcessSetupModel::enabled(int control) const {
     case kSizeFromInput:
         return state.sizeFromInputEnabled;
     default:
+        break;
+    }
+    if (!is3d()) return true;
+    switch (control) {
+    case kBaseName:
+    case kBrowseBaseName:
+        return setup_.settings.generateViewFiles != 0;
+    case kCompositionPreview:
+        return !setup_.cmyk;
+    default:
         return true;
     }
 }
@@ -198,18 +265,41 @@ void ProcessSetupModel::outputSizeFromInput() {
 
 void ProcessSetupModel::settingsChanged() {
     for (const int edit : edits())
-        if (parseNumber(text(edit))) reshow(edit);
+        if (edit != kBaseName && parsedValue(edit, text(edit))) reshow(edit);
 }
 
-SetupAcceptance ProcessSetupModel::validate(UiService& ui) {
+FileDialogSpec ProcessSetupModel::baseNameDialog() const {
+    // Only the base is kept: the file chosen is never written, so nothing asks to replace it.
+    return FileDialogSpec{LangString(106), "tif", setup_.viewFileBase, false};
+}
+
+void ProcessSetupModel::chooseBaseName(const std::filesystem::path& chosen) {
+    setText(kBaseName, viewFileBase(chosen));
+}
+
+SetupAcceptance ProcessSetupModel::readEdits(UiService& ui) {
     for (const int edit : edits()) {
         if (showsStored(edit)) continue;
-        const auto value = readNumber(text(edit), ui);
+        std::optional<double> value;
+        if (edit == kViews) {
+            if (const auto views = readWholeNumber(text(edit), ui)) value = *views;
+        } else {
+            value = readNumber(text(edit), ui);
+        }
         if (!value) return {false, edit};
         store(setup_.settings, edit, *value);
     }
+    return {true, 0};
+}
+
+SetupAcceptance ProcessSetupModel::validate(UiService& ui) {
+    if (const SetupAcceptance read = readEdits(ui); !read.accepted) return read;
     const SetupCheck check = checkSetup(setup_, ui);
     if (!check.accepted) return {false, static_cast<int>(check.field)};
+    if (is3d() && setup_.settings.generateViewFiles && setup_.viewFileBase.empty()) {
+        ui.message(LangString(940), LangString(941), Icon::Error);
+        return {false, kBaseName};
+    }
     return {true, 0};
 }
 

@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The model of the Process Setup dialog for flip and barrier runs (132), without Qt. It
-// edits a ProcessSetup: the edits keep the text as the person typed it and store every
-// text that reads as a number at once, so the output pixel size and the coupled length
-// of "Preserve Aspect Ratio" follow each keystroke; OK reads what is left and makes the
-// checks of the run in their order.
+// The model of the Process Setup dialogs, without Qt: 132 for flip and barrier runs, 145
+// for 3D runs (the mode of the settings decides). It edits a ProcessSetup: the edits keep
+// the text as the person typed it and store every text that reads as a number at once,
+// so the output pixel size and the coupled length of "Preserve Aspect Ratio" follow each
+// keystroke; OK reads what is left and makes the checks of the run in their order.
 #pragma once
 
 #include "engine/process_setup.h"
 #include "io/language.h"
+#include "io/ui_service.h"
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace lumivex {
 
-class UiService;
-
-/// Controls of dialog 132 by number.
+/// Controls of dialogs 132 and 145 by number (the 3D dialog shares most of them).
 namespace setup_ids {
 inline constexpr int kDialog = 132;
 inline constexpr int kLineScreen = 1000;
@@ -42,6 +42,20 @@ inline constexpr int kUseSeparators = 1178;
 inline constexpr int kSeparatorSettings = 1179; ///< opens dialog 162
 inline constexpr int kColorSeparations = 1120;
 inline constexpr int kSaveProject = 1042;
+
+// Dialog 145 only.
+inline constexpr int kDialog3D = 145;
+inline constexpr int kViews = 1117;
+inline constexpr int kAlignmentMarks3D = 1121; ///< 1114 is "Generate View Files" here
+inline constexpr int kForward = 1110;
+inline constexpr int kRear = 1111;
+inline constexpr int kGenerateViewFiles = 1114;
+inline constexpr int kBaseName = 1118;
+inline constexpr int kBrowseBaseName = 1108;
+inline constexpr int kTransparency = 1100;       ///< opens dialog 150
+inline constexpr int kCompositionPreview = 1194; ///< opens dialogs 168, 169, 171 and the preview
+/// Longest base name of the view files.
+inline constexpr int kBaseNameLength = 511;
 } // namespace setup_ids
 
 /// What OK (or the validation of "Save Project") made of the dialog.
@@ -59,12 +73,17 @@ public:
     /// The settings as edited so far, for the dialogs 132 opens (158, 162).
     SettingsRecord& settings() { return setup_.settings; }
 
-    /// The edits in the order they are shown.
-    static std::vector<int> edits();
+    /// 132, or 145 for a 3D run.
+    int dialog() const;
+    bool is3d() const { return setup_.settings.is3d(); }
+
+    /// The edits in the order they are shown (the base name of the view files is the one
+    /// that holds text rather than a number).
+    std::vector<int> edits() const;
     /// The check boxes and radio buttons.
-    static std::vector<int> checks();
+    std::vector<int> checks() const;
     /// The fields that only show a value (pixel size, picture count, input size, colour mode).
-    static std::vector<int> shownValues();
+    std::vector<int> shownValues() const;
 
     const std::string& text(int edit) const;
     /// The person typed in an edit: a number is stored at once (W or H moving the other
@@ -78,7 +97,8 @@ public:
     /// "Color Separations" clears "Resample Output"; "Preserve Aspect Ratio" fits the
     /// output into the input shape when it is set.
     void setChecked(int control, bool on);
-    /// Enable rules: 1176 with 1177, 1177 without 1120, 1021/1023/1025 by the crop choice.
+    /// Enable rules: 1176 with 1177, 1177 without 1120, 1021/1023/1025 by the crop choice;
+    /// in 145 the base name and its "Browse" with 1114, "Composition Preview" not for CMYK.
     bool enabled(int control) const;
     /// The words of the unit and mode labels.
     LabelWording wording() const;
@@ -88,18 +108,29 @@ public:
     /// The settings of dialogs 158 and 162 changed: the edits show them again.
     void settingsChanged();
 
+    /// The save dialog of "Browse" (1108): TIFF files, the base name proposed.
+    FileDialogSpec baseNameDialog() const;
+    /// The file chosen there: its path without the extension becomes the base name.
+    void chooseBaseName(const std::filesystem::path& chosen);
+
+    /// Every number edit that does not show its stored value is read: message 921 (922 for
+    /// the views) and the focus on the first that holds no number.
+    SetupAcceptance readEdits(UiService& ui);
     /// The first step of OK and of "Save Project": every edit must hold a number (message
-    /// 921, focus on it), then the checks of the run (the line-screen range with the focus
-    /// on 1000, the resample question 210 whose No keeps the dialog open).
+    /// 921, or 922 for the views; focus on it), then the checks of the run (the line-screen
+    /// range with the focus on 1000; in 132 the resample question 210 whose No keeps the
+    /// dialog open; in 145 the parallax and view checks), and in 145 a base name while
+    /// view files are generated (message 940, focus on 1118).
     SetupAcceptance validate(UiService& ui);
     /// OK: validate(), and on success the crop choice takes 1021 and 1023 into account
     /// (acceptedCropChoice()).
     SetupAcceptance accept(UiService& ui);
 
 private:
-    // The edit shows the stored value again, unless it holds text that is no number.
+    // The edit shows the stored value again.
     void reshow(int edit);
     bool showsStored(int edit) const;
+    std::string storedText(int edit) const;
 
     ProcessSetup& setup_;
     std::map<int, std::string> texts_;

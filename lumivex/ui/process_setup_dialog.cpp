@@ -24,8 +24,8 @@ using namespace setup_ids;
 
 namespace {
 
-QString caption(int control) {
-    return qText(DialogText(kDialog, control));
+QString caption(int dialog, int control) {
+    return qText(DialogText(dialog, control));
 }
 
 // The accessible name of a field: its label's words without the accelerator and colon.
@@ -40,8 +40,8 @@ QString fieldName(const QString& label) {
 ProcessSetupDialog::ProcessSetupDialog(ProcessSetupModel& model, UiService& ui, ProcessSetupHooks hooks,
                                        QWidget* parent)
     : QDialog(parent), model_(model), ui_(ui), hooks_(std::move(hooks)) {
-    setObjectName(dialogName(kDialog));
-    setWindowTitle(caption(0));
+    setObjectName(dialogName(model_.dialog()));
+    setWindowTitle(caption(model_.dialog(), 0));
 
     auto* left = new QVBoxLayout;
     left->addWidget(buildSizes());
@@ -49,7 +49,12 @@ ProcessSetupDialog::ProcessSetupDialog(ProcessSetupModel& model, UiService& ui, 
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(buildInput());
-    right->addWidget(buildDirection());
+    if (model_.is3d()) {
+        right->addWidget(buildParallax());
+        right->addWidget(buildViewFiles());
+    } else {
+        right->addWidget(buildDirection());
+    }
     right->addStretch(1);
     auto* columns = new QHBoxLayout;
     columns->addLayout(left);
@@ -57,12 +62,16 @@ ProcessSetupDialog::ProcessSetupDialog(ProcessSetupModel& model, UiService& ui, 
     columns->addLayout(right);
 
     auto* box = new QDialogButtonBox(this);
-    auto* ok = numberedButton(box->addButton(caption(1), QDialogButtonBox::AcceptRole), 1);
-    numberedButton(box->addButton(caption(2), QDialogButtonBox::RejectRole), 2);
+    auto* ok = numberedButton(box->addButton(caption(model_.dialog(), 1), QDialogButtonBox::AcceptRole), 1);
+    numberedButton(box->addButton(caption(model_.dialog(), 2), QDialogButtonBox::RejectRole), 2);
     ok->setDefault(true);
     connect(box, &QDialogButtonBox::accepted, this, &ProcessSetupDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &ProcessSetupDialog::reject);
     auto* bottom = new QHBoxLayout;
+    if (model_.is3d()) {
+        bottom->addWidget(makeButton(kTransparency, [this] { openSettingsDialog(hooks_.transparency); }));
+        bottom->addWidget(makeButton(kCompositionPreview, [this] { compositionPreview(); }));
+    }
     bottom->addWidget(makeButton(kSaveProject, [this] { saveProject(); }));
     bottom->addStretch(1);
     bottom->addWidget(box);
@@ -87,8 +96,15 @@ QLineEdit* ProcessSetupDialog::makeEdit(int id) {
     return edit;
 }
 
+QLineEdit* ProcessSetupDialog::makeTextEdit(int id) {
+    QLineEdit* edit = makeEdit(id);
+    edit->setMaximumWidth(QWIDGETSIZE_MAX);
+    edit->setMaxLength(kBaseNameLength);
+    return edit;
+}
+
 QLabel* ProcessSetupDialog::makeShown(int id) {
-    auto* label = new QLabel(caption(id), this);
+    auto* label = new QLabel(caption(model_.dialog(), id), this);
     auto* value = numbered(new QLabel(this), id, fieldName(label->text()));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setMinimumWidth(60);
@@ -98,7 +114,7 @@ QLabel* ProcessSetupDialog::makeShown(int id) {
 }
 
 QAbstractButton* ProcessSetupDialog::makeCheck(int id, bool radio) {
-    const QString text = caption(id);
+    const QString text = caption(model_.dialog(), id);
     QAbstractButton* check =
         radio ? static_cast<QAbstractButton*>(new QRadioButton(text, this)) : new QCheckBox(text, this);
     numbered(check, id, plainCaption(text).simplified());
@@ -112,7 +128,7 @@ QAbstractButton* ProcessSetupDialog::makeCheck(int id, bool radio) {
 }
 
 QAbstractButton* ProcessSetupDialog::makeButton(int id, const std::function<void()>& action) {
-    auto* button = numberedButton(new QPushButton(caption(id), this), id);
+    auto* button = numberedButton(new QPushButton(caption(model_.dialog(), id), this), id);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, [this, action] {
         action();
@@ -127,7 +143,9 @@ QWidget* ProcessSetupDialog::buildSizes() {
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
-    for (const int id : {kLineScreen, kWidth, kHeight}) {
+    std::vector<int> sizes{kLineScreen, kWidth, kHeight};
+    if (model_.is3d()) sizes.insert(sizes.begin() + 1, kViews);
+    for (const int id : sizes) {
         QLineEdit* edit = makeEdit(id);
         grid->addWidget(labels_[id], row, 0);
         grid->addWidget(edit, row++, 1);
@@ -154,12 +172,14 @@ QWidget* ProcessSetupDialog::buildOutput() {
     resample->addWidget(resolution);
     resample->addStretch(1);
     grid->addLayout(resample, row++, 0, 1, 2);
-    grid->addWidget(makeCheck(kAlignmentMarks, false), row, 0);
+    grid->addWidget(makeCheck(model_.is3d() ? kAlignmentMarks3D : kAlignmentMarks, false), row, 0);
     grid->addWidget(makeButton(kAlignmentMarkOptions, [this] { openSettingsDialog(hooks_.alignmentMarks); }),
                     row++, 1);
-    grid->addWidget(makeCheck(kUseSeparators, false), row, 0);
-    grid->addWidget(makeButton(kSeparatorSettings, [this] { openSettingsDialog(hooks_.separators); }), row++,
-                    1);
+    if (!model_.is3d()) {
+        grid->addWidget(makeCheck(kUseSeparators, false), row, 0);
+        grid->addWidget(makeButton(kSeparatorSettings, [this] { openSettingsDialog(hooks_.separators); }),
+                        row++, 1);
+    }
     grid->addWidget(makeCheck(kColorSeparations, false), row++, 0, 1, 2);
     return area;
 }
@@ -169,7 +189,8 @@ QWidget* ProcessSetupDialog::buildInput() {
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
     int row = 0;
-    for (const int id : {kPictureCount, kInputWidth, kInputHeight, kColorMode}) {
+    for (const int id : model_.shownValues()) {
+        if (id == kPixelWidth || id == kPixelHeight) continue;
         QLabel* value = makeShown(id);
         grid->addWidget(labels_[id], row, 0);
         grid->addWidget(value, row++, 1);
@@ -193,6 +214,64 @@ QWidget* ProcessSetupDialog::buildDirection() {
     return group;
 }
 
+QWidget* ProcessSetupDialog::buildParallax() {
+    auto* group = numbered(new QGroupBox(caption(model_.dialog(), kIdParallaxGroup), this), kIdParallaxGroup);
+    group->setAccessibleName(group->title());
+    auto* grid = new QGridLayout(group);
+    int row = 0;
+    for (const int id : {kForward, kRear}) {
+        QLineEdit* edit = makeEdit(id);
+        grid->addWidget(labels_[id], row, 0);
+        grid->addWidget(edit, row++, 1);
+    }
+    grid->setColumnStretch(2, 1);
+    return group;
+}
+
+QWidget* ProcessSetupDialog::buildViewFiles() {
+    auto* group =
+        numbered(new QGroupBox(caption(model_.dialog(), kIdViewFilesGroup), this), kIdViewFilesGroup);
+    group->setAccessibleName(group->title());
+    auto* grid = new QGridLayout(group);
+    grid->addWidget(makeCheck(kGenerateViewFiles, false), 0, 0, 1, 3);
+    QLineEdit* base = makeTextEdit(kBaseName);
+    base->setMinimumWidth(220);
+    grid->addWidget(labels_[kBaseName], 1, 0);
+    grid->addWidget(base, 1, 1);
+    grid->addWidget(makeButton(kBrowseBaseName, [this] { browseBaseName(); }), 1, 2);
+    grid->setColumnStretch(1, 1);
+    return group;
+}
+
+void ProcessSetupDialog::browseBaseName() {
+    if (const auto chosen = ui_.saveFile(model_.baseNameDialog())) model_.chooseBaseName(*chosen);
+}
+
+void ProcessSetupDialog::compositionPreview() {
+    if (!hooks_.compositionPreview) return;
+    // The preview shows what the edits hold; text that is no number is refused first.
+    const SetupAcceptance read = model_.readEdits(ui_);
+    refresh();
+    focusEdit(read.accepted ? hooks_.compositionPreview(model_.settings(), this) : read.focus);
+}
+
+bool ProcessSetupDialog::hooked(int button) const {
+    switch (button) {
+    case kAlignmentMarkOptions:
+        return static_cast<bool>(hooks_.alignmentMarks);
+    case kSeparatorSettings:
+        return static_cast<bool>(hooks_.separators);
+    case kTransparency:
+        return static_cast<bool>(hooks_.transparency);
+    case kCompositionPreview:
+        return static_cast<bool>(hooks_.compositionPreview);
+    case kSaveProject:
+        return static_cast<bool>(hooks_.saveProject);
+    default:
+        return true;
+    }
+}
+
 void ProcessSetupDialog::openSettingsDialog(const SettingsDialog& dialog) {
     if (dialog && dialog(model_.settings(), this)) model_.settingsChanged();
 }
@@ -209,8 +288,9 @@ void ProcessSetupDialog::saveProject() {
 
 void ProcessSetupDialog::refresh() {
     const LabelWording wording = model_.wording();
+    const int dialog = model_.dialog();
     for (const auto& [id, edit] : edits_) {
-        labels_[id]->setText(qText(DialogText(kDialog, id, wording)));
+        labels_[id]->setText(qText(DialogText(dialog, id, wording)));
         edit->setAccessibleName(fieldName(labels_[id]->text()));
         const QString text = qText(model_.text(id));
         if (edit->text() != text) edit->setText(text);
@@ -222,16 +302,13 @@ void ProcessSetupDialog::refresh() {
         check->setChecked(model_.checked(id));
         check->setEnabled(model_.enabled(id));
     }
-    for (const auto& [id, button] : buttons_) {
-        const bool hooked = id == kAlignmentMarkOptions ? static_cast<bool>(hooks_.alignmentMarks)
-                            : id == kSeparatorSettings  ? static_cast<bool>(hooks_.separators)
-                            : id == kSaveProject        ? static_cast<bool>(hooks_.saveProject)
-                                                        : true;
-        button->setEnabled(hooked && model_.enabled(id));
+    for (const auto& [id, button] : buttons_)
+        button->setEnabled(hooked(id) && model_.enabled(id));
+    if (direction_) {
+        const QString group = qText(DialogText(dialog, kIdDirectionGroup, wording));
+        direction_->setTitle(group);
+        direction_->setAccessibleName(group);
     }
-    const QString group = qText(DialogText(kDialog, kIdDirectionGroup, wording));
-    direction_->setTitle(group);
-    direction_->setAccessibleName(group);
 }
 
 void ProcessSetupDialog::focusEdit(int edit) {

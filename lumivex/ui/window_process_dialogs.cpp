@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "ui/window_process_dialogs.h"
 
+#include "engine/view_files.h"
 #include "project/session.h"
 #include "session/option_values.h"
+#include "ui/composition_preview_window.h"
 #include "ui/main_window.h"
 #include "ui/option_dialogs.h"
 #include "ui/process_choice_dialogs.h"
@@ -13,7 +15,6 @@
 namespace lumivex {
 
 bool WindowProcessDialogs::setup(ProcessSetup& setup) {
-    if (setup.settings.is3d()) return HeadlessProcessDialogs(ui_).setup(setup);
     Session& session = window_.model().session();
     ProcessSetupHooks hooks;
     hooks.alignmentMarks = [&session](SettingsRecord& settings, QWidget* parent) {
@@ -44,7 +45,19 @@ bool WindowProcessDialogs::setup(ProcessSetup& setup) {
         MainDialogModel& model = window_.model();
         saveProjectAsking(session, model.entries(), model.list().selection(), ui_);
     };
-    return runProcessSetup(setup, ui_, hooks, &window_);
+    if (!setup.settings.is3d()) return runProcessSetup(setup, ui_, hooks, &window_);
+
+    if (setup.viewFileBase.empty())
+        setup.viewFileBase =
+            session.currentProject.empty() ? memory_->lastViewFileBase : viewFileBase(session.currentProject);
+    hooks.separators = nullptr;
+    hooks.transparency = memory_->transparency;
+    hooks.compositionPreview = [this](const SettingsRecord& settings, QWidget* parent) {
+        return runCompositionPreview(window_.model().entries(), settings, ui_, parent);
+    };
+    if (!runProcessSetup(setup, ui_, hooks, &window_)) return false;
+    memory_->lastViewFileBase = setup.viewFileBase;
+    return true;
 }
 
 std::optional<CropChoice> WindowProcessDialogs::chooseAspect(const AspectChoice& choice) {
@@ -59,9 +72,12 @@ std::optional<CropPick> WindowProcessDialogs::chooseCrop(const CropPicture& pict
     return askCropChoice(&window_, picture, ui_);
 }
 
-void registerProcessDialogs(MainWindow& window) {
-    window.setProcessDialogs(
-        [&window](UiService& ui, QWidget*) { return std::make_unique<WindowProcessDialogs>(window, ui); });
+void registerProcessDialogs(MainWindow& window, SettingsDialog transparency) {
+    auto memory = std::make_shared<ProcessDialogsMemory>();
+    memory->transparency = std::move(transparency);
+    window.setProcessDialogs([&window, memory](UiService& ui, QWidget*) {
+        return std::make_unique<WindowProcessDialogs>(window, ui, memory);
+    });
 }
 
 } // namespace lumivex

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The Process Setup dialog (132) on the offscreen platform: its controls show the model
-// in the words of the unit and mode, a keystroke moves the coupled values, OK keeps the
-// dialog open with the focus on the line screen it refused and on a No to the resample
-// warning, the buttons call their hooks, and the German library speaks German.
+// The Process Setup dialogs (132, and 145 for 3D runs) on the offscreen platform: their
+// controls show the model in the words of the unit and mode, a keystroke moves the
+// coupled values, OK keeps the dialog open with the focus on the field it refused, the
+// buttons call their hooks, and the German library speaks German.
 #include "flip_fixtures.h"
 #include "io/dialog_texts.h"
 #include "io/language.h"
@@ -176,6 +176,127 @@ TEST_F(ProcessSetupDialogTest, ButtonsCallTheirHooksOnTheValuesShown) {
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+// 3 views over two image sets at 40 lpi, 0.4 x 0.3 inch, forward 0.2 and rear 0.1.
+ProcessSetup setup3D() {
+    ProcessSetup setup = flipSetup();
+    setup.settings.modeFlags = kMode3d | kModeFlip;
+    setup.settings.viewCount = 3;
+    setup.settings.parallaxForward = 0.2;
+    setup.settings.parallaxRear = 0.1;
+    setup.settings.generateViewFiles = 0;
+    setup.entries = 4;
+    setup.imageSetSeparators = 1;
+    return setup;
+}
+
+TEST_F(ProcessSetupDialogTest, ThreeDimensionalSetupShowsItsControls) {
+    ScriptedUi ui;
+    ProcessSetup setup = setup3D();
+    setup.settings.unit = kUnitCm;
+    setup.viewFileBase = "/work/scene";
+    ProcessSetupModel model(setup);
+    int previews = 0;
+    ProcessSetupHooks hooks;
+    hooks.compositionPreview = [&previews](const SettingsRecord& settings, QWidget*) {
+        ++previews;
+        return settings.viewCount == 5 ? 0 : static_cast<int>(kViews);
+    };
+    ProcessSetupDialog dialog(model, ui, hooks);
+    testing::expectControlsNamed(dialog, 20);
+    EXPECT_EQ(dialog.windowTitle(), "3D Process Setup Dialog");
+    EXPECT_EQ(labelOf(dialog, kViews), "&Views:");
+    EXPECT_EQ(labelOf(dialog, kForward), "&Forward (cm):");
+    EXPECT_EQ(labelOf(dialog, kRear), "&Rear (cm):");
+    EXPECT_EQ(control<QLineEdit>(dialog, kRear)->accessibleName(), "Rear (cm)");
+    EXPECT_EQ(labelOf(dialog, kBaseName), "Base &Name:");
+    EXPECT_EQ(control<QGroupBox>(dialog, kIdParallaxGroup)->title(), "Parallax Shift");
+    EXPECT_EQ(control<QGroupBox>(dialog, kIdViewFilesGroup)->title(), "Intermediate View Files");
+    EXPECT_EQ(control(dialog, kGenerateViewFiles)->text(), "&Generate View Files");
+    EXPECT_EQ(control(dialog, kAlignmentMarks3D)->text(), "Alignment &Marks");
+    EXPECT_EQ(control(dialog, kTransparency)->text(), "&Transparency\nDepth");
+    EXPECT_EQ(dialog.findChild<QWidget*>("ctl1178"), nullptr) << "no separators between 3D views";
+    EXPECT_EQ(dialog.findChild<QWidget*>(QStringLiteral("ctl%1").arg(kIdDirectionGroup)), nullptr);
+    // N = 3 x 2 = 6 pictures per lenticule.
+    EXPECT_EQ(control<QLabel>(dialog, kPictureCount)->text(), "6");
+    EXPECT_EQ(control<QLabel>(dialog, kPixelWidth)->text(), "96");
+    type(dialog, kViews, "5");
+    EXPECT_EQ(control<QLabel>(dialog, kPixelWidth)->text(), "160");
+
+    // The base name and "Browse" come with 1114; "Browse" keeps the name without extension.
+    EXPECT_EQ(control<QLineEdit>(dialog, kBaseName)->text(), "/work/scene");
+    EXPECT_FALSE(control<QLineEdit>(dialog, kBaseName)->isEnabled());
+    EXPECT_FALSE(control(dialog, kBrowseBaseName)->isEnabled());
+    control(dialog, kGenerateViewFiles)->click();
+    EXPECT_TRUE(control<QLineEdit>(dialog, kBaseName)->isEnabled());
+    ui.savePaths.push_back(std::filesystem::path("/tmp/views/eye.tif"));
+    control(dialog, kBrowseBaseName)->click();
+    EXPECT_EQ(control<QLineEdit>(dialog, kBaseName)->text(), "/tmp/views/eye");
+
+    // No transparency dialog given: its button is disabled. The preview gets the values
+    // typed, and its refusal puts the focus on the field at fault.
+    EXPECT_FALSE(control(dialog, kTransparency)->isEnabled());
+    EXPECT_TRUE(control(dialog, kCompositionPreview)->isEnabled());
+    control(dialog, kCompositionPreview)->click();
+    type(dialog, kViews, "4");
+    control<QWidget>(dialog, kWidth)->setFocus();
+    control(dialog, kCompositionPreview)->click();
+    EXPECT_EQ(previews, 2);
+    EXPECT_EQ(dialog.focusWidget(), control<QWidget>(dialog, kViews));
+    type(dialog, kViews, "x");
+    control(dialog, kCompositionPreview)->click();
+    EXPECT_EQ(previews, 2) << "text that is no number is refused before the preview";
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].title, "Not a Number");
+
+    ProcessSetup cmyk = setup3D();
+    cmyk.cmyk = true;
+    ProcessSetupModel cmykModel(cmyk);
+    ProcessSetupDialog cmykDialog(cmykModel, ui, hooks);
+    EXPECT_FALSE(control(cmykDialog, kCompositionPreview)->isEnabled());
+}
+
+// OK of the 3D setup: each refusal keeps the dialog open with the focus on its field.
+TEST_F(ProcessSetupDialogTest, ThreeDimensionalRefusalsPutTheFocusOnTheFieldAtFault) {
+    struct Step {
+        std::vector<std::pair<int, QString>> typed;
+        int focus;
+    };
+    const std::vector<Step> steps = {
+        {{{kBaseName, ""}, {kRear, "-0.1"}}, kRear},  // 145
+        {{{kRear, "0"}, {kForward, "0"}}, kForward},  // 148, answered No
+        {{{kForward, "0.2"}, {kViews, "1"}}, kViews}, // 147
+        {{{kViews, "3"}}, kBaseName},                 // view files without a base
+    };
+    ScriptedUi ui;
+    ui.answers = {Answer::No};
+    ProcessSetup setup = setup3D();
+    setup.settings.generateViewFiles = 1;
+    bool reachedEnd = false;
+    testing::whenModal([&](QDialog& dialog) {
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            for (const auto& [field, text] : steps[i].typed)
+                type(dialog, field, text);
+            control<QWidget>(dialog, kLineScreen)->setFocus();
+            control(dialog, 1)->click();
+            EXPECT_TRUE(dialog.isVisible()) << i;
+            EXPECT_EQ(dialog.focusWidget(), control<QWidget>(dialog, steps[i].focus)) << i;
+        }
+        type(dialog, kBaseName, "/tmp/scene");
+        reachedEnd = true;
+        control(dialog, 1)->click();
+    });
+    ASSERT_TRUE(runProcessSetup(setup, ui, {}, nullptr));
+    EXPECT_TRUE(reachedEnd);
+    std::vector<std::string> titles;
+    for (const auto& shown : ui.messages)
+        titles.push_back(shown.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Separtation Value", "Views Error!", "View Files"}));
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].title, "Are you sure?");
+    EXPECT_EQ(setup.viewFileBase, "/tmp/scene");
+    EXPECT_EQ(setup.settings.viewCount, 3);
+}
+
 TEST_F(ProcessSetupDialogTest, TheGermanLibrarySpeaksGerman) {
     testing::TempFolder folder;
     std::filesystem::copy_file(platform::programDir() / "Lumivex_lang_de.so", folder / kLanguageLibraryName);
@@ -192,6 +313,17 @@ TEST_F(ProcessSetupDialogTest, TheGermanLibrarySpeaksGerman) {
         EXPECT_EQ(labelOf(dialog, kWidth), "&Breite (cm):");
         EXPECT_EQ(control(dialog, kCropInput)->text(), "Eingabebilder &zuschneiden");
         EXPECT_EQ(control(dialog, 2)->text(), "Abbrechen");
+
+        ProcessSetup threeD = setup3D();
+        threeD.settings.unit = kUnitCm;
+        ProcessSetupModel model3D(threeD);
+        ProcessSetupDialog dialog3D(model3D, ui, {});
+        EXPECT_EQ(dialog3D.windowTitle(), "3D-Verarbeitung einrichten");
+        EXPECT_EQ(labelOf(dialog3D, kViews), "&Ansichten:");
+        EXPECT_EQ(labelOf(dialog3D, kForward), "&Vorne (cm):");
+        EXPECT_EQ(labelOf(dialog3D, kBaseName), "Basis&name:");
+        EXPECT_EQ(control(dialog3D, kGenerateViewFiles)->text(), "Ansichtsdateien &erzeugen");
+        EXPECT_EQ(control<QGroupBox>(dialog3D, kIdParallaxGroup)->title(), "Parallaxenverschiebung");
     }
     unloadLanguageLibrary();
     platform::setProgramDirOverride({});

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The model of the flip and barrier setup dialog: what it shows on opening, the values
-// that follow each keystroke, the labels of the unit and mode, the enable rules, and OK
-// with its order of checks and the edit each refusal points at.
+// The model of the setup dialogs (flip and barrier, 3D): what it shows on opening, the
+// values that follow each keystroke, the labels of the unit and mode, the enable rules,
+// and OK with its order of checks and the edit each refusal points at.
 #include "session/process_setup_model.h"
 
 #include "io/dialog_texts.h"
@@ -40,9 +40,9 @@ ProcessSetup flipSetup() {
 
 std::vector<std::string> shown(const ProcessSetupModel& model) {
     std::vector<std::string> values;
-    for (const int edit : ProcessSetupModel::edits())
+    for (const int edit : model.edits())
         values.push_back(model.text(edit));
-    for (const int value : ProcessSetupModel::shownValues())
+    for (const int value : model.shownValues())
         values.push_back(model.shownValue(value));
     return values;
 }
@@ -222,6 +222,154 @@ TEST(ProcessSetupModelTest, OkSettlesTheCropChoiceButValidatingDoesNot) {
     ASSERT_TRUE(quickModel.checked(kPreserveAspect));
     ASSERT_TRUE(quickModel.accept(ui).accepted);
     EXPECT_EQ(quickModel.setup().cropChoice, CropChoice::QuickCrop);
+}
+
+// The 3D form of the setup: 3 views, one image-set separator (M = 1), 40 lpi,
+// forward 0.2 and rear 0.1 inch, pictures of 480 x 360.
+ProcessSetup setup3D() {
+    ProcessSetup setup = flipSetup();
+    setup.settings.modeFlags = kMode3d | kModeFlip;
+    setup.settings.viewCount = 3;
+    setup.settings.parallaxForward = 0.2;
+    setup.settings.parallaxRear = 0.1;
+    setup.settings.generateViewFiles = 0;
+    setup.settings.alignmentMarks = 0;
+    setup.entries = 4;
+    setup.imageSetSeparators = 1;
+    setup.commonW = 480;
+    setup.commonH = 360;
+    setup.viewFileBase = "/work/scene";
+    return setup;
+}
+
+TEST(ProcessSetupModelTest, ThreeDimensionalSetupCountsViewsOfEveryImageSet) {
+    ProcessSetup setup = setup3D();
+    ProcessSetupModel model(setup);
+    EXPECT_EQ(model.dialog(), kDialog3D);
+    // Line screen, V, W, H, P, forward, rear, base; pixel size, N, input size.
+    EXPECT_EQ(shown(model), (std::vector<std::string>{"40", "3", "0.4", "0.3", "300", "0.2", "0.1",
+                                                      "/work/scene", "96", "72", "6", "480", "360"}));
+    // N = V x (M + 1) = 8: floor(8 x 40 x 0.4 + 0.4999).
+    model.setText(kViews, "4");
+    EXPECT_EQ(model.shownValue(kPictureCount), "8");
+    EXPECT_EQ(model.shownValue(kPixelWidth), "128");
+    model.setText(kViews, "4.5");
+    EXPECT_EQ(model.setup().settings.viewCount, 4) << "views are whole";
+    model.setText(kForward, "0.25");
+    EXPECT_EQ(model.setup().settings.parallaxForward, 0.25);
+    // Input = common width / N / L.
+    model.outputSizeFromInput();
+    EXPECT_EQ(model.text(kWidth), "1.5");
+    EXPECT_EQ(model.text(kHeight), "1.125");
+    // With resampling the size is W x P.
+    model.setChecked(kResampleOutput, true);
+    EXPECT_EQ(model.shownValue(kPixelWidth), "450");
+
+    // 1114 is "Generate View Files" here, the marks are 1121.
+    model.setChecked(kGenerateViewFiles, true);
+    EXPECT_EQ(model.setup().settings.generateViewFiles, 1);
+    EXPECT_EQ(model.setup().settings.alignmentMarks, 0);
+    model.setChecked(kAlignmentMarks3D, true);
+    EXPECT_EQ(model.setup().settings.alignmentMarks, 1);
+}
+
+TEST(ProcessSetupModelTest, ThreeDimensionalEnableRulesAndBaseName) {
+    ProcessSetup setup = setup3D();
+    ProcessSetupModel model(setup);
+    EXPECT_FALSE(model.enabled(kBaseName));
+    EXPECT_FALSE(model.enabled(kBrowseBaseName));
+    EXPECT_TRUE(model.enabled(kCompositionPreview));
+    model.setChecked(kGenerateViewFiles, true);
+    EXPECT_TRUE(model.enabled(kBaseName));
+    EXPECT_TRUE(model.enabled(kBrowseBaseName));
+
+    // "Browse" proposes the base and keeps the file chosen without its extension.
+    const FileDialogSpec browse = model.baseNameDialog();
+    EXPECT_EQ(browse.proposed, "/work/scene");
+    EXPECT_EQ(browse.defaultExtension, "tif");
+    EXPECT_FALSE(browse.overwritePrompt) << "nothing is written under the name chosen";
+    model.chooseBaseName("/tmp/views/left.eye.tif");
+    EXPECT_EQ(model.text(kBaseName), "/tmp/views/left.eye");
+    EXPECT_EQ(model.setup().viewFileBase, "/tmp/views/left.eye");
+    model.setText(kBaseName, std::string(600, 'b'));
+    EXPECT_EQ(model.setup().viewFileBase.size(), static_cast<std::size_t>(kBaseNameLength));
+
+    ProcessSetup cmyk = setup3D();
+    cmyk.cmyk = true;
+    EXPECT_FALSE(ProcessSetupModel(cmyk).enabled(kCompositionPreview)) << "the preview shows RGB only";
+}
+
+TEST(ProcessSetupModelTest, ThreeDimensionalOkChecksInOrderAndPointsAtTheFieldAtFault) {
+    struct Case {
+        std::string what;
+        std::vector<std::pair<int, std::string>> typed;
+        bool viewFiles;
+        std::vector<Answer> answers;
+        SetupAcceptance expected;
+        std::vector<std::string> titles; // of the messages, then of the questions
+    };
+    const std::string negative = "Separtation Value";
+    const std::vector<Case> cases = {
+        {"all fine", {}, false, {}, {true, 0}, {}},
+        {"views no whole number", {{kViews, "2.5"}}, false, {}, {false, kViews}, {"Not a Number"}},
+        {"line screen first",
+         {{kLineScreen, "45"}, {kForward, "-1"}},
+         false,
+         {},
+         {false, kLineScreen},
+         {"Line Screen Out of Range"}},
+        {"negative forward", {{kForward, "-0.1"}, {kViews, "1"}}, false, {}, {false, kForward}, {negative}},
+        {"negative rear", {{kRear, "-0.1"}}, false, {}, {false, kRear}, {negative}},
+        {"both zero, No",
+         {{kForward, "0"}, {kRear, "0"}},
+         false,
+         {Answer::No},
+         {false, kForward},
+         {"Are you sure?"}},
+        {"both zero, Yes",
+         {{kForward, "0"}, {kRear, "0"}},
+         false,
+         {Answer::Yes},
+         {true, 0},
+         {"Are you sure?"}},
+        {"both zero, Yes, one view",
+         {{kForward, "0"}, {kRear, "0"}, {kViews, "1"}},
+         false,
+         {Answer::Yes},
+         {false, kViews},
+         {"Views Error!", "Are you sure?"}},
+        {"one view", {{kViews, "1"}}, false, {}, {false, kViews}, {"Views Error!"}},
+        {"view files without a base", {{kBaseName, ""}}, true, {}, {false, kBaseName}, {"View Files"}},
+        {"no base needed without view files", {{kBaseName, ""}}, false, {}, {true, 0}, {}},
+        {"view files with a base", {{kBaseName, "/tmp/v"}}, true, {}, {true, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        ProcessSetup setup = setup3D();
+        setup.settings.generateViewFiles = c.viewFiles;
+        ProcessSetupModel model(setup);
+        for (const auto& [field, text] : c.typed)
+            model.setText(field, text);
+        ScriptedUi ui;
+        ui.answers.assign(c.answers.begin(), c.answers.end());
+        const SetupAcceptance outcome = model.accept(ui);
+        EXPECT_EQ(outcome.accepted, c.expected.accepted) << c.what;
+        EXPECT_EQ(outcome.focus, c.expected.focus) << c.what;
+        std::vector<std::string> titles;
+        for (const auto& shownBox : ui.messages)
+            titles.push_back(shownBox.title);
+        for (const auto& question : ui.questions)
+            titles.push_back(question.title);
+        EXPECT_EQ(titles, c.titles) << c.what;
+    }
+    // The cm labels of the parallax.
+    ProcessSetup cm = setup3D();
+    cm.settings.unit = kUnitCm;
+    const LabelWording wording = ProcessSetupModel(cm).wording();
+    EXPECT_EQ(DialogText(kDialog3D, kForward, wording), "&Forward (cm):");
+    EXPECT_EQ(DialogText(kDialog3D, kRear, wording), "&Rear (cm):");
+    EXPECT_EQ(DialogText(kDialog3D, kWidth, wording), "&Width (cm):");
+    ProcessSetup inches = setup3D();
+    EXPECT_EQ(DialogText(kDialog3D, kForward, ProcessSetupModel(inches).wording()), "&Forward (inches):");
 }
 
 } // namespace

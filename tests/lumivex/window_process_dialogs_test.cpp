@@ -3,8 +3,13 @@
 // 132 and 153 writes what the headless run writes with the same choices, "Save Project"
 // of the setup keeps its values after a Cancel, the progress dialogs show their bars and
 // lines in front of the window, and their Cancel asks before it ends the run: No lets it
-// go on, Yes leaves no output.
+// go on, Yes leaves no output. A 3D run through dialog 145 writes what the headless run
+// writes, or its view files named from the base name, and its Composition Preview shows
+// the set and view chosen until Esc or a click.
+#include "engine/composition_preview.h"
 #include "engine/process.h"
+#include "io/dialog_texts.h"
+#include "layer_scene.h"
 #include "picture_fixtures.h"
 #include "program_runner.h"
 #include "project/project_file.h"
@@ -14,17 +19,23 @@
 #include "scripted_ui.h"
 #include "session/control_ids.h"
 #include "session/process_setup_model.h"
+#include "ui/composition_preview_window.h"
 #include "ui/main_window.h"
 #include "ui/progress_window.h"
 #include "ui/qt_ui_service.h"
 #include "ui/window_process_dialogs.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -291,6 +302,218 @@ TEST_F(WindowProcessDialogsTest, CancelAsksAndNoLetsTheRunGoOnWhileYesLeavesNoOu
         for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
             ++files;
         EXPECT_EQ(files, 4u + (!c.inMemory && c.output ? 1 : 0)) << c.what << ": pictures, project, output";
+    }
+}
+
+// A tiny layered scene (layer_scene.h) saved as a 3D project: the background and, in front
+// of it, a layer of its own colours whose left half is keyed out (black), as one image set;
+// with `secondSet` a second set follows whose front layer is an animation object of three
+// frames, frame k red 60 x (k + 1). The output keeps its size: the setup does not fit it
+// into the pictures' shape (which the parallax widens), as the headless run does not.
+std::filesystem::path write3DProject(const TempFolder& folder, SettingsRecord settings, bool secondSet) {
+    using namespace testing;
+    settings.preserveAspectOff = 1;
+    writePicture(fileIn(folder, "bg.tif"), kSceneWidth, kSceneHeight, 24, backgroundPixel);
+    writePicture(fileIn(folder, "front.tif"), kSceneWidth, kSceneHeight, 24, [](int x, int y) {
+        return x < kSceneWidth / 2 ? Rgba{} : Rgba{200, 20 * y, 100, 0};
+    });
+    std::vector<ImageEntry> list;
+    list.emplace_back(fileIn(folder, "bg.tif"));
+    list.emplace_back(fileIn(folder, "front.tif"));
+    if (secondSet) {
+        for (int k = 0; k < 3; ++k)
+            writePicture(fileIn(folder, "frame" + std::to_string(k) + ".tif"), kSceneWidth, kSceneHeight, 24,
+                         [k](int x, int) {
+                             return x < kSceneWidth / 2 ? Rgba{} : Rgba{60 * (k + 1), 0, 0, 0};
+                         });
+        list.emplace_back("*** New 3D Image ***");
+        list.emplace_back(fileIn(folder, "bg.tif"));
+        ImageEntry& animation = list.emplace_back("/// 3D Animation Object (double click to expand) ///");
+        for (int k = 0; k < 3; ++k)
+            animation.layers.emplace_back(fileIn(folder, "frame" + std::to_string(k) + ".tif"));
+        animation.layerCount = 3;
+    }
+    for (ImageEntry& entry : list)
+        entry.identify();
+    ScriptedUi ui;
+    const auto project = folder / "scene.f3d";
+    EXPECT_TRUE(saveProject(project, settings, list, 0, ui));
+    return project;
+}
+
+TEST_F(WindowProcessDialogsTest, AThreeDimensionalRunThroughItsSetupWritesWhatTheHeadlessRunWrites) {
+    TempFolder folder;
+    const auto project = write3DProject(folder, testing::tinyPrintSettings(), false);
+    const auto fromWindow = folder / "window.tif";
+
+    ScriptedUi ui;
+    MainDialogModel model{Session{}};
+    MainWindow window(model, ui);
+    registerProcessDialogs(window);
+    ASSERT_TRUE(model.openProject(project, ui));
+    window.refresh();
+    ui.savePaths.push_back(fromWindow);
+    QStringList seen;
+    testing::whenModal([&seen](QDialog& setup) {
+        seen << setup.objectName() << control<QLineEdit>(setup, setup_ids::kViews)->text()
+             << control<QLabel>(setup, setup_ids::kPixelWidth)->text();
+        // The layers are wider than the print: the boost offered is taken as preselected.
+        testing::whenModal([&seen](QDialog& boost) {
+            seen << boost.objectName();
+            control(boost, 1)->click();
+        });
+        control(setup, 1)->click();
+    });
+    control(window, ids::kProcess)->click();
+    EXPECT_EQ(seen, (QStringList{"dlg145", "3", "30", "dlg153"}));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    ASSERT_FALSE(ui.progressShown.empty());
+    EXPECT_EQ(ui.progressShown.front().kind, ProgressKind::Views);
+
+    const auto headless = folder / "headless.tif";
+    const auto outcome = testing::runProgram(
+        "--process '" + project.string() + "' --output '" + headless.string() + "'", folder);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    const std::string written = testing::readBytes(fromWindow);
+    EXPECT_FALSE(written.empty());
+    EXPECT_TRUE(written == testing::readBytes(headless));
+}
+
+// In 3D-only mode (16) the view files are the whole output: named from the base name (the
+// project's path without its extension at first, else the base last confirmed), one per
+// view counted from 1 in the progress dialog, and no output file is asked for.
+TEST_F(WindowProcessDialogsTest, ViewFilesAreNamedFromTheBaseNameAndModeSixteenAsksNoOutput) {
+    TempFolder folder;
+    SettingsRecord settings = testing::tinyPrintSettings();
+    settings.modeFlags = kMode3d;
+    settings.generateViewFiles = 1;
+    const auto project = write3DProject(folder, settings, false);
+
+    ScriptedUi ui;
+    MainDialogModel model{Session{}};
+    MainWindow window(model, ui);
+    registerProcessDialogs(window);
+    ASSERT_TRUE(model.openProject(project, ui));
+    window.refresh();
+    const std::string base = (folder / "views" / "eye").string();
+    std::filesystem::create_directory(folder / "views");
+    QStringList shownBases;
+    testing::whenModal([&](QDialog& setup) {
+        auto* baseName = control<QLineEdit>(setup, setup_ids::kBaseName);
+        shownBases << baseName->text();
+        EXPECT_TRUE(baseName->isEnabled());
+        type(setup, setup_ids::kBaseName, QString::fromStdString(base));
+        testing::whenModal([](QDialog& boost) { control(boost, 1)->click(); });
+        control(setup, 1)->click();
+    });
+    control(window, ids::kProcess)->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
+    EXPECT_TRUE(ui.saveDialogs.empty()) << "3D only: the view files are the output";
+    EXPECT_EQ(ui.viewStatuses, (std::vector<std::string>{"VIEW 1", "VIEW 2", "VIEW 3"}));
+    for (int view = 0; view < 3; ++view) {
+        const auto file = base + "00" + std::to_string(view) + ".tif";
+        ASSERT_TRUE(std::filesystem::exists(file)) << file;
+        const testing::WrittenTiff written = testing::readPrint(file);
+        EXPECT_EQ(written.width, testing::kPrintWidth);
+        EXPECT_EQ(written.artist.rfind("VIEW: IMAGES=2", 0), 0u) << written.artist;
+    }
+    EXPECT_FALSE(std::filesystem::exists(base + "003.tif"));
+
+    // Without a current project the base last confirmed comes back.
+    model.session().currentProject.clear();
+    testing::whenModal([&](QDialog& setup) {
+        shownBases << control<QLineEdit>(setup, setup_ids::kBaseName)->text();
+        control(setup, 2)->click();
+    });
+    control(window, ids::kProcess)->click();
+    EXPECT_EQ(shownBases, (QStringList{QString::fromStdString((folder / "scene").string()),
+                                       QString::fromStdString(base)}));
+}
+
+// The preview of dialog 145 on the window's list: dialog 168 offers the image sets, 169
+// the views (the second set holds an animation object), 171 the kind; the borderless
+// window shows the picture of that set and view and closes on Esc, or on a click.
+TEST_F(WindowProcessDialogsTest, CompositionPreviewShowsTheSetAndViewChosenUntilEscOrAClick) {
+    TempFolder folder;
+    SettingsRecord settings = testing::tinyPrintSettings();
+    settings.viewCount = 5;
+    const auto project = write3DProject(folder, settings, true);
+
+    ScriptedUi ui;
+    MainDialogModel model{Session{}};
+    MainWindow window(model, ui);
+    registerProcessDialogs(window);
+    ASSERT_TRUE(model.openProject(project, ui));
+    window.refresh();
+    settings = model.session().working;
+
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const auto expected = [&](int view) {
+        PreviewRequest request{screen.width(), screen.height(), 1, view, PreviewType::Interlaced};
+        ScriptedUi quiet;
+        auto picture = renderCompositionPreview(model.entries(), settings, request, quiet);
+        EXPECT_TRUE(picture);
+        return picture ? QImage(picture->pixels.data(), static_cast<int>(picture->width),
+                                static_cast<int>(picture->height), static_cast<int>(picture->width * 3),
+                                QImage::Format_BGR888)
+                             .copy()
+                       : QImage();
+    };
+    const QImage lastView = expected(5);
+    ASSERT_FALSE(lastView.isNull());
+    ASSERT_NE(lastView, expected(1)) << "the frames of the views differ";
+
+    for (const bool byClick : {false, true}) {
+        QStringList seen;
+        QImage shown;
+        bool frameless = false;
+        testing::whenModal([&](QDialog& setup) {
+            testing::whenModal([&](QDialog& sets) {
+                seen << sets.objectName();
+                auto* combo = control<QComboBox>(sets, 1200);
+                seen << QString::number(combo->count()) << combo->itemText(1);
+                combo->setCurrentIndex(1);
+                testing::whenModal([&](QDialog& views) {
+                    seen << views.objectName();
+                    type(views, 1006, "5");
+                    testing::whenModal([&](QDialog& kind) {
+                        seen << kind.objectName();
+                        control(kind, kIdInterlacedPreview)->click();
+                        testing::whenModal([&](QDialog& preview) {
+                            seen << preview.objectName();
+                            auto* previewWindow = qobject_cast<CompositionPreviewWindow*>(&preview);
+                            ASSERT_NE(previewWindow, nullptr);
+                            shown = previewWindow->picture();
+                            frameless = preview.windowFlags().testFlag(Qt::FramelessWindowHint);
+                            if (byClick) {
+                                QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                                QCoreApplication::sendEvent(&preview, &click);
+                            } else {
+                                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                                QCoreApplication::sendEvent(&preview, &escape);
+                            }
+                            EXPECT_FALSE(preview.isVisible());
+                            testing::whenModal([&](QDialog& back) {
+                                seen << back.objectName();
+                                control(back, 2)->click();
+                            });
+                        });
+                        control(kind, 1)->click();
+                    });
+                    control(views, 1)->click();
+                });
+                control(sets, 1)->click();
+            });
+            control(setup, setup_ids::kCompositionPreview)->click();
+        });
+        control(window, ids::kProcess)->click();
+        EXPECT_EQ(seen,
+                  (QStringList{"dlg168", "2", "Image set 2", "dlg169", "dlg171", "Vexel-Preview", "dlg145"}))
+            << byClick;
+        EXPECT_TRUE(frameless);
+        EXPECT_EQ(shown, lastView) << byClick;
+        EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
     }
 }
 
