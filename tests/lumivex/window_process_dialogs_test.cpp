@@ -51,6 +51,18 @@ using testing::TempFolder;
 
 class WindowProcessDialogsTest : public testing::QtApplicationTest {};
 
+// What a run from the window wrote is what `lumivex --process` writes for the project.
+void expectSameOutputAsTheCommandLine(const TempFolder& folder, const std::filesystem::path& project,
+                                      const std::filesystem::path& fromWindow) {
+    const auto headless = folder / "headless.tif";
+    const auto outcome = testing::runProgram(
+        "--process '" + project.string() + "' --output '" + headless.string() + "'", folder);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+    const std::string written = testing::readBytes(fromWindow);
+    EXPECT_FALSE(written.empty());
+    EXPECT_TRUE(written == testing::readBytes(headless));
+}
+
 std::filesystem::path writeProject(const TempFolder& folder, const SettingsRecord& settings,
                                    const std::vector<std::filesystem::path>& pictures) {
     std::vector<ImageEntry> entries;
@@ -104,13 +116,7 @@ TEST_F(WindowProcessDialogsTest, ARunThroughTheDialogsWritesWhatTheHeadlessRunWr
     EXPECT_EQ(seen, (QStringList{"dlg134", "dlg132", "16", "dlg153", "1"}));
     EXPECT_TRUE(ui.messages.empty()) << ui.messages.front().text;
 
-    const auto headless = folder / "headless.tif";
-    const auto outcome = testing::runProgram(
-        "--process '" + project.string() + "' --output '" + headless.string() + "'", folder);
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
-    const std::string written = testing::readBytes(fromWindow);
-    EXPECT_FALSE(written.empty());
-    EXPECT_TRUE(written == testing::readBytes(headless));
+    expectSameOutputAsTheCommandLine(folder, project, fromWindow);
 }
 
 // Quick crop: the thumbnail clicked in dialog 199 is the crop the engine applies.
@@ -370,13 +376,7 @@ TEST_F(WindowProcessDialogsTest, AThreeDimensionalRunThroughItsSetupWritesWhatTh
     ASSERT_FALSE(ui.progressShown.empty());
     EXPECT_EQ(ui.progressShown.front().kind, ProgressKind::Views);
 
-    const auto headless = folder / "headless.tif";
-    const auto outcome = testing::runProgram(
-        "--process '" + project.string() + "' --output '" + headless.string() + "'", folder);
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
-    const std::string written = testing::readBytes(fromWindow);
-    EXPECT_FALSE(written.empty());
-    EXPECT_TRUE(written == testing::readBytes(headless));
+    expectSameOutputAsTheCommandLine(folder, project, fromWindow);
 }
 
 // In 3D-only mode (16) the view files are the whole output: named from the base name (the
