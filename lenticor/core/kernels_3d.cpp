@@ -95,6 +95,8 @@ bool acceptExposure(double exposure, UiService& ui) {
 // Lens-table kernel
 
 class LensTableKernel final : public Kernel3D {
+    static constexpr long long kRowsPerTask = 8;
+
 public:
     bool prepare(InterlaceJob& job, const JobOptions& options, const ViewList& views,
                  const CanvasGeometry& geometry, UiService& ui) override {
@@ -131,28 +133,41 @@ public:
 
         const int channels = std::min(viewPixels.channels, writer.canvas().channels);
         const int canvasChannels = writer.canvas().channels;
-        platform::ParallelFor(margin_, widthAtR_ - margin_, n, [&](std::int64_t periodStart) {
-            const long long base = (periodStart - margin_) / depthFactor_;
-            std::vector<ColumnTap> taps(n);
+        // The view columns each period samples are the same on every row: found once.
+        const long long periods = (widthAtR_ - 2 * margin_ + n - 1) / n;
+        if (periods <= 0) return;
+        std::vector<ColumnTap> taps(static_cast<size_t>(periods) * n);
+        for (long long p = 0; p < periods; ++p) {
+            const long long base = p * n / depthFactor_;
             for (int g = 0; g < n; ++g)
-                taps[g] =
+                taps[static_cast<size_t>(p) * n + g] =
                     tapAt(static_cast<double>(g + base) / samplingScale_, boundWidth_, viewPixels.channels);
+        }
+        // Workers take whole rows: neighbouring periods share cache lines of the canvas,
+        // so splitting a row between threads would make them fight over those lines.
+        platform::ParallelFor(0, heightAtR_, kRowsPerTask, [&](std::int64_t firstRow) {
             std::vector<double> darkness(static_cast<size_t>(n) * channels);
             std::uint8_t value[4] = {paper_, paper_, paper_, paper_};
-            for (long long r = 0; r < heightAtR_; ++r) {
+            const long long endRow = std::min<long long>(firstRow + kRowsPerTask, heightAtR_);
+            for (long long r = firstRow; r < endRow; ++r) {
                 const std::uint8_t* row = viewPixels.bits + r * viewPixels.pitch;
-                for (int g = 0; g < n; ++g)
-                    for (int c = 0; c < channels; ++c)
-                        darkness[static_cast<size_t>(c) * n + g] = paper_ - sampleOf(taps[g], row, c, paper_);
-                for (int i = 0; i < count; ++i) {
-                    const double* weight = &weights[static_cast<size_t>(i) * n];
-                    for (int c = 0; c < channels; ++c) {
-                        const double* dark = &darkness[static_cast<size_t>(c) * n];
-                        value[c] = clampToByte(paper_ - weightedSum(weight, dark, n));
+                for (long long p = 0; p < periods; ++p) {
+                    const ColumnTap* periodTaps = &taps[static_cast<size_t>(p) * n];
+                    for (int g = 0; g < n; ++g)
+                        for (int c = 0; c < channels; ++c)
+                            darkness[static_cast<size_t>(c) * n + g] =
+                                paper_ - sampleOf(periodTaps[g], row, c, paper_);
+                    const long long periodStart = margin_ + p * n;
+                    for (int i = 0; i < count; ++i) {
+                        const double* weight = &weights[static_cast<size_t>(i) * n];
+                        for (int c = 0; c < channels; ++c) {
+                            const double* dark = &darkness[static_cast<size_t>(c) * n];
+                            value[c] = clampToByte(paper_ - weightedSum(weight, dark, n));
+                        }
+                        for (int c = channels; c < canvasChannels && c < 4; ++c)
+                            value[c] = value[0];
+                        writer.put(periodStart + first + i, r, value);
                     }
-                    for (int c = channels; c < canvasChannels && c < 4; ++c)
-                        value[c] = value[0];
-                    writer.put(periodStart + first + i, r, value);
                 }
             }
         });

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -284,8 +285,11 @@ PreparedResample prepareResample(FIBITMAP* canvasBitmap, const ResampleSettings&
     PreparedResample prepared;
     if (canvas.bits && sx > 0 && sy > 0 && finalWidth > 0 && finalHeight > 0 && finalWidth <= INT32_MAX &&
         finalHeight <= INT32_MAX)
-        prepared.final.reset(FreeImage_Allocate(static_cast<int>(finalWidth), static_cast<int>(finalHeight),
-                                                static_cast<int>(FreeImage_GetBPP(canvasBitmap))));
+        // Uncleared: the workers fault in the rows they fill, instead of one thread
+        // clearing the whole picture first.
+        prepared.final =
+            platform::allocateUnclearedBitmap(static_cast<int>(finalWidth), static_cast<int>(finalHeight),
+                                              static_cast<int>(FreeImage_GetBPP(canvasBitmap)));
     FIBITMAP* const final = prepared.final.get();
     if (!final) {
         ui.message(Str(116));
@@ -314,12 +318,19 @@ PreparedResample prepareResample(FIBITMAP* canvasBitmap, const ResampleSettings&
     const PixelView out = ViewOf(final);
     const Interpolation interpolation = settings.interpolation;
     const std::uint8_t paper = settings.paper;
+    // The bytes past the last pixel of a row are written too (as 0, as FreeImage would
+    // leave them), so that no stale memory reaches a file that stores whole rows.
+    const std::size_t usedBytes = FreeImage_GetLine(final), padding = FreeImage_GetPitch(final) - usedBytes;
+    const auto clearPadding = [out, usedBytes, padding](std::int64_t y) {
+        if (padding) std::memset(out.pixel(0, y) + usedBytes, 0, padding);
+    };
     if (!rotate) {
         std::vector<ColumnTap> columnTaps(static_cast<std::size_t>(out.width));
         for (int x = 0; x < out.width; ++x)
             columnTaps[x] = compact(tapsAt(x / sx, canvas.width, interpolation));
         prepared.fillRow = [=, columnTaps = std::move(columnTaps)](std::int64_t y) {
             resampleRowUnrotated(canvas, out, y, sy, columnTaps, interpolation, paper);
+            clearPadding(y);
         };
         return prepared;
     }
@@ -341,6 +352,7 @@ PreparedResample prepareResample(FIBITMAP* canvasBitmap, const ResampleSettings&
             samplePixel(canvas, tapsAt(sourceX, canvas.width, interpolation),
                         tapsAt(sourceY, canvas.height, interpolation), paper, pixel);
         }
+        clearPadding(y);
     };
     return prepared;
 }

@@ -6,12 +6,21 @@
 #include "thread_messages.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace platform {
 namespace {
+
+// The pixel memory of the uncleared bitmaps still alive; FreeImage refers to it but
+// does not own it.
+std::mutex unclearedLock;
+std::unordered_map<const FIBITMAP*, void*> unclearedPixels;
 
 thread_local std::string threadMessages;
 
@@ -87,6 +96,46 @@ int FreeImageFileIo::seek(fi_handle handle, long offset, int origin) {
 
 long FreeImageFileIo::tell(fi_handle handle) {
     return std::ftell(static_cast<FreeImageFileIo*>(handle)->stream_.get());
+}
+
+void unloadBitmap(FIBITMAP* bitmap) {
+    if (!bitmap) return;
+    void* pixels = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(unclearedLock);
+        if (const auto found = unclearedPixels.find(bitmap); found != unclearedPixels.end()) {
+            pixels = found->second;
+            unclearedPixels.erase(found);
+        }
+    }
+    FreeImage_Unload(bitmap);
+    std::free(pixels);
+}
+
+FreeImageBitmap allocateUnclearedBitmap(int width, int height, int bpp) {
+    if (width <= 0 || height <= 0 || bpp <= 0) return nullptr;
+    const long long pitch = (static_cast<long long>(width) * bpp + 31) / 32 * 4;
+    if (pitch > INT_MAX) return nullptr;
+    // malloc hands out blocks this large straight from fresh mappings, untouched; its
+    // 16-byte alignment is what FreeImage gives its own pixels.
+    void* pixels = std::malloc(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height));
+    if (!pixels) return nullptr;
+    FreeImageBitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, static_cast<BYTE*>(pixels), FIT_BITMAP,
+                                                          width, height, static_cast<int>(pitch),
+                                                          static_cast<unsigned>(bpp), 0, 0, 0, FALSE));
+    if (!bitmap) {
+        std::free(pixels);
+        return nullptr;
+    }
+    try {
+        const std::lock_guard<std::mutex> lock(unclearedLock);
+        unclearedPixels.emplace(bitmap.get(), pixels);
+    } catch (...) {
+        bitmap.reset();
+        std::free(pixels);
+        throw;
+    }
+    return bitmap;
 }
 
 bool saveToReplacementFile(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, ReplacementFile& file,

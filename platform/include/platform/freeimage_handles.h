@@ -11,9 +11,12 @@
 
 namespace platform {
 
+/// FreeImage_Unload, and the pixel memory of a bitmap made by allocateUnclearedBitmap.
+void unloadBitmap(FIBITMAP* bitmap);
+
 struct FreeImageBitmapDeleter {
     void operator()(FIBITMAP* bitmap) const {
-        if (bitmap) FreeImage_Unload(bitmap);
+        if (bitmap) unloadBitmap(bitmap);
     }
 };
 struct FreeImageMemoryDeleter {
@@ -30,6 +33,16 @@ struct FreeImageMultiBitmapDeleter {
 using FreeImageBitmap = std::unique_ptr<FIBITMAP, FreeImageBitmapDeleter>;
 using FreeImageMemory = std::unique_ptr<FIMEMORY, FreeImageMemoryDeleter>;
 using FreeImageMultiBitmap = std::unique_ptr<FIMULTIBITMAP, FreeImageMultiBitmapDeleter>;
+
+/// A standard `width` x `height` bitmap of `bpp` bits (FIT_BITMAP, rows bottom-up, rows
+/// padded to 4 bytes, a grey palette at 8 bits) whose pixel memory has not been touched
+/// yet. FreeImage_Allocate clears every byte on the calling thread; for a picture of tens
+/// of megabytes that serial pass, page faults included, costs as much as a parallel fill
+/// of its rows would on one core. Here each worker faults in the rows it writes. The
+/// bytes are undefined until written, so the caller writes every byte of every row,
+/// padding included. Null when memory runs out or the size is not positive. Freed by
+/// FreeImageBitmap like any bitmap; copies (FreeImage_Clone) are ordinary bitmaps.
+FreeImageBitmap allocateUnclearedBitmap(int width, int height, int bpp);
 
 /// FreeImage's handle I/O (FreeImage_SaveToHandle and its kin) over an open file, such
 /// as the temporary file of a ReplacementFile, buffered through stdio. The file is
