@@ -109,16 +109,23 @@ void AnimationObjectDialog::showFileInformation() {
     dialog.exec();
 }
 
+bool runAnimationObjectDialog(QWidget* parent, ImageEntry& animation, bool firstOfImageSet, UiService& ui,
+                              const TransparencyDepthHook& transparencyDepth) {
+    AnimationObjectModel model(animation, firstOfImageSet);
+    AnimationObjectDialog dialog(parent, model, ui);
+    dialog.setTransparencyDepthHook(transparencyDepth);
+    dialog.exec();
+    return model.changed();
+}
+
 void registerAnimationObjectCommand(MainWindow& window, TransparencyDepthHook transparencyDepth) {
     window.setCommandHandler(kDialog, [&window, transparencyDepth] {
         MainDialogModel& model = window.model();
         const int selected = model.list().selection();
         if (selected < 0 || identifyKind(model.list().at(selected).name) != kKindAnimation) return;
-        AnimationObjectModel frames(model.entries()[selected], model.list().firstOfImageSet(selected));
-        AnimationObjectDialog dialog(&window, frames, window.ui());
-        dialog.setTransparencyDepthHook(transparencyDepth);
-        dialog.exec();
-        if (frames.changed()) model.entryEdited();
+        if (runAnimationObjectDialog(&window, model.entries()[selected],
+                                     model.list().firstOfImageSet(selected), window.ui(), transparencyDepth))
+            model.entryEdited();
         window.refresh();
     });
 }

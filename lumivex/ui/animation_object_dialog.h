@@ -47,6 +47,11 @@ private:
     std::map<int, QAbstractButton*> buttons_; // by control number
 };
 
+/// Opens dialog 166 on the frames of `animation` (for the main list and for any other list
+/// of layers that shows animation objects). True when the frames or their settings changed.
+bool runAnimationObjectDialog(QWidget* parent, ImageEntry& animation, bool firstOfImageSet, UiService& ui,
+                              const TransparencyDepthHook& transparencyDepth);
+
 /// Registers dialog 166 with `window` for "File I&nfo" and a double click on an
 /// animation object; `transparencyDepth` is what its "Transparenc&y\nDepth" runs. When
 /// the dialog changed the frames, the window's buttons are refreshed and the result of
