@@ -2,9 +2,13 @@
 #include "session/file_list.h"
 
 #include "io/language.h"
+#include "io/ui_service.h"
+#include "session/control_ids.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
 
 namespace lumivex {
 namespace {
@@ -24,7 +28,44 @@ bool lessIgnoringCase(const std::string& a, const std::string& b) {
     });
 }
 
+// The buttons whose enable rule is one of the list's.
+constexpr std::pair<int, bool ListButtons::*> kListRules[] = {
+    {ids::kAdd, &ListButtons::add},
+    {ids::kDelete, &ListButtons::remove},
+    {ids::kUp, &ListButtons::up},
+    {ids::kDown, &ListButtons::down},
+    {ids::kDuplicate, &ListButtons::duplicate},
+    {ids::kSort, &ListButtons::sort},
+    {ids::kInvertOrder, &ListButtons::invert},
+    {ids::kFileInfo, &ListButtons::fileInfo},
+    {ids::kClearAll, &ListButtons::clearAll},
+    {ids::kNewImage, &ListButtons::newImage},
+    {ids::kInsertAnim, &ListButtons::insertAnim},
+    {ids::kTransparency, &ListButtons::transparency},
+    {ids::kProcess, &ListButtons::process},
+    {ids::kCalcOutput, &ListButtons::calcOutput},
+};
+
+// The buttons that are commands of the list itself.
+constexpr std::pair<int, void (FileList::*)()> kListCommands[] = {
+    {ids::kDelete, &FileList::deleteSelected},
+    {ids::kUp, &FileList::moveUp},
+    {ids::kDown, &FileList::moveDown},
+    {ids::kDuplicate, &FileList::duplicate},
+    {ids::kSort, &FileList::sort},
+    {ids::kInvertOrder, &FileList::invert},
+    {ids::kClearAll, &FileList::clear},
+    {ids::kNewImage, &FileList::insertNewImage},
+    {ids::kInsertAnim, &FileList::insertAnimation},
+};
+
 } // namespace
+
+std::optional<bool> ListButtons::rule(int id) const {
+    for (const auto& [control, member] : kListRules)
+        if (control == id) return this->*member;
+    return std::nullopt;
+}
 
 FileList::FileList(std::vector<ImageEntry>& entries) : entries_(&entries) {}
 
@@ -80,6 +121,20 @@ int FileList::insertAfterSelection(const std::vector<std::string>& names) {
     }
     if (inserted > 0) select(selection_ + inserted);
     return inserted;
+}
+
+int FileList::addFromDialog(UiService& ui) {
+    FileDialogSpec spec{LangString(186), "", {}, false};
+    spec.filterIndex = 1; // "Graphic Files"
+    return insertFilesAfterSelection(ui.openFiles(spec));
+}
+
+int FileList::insertFilesAfterSelection(const std::vector<std::filesystem::path>& paths) {
+    std::vector<std::string> names;
+    names.reserve(paths.size());
+    for (const auto& path : paths)
+        names.push_back(path.string());
+    return insertAfterSelection(names);
 }
 
 void FileList::deleteSelected() {
@@ -144,6 +199,25 @@ void FileList::insertNewImage() {
 
 void FileList::insertAnimation() {
     insertAfterSelection({LangString(205)});
+}
+
+bool FileList::runCommand(int id) {
+    const auto found = std::find_if(std::begin(kListCommands), std::end(kListCommands),
+                                    [id](const auto& command) { return command.first == id; });
+    if (found == std::end(kListCommands)) return false;
+    (this->*found->second)();
+    return true;
+}
+
+std::vector<int> FileList::commandIds() {
+    std::vector<int> found;
+    for (const auto& command : kListCommands)
+        found.push_back(command.first);
+    return found;
+}
+
+bool FileList::firstOfImageSet(int index) const {
+    return index == 0 || (index > 0 && index < count() && identifyKind(at(index - 1).name) == kKindSeparator);
 }
 
 ListButtons FileList::buttons() const {

@@ -7,10 +7,14 @@
 #include "io/image_entry.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lumivex {
+
+class UiService;
 
 /// Whether the buttons of a file list are enabled, with c the count and s the selection.
 struct ListButtons {
@@ -29,6 +33,9 @@ struct ListButtons {
     bool process = false;      ///< c > 1
     bool calcOutput = false;   ///< "&Calc Output...": c > 0
     bool operator==(const ListButtons&) const = default;
+    /// The rule of control `id` of dialog 102 (the same number in the frame dialog), or
+    /// nothing for a control without one.
+    std::optional<bool> rule(int id) const;
 };
 
 /// The commands of a file list over entries held elsewhere. Every command that adds stops
@@ -54,6 +61,11 @@ public:
     /// selection moves to the selected position plus the number inserted, which is
     /// returned.
     int insertAfterSelection(const std::vector<std::string>& names);
+    /// The same for files, named by their paths.
+    int insertFilesAfterSelection(const std::vector<std::filesystem::path>& paths);
+    /// "&Add": the open dialog (filter 186 showing "Graphic Files", several files), the
+    /// files inserted after the selection. Returns the number inserted.
+    int addFromDialog(UiService& ui);
     /// "D&elete": the selection stays at its index, or moves to the new last entry.
     void deleteSelected();
     /// "&Up" and "&Down": the selected entry swaps with its neighbour; the selection follows.
@@ -72,6 +84,13 @@ public:
     /// (string 205) inserted after the selection and selected.
     void insertNewImage();
     void insertAnimation();
+    /// Runs the command of button `id` (one of commandIds()); false for another id.
+    bool runCommand(int id);
+    /// The buttons whose command runCommand() runs: Delete, Up, Down, Duplicate, Sort,
+    /// Invert Order, Clear All, New Image and Insert Anim.
+    static std::vector<int> commandIds();
+    /// Whether entry `index` begins an image set: the first entry, or one after a separator.
+    bool firstOfImageSet(int index) const;
 
     ListButtons buttons() const;
     /// One line per entry, "%d\t%s" with the number from 1 and displayName(); with

@@ -18,37 +18,6 @@ namespace {
 
 constexpr const char* kTitleLineScreens = "    10/15/20/30/40/50/60";
 
-// The controls whose enable rule is one of the file list's.
-constexpr std::pair<int, bool ListButtons::*> kListRules[] = {
-    {ids::kAdd, &ListButtons::add},
-    {ids::kDelete, &ListButtons::remove},
-    {ids::kUp, &ListButtons::up},
-    {ids::kDown, &ListButtons::down},
-    {ids::kDuplicate, &ListButtons::duplicate},
-    {ids::kSort, &ListButtons::sort},
-    {ids::kInvertOrder, &ListButtons::invert},
-    {ids::kFileInfo, &ListButtons::fileInfo},
-    {ids::kClearAll, &ListButtons::clearAll},
-    {ids::kNewImage, &ListButtons::newImage},
-    {ids::kInsertAnim, &ListButtons::insertAnim},
-    {ids::kTransparency, &ListButtons::transparency},
-    {ids::kProcess, &ListButtons::process},
-    {ids::kCalcOutput, &ListButtons::calcOutput},
-};
-
-// The buttons that are commands of the file list itself.
-constexpr std::pair<int, void (FileList::*)()> kListCommands[] = {
-    {ids::kDelete, &FileList::deleteSelected},
-    {ids::kUp, &FileList::moveUp},
-    {ids::kDown, &FileList::moveDown},
-    {ids::kDuplicate, &FileList::duplicate},
-    {ids::kSort, &FileList::sort},
-    {ids::kInvertOrder, &FileList::invert},
-    {ids::kClearAll, &FileList::clear},
-    {ids::kNewImage, &FileList::insertNewImage},
-    {ids::kInsertAnim, &FileList::insertAnimation},
-};
-
 // Sets a flag for the life of a scope, however the scope ends.
 class FlagSet {
 public:
@@ -60,14 +29,6 @@ public:
 private:
     bool& flag_;
 };
-
-std::vector<std::string> pathNames(const std::vector<std::filesystem::path>& paths) {
-    std::vector<std::string> names;
-    names.reserve(paths.size());
-    for (const auto& path : paths)
-        names.push_back(path.string());
-    return names;
-}
 
 } // namespace
 
@@ -88,10 +49,7 @@ bool MainDialogModel::enabled(int id) const {
     if (id == ids::kRecentNone) return false; // a placeholder, not a command
     if (id >= ids::kRecentFirst && id < ids::kRecentFirst + ids::kRecentCount)
         return id - ids::kRecentFirst < static_cast<int>(session_.recent.paths().size());
-    const ListButtons buttons = list_.buttons();
-    for (const auto& [control, rule] : kListRules)
-        if (control == id) return buttons.*rule;
-    return true;
+    return list_.buttons().rule(id).value_or(true);
 }
 
 bool MainDialogModel::visible(int id) const {
@@ -127,33 +85,29 @@ void MainDialogModel::select(int row) {
     results_.selectionChanged(list_.selection());
 }
 
+void MainDialogModel::entryEdited() {
+    listChanged();
+}
+
 void MainDialogModel::listChanged() {
     results_.listChanged();
     results_.selectionChanged(list_.selection());
 }
 
 bool MainDialogModel::runListCommand(int id) {
-    const auto found = std::find_if(std::begin(kListCommands), std::end(kListCommands),
-                                    [id](const auto& command) { return command.first == id; });
-    if (found == std::end(kListCommands) || running_ || !enabled(id)) return false;
-    (list_.*found->second)();
+    if (running_ || !enabled(id) || !list_.runCommand(id)) return false;
     if (id == ids::kClearAll) session_.currentProject.clear();
     listChanged();
     return true;
 }
 
 std::vector<int> MainDialogModel::listCommandIds() {
-    std::vector<int> found;
-    for (const auto& command : kListCommands)
-        found.push_back(command.first);
-    return found;
+    return FileList::commandIds();
 }
 
 int MainDialogModel::addFiles(UiService& ui) {
     if (running_ || !enabled(ids::kAdd)) return 0;
-    FileDialogSpec spec{LangString(186), "", {}, false};
-    spec.filterIndex = 1; // "Graphic Files"
-    const int inserted = list_.insertAfterSelection(pathNames(ui.openFiles(spec)));
+    const int inserted = list_.addFromDialog(ui);
     if (inserted > 0) listChanged();
     return inserted;
 }
@@ -166,7 +120,7 @@ DropOutcome MainDialogModel::drop(const std::vector<std::filesystem::path>& file
         return {true, 0};
     }
     DropOutcome outcome;
-    outcome.inserted = list_.insertAfterSelection(pathNames(files));
+    outcome.inserted = list_.insertFilesAfterSelection(files);
     if (outcome.inserted > 0) listChanged();
     return outcome;
 }

@@ -64,6 +64,9 @@ public:
     int fileInfoDialog() const;
 
     // --- commands -----------------------------------------------------------------------
+    /// An entry was changed in a dialog of its own (the frames of an animation object):
+    /// the result of the last run is gone, as after a list command.
+    void entryEdited();
     /// The person selected line `row` (-1: none).
     void select(int row);
     /// One of the list commands: ids::kDelete, kUp, kDown, kDuplicate, kSort,

@@ -18,7 +18,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -256,21 +255,7 @@ bool MainWindow::controlEnabled(int id) const {
 
 void MainWindow::refresh() {
     setWindowTitle(qText(model_.windowTitle()));
-    {
-        const QSignalBlocker blocker(list_);
-        const std::vector<std::string> lines = model_.lines();
-        bool same = list_->count() == static_cast<int>(lines.size());
-        for (int i = 0; same && i < list_->count(); ++i)
-            same = list_->item(i)->text() == qText(lines[i]);
-        if (!same) {
-            list_->clear();
-            for (const auto& line : lines)
-                list_->addItem(qText(line));
-        }
-        const int selection = model_.list().selection();
-        list_->setCurrentRow(selection);
-        if (selection < 0) list_->clearSelection();
-    }
+    showListLines(*list_, model_.lines(), model_.list().selection());
     refreshRecentProjects();
     for (const auto& [id, button] : buttons_) {
         button->setVisible(model_.visible(id));

@@ -2,8 +2,10 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QStyleOptionButton>
 
 namespace lumivex {
@@ -41,9 +43,24 @@ QString plainCaption(const QString& caption) {
     QString plain;
     for (qsizetype i = 0; i < caption.size(); ++i) {
         if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-        if (caption[i] != QLatin1Char('\n')) plain += caption[i];
+        // A caption on two lines is one phrase: its words stay apart.
+        plain += caption[i] == QLatin1Char('\n') ? QLatin1Char(' ') : caption[i];
     }
     return plain;
+}
+
+void showListLines(QListWidget& list, const std::vector<std::string>& lines, int selection) {
+    const QSignalBlocker blocker(&list);
+    bool same = list.count() == static_cast<int>(lines.size());
+    for (int i = 0; same && i < list.count(); ++i)
+        same = list.item(i)->text() == qText(lines[i]);
+    if (!same) {
+        list.clear();
+        for (const auto& line : lines)
+            list.addItem(qText(line));
+    }
+    list.setCurrentRow(selection);
+    if (selection < 0) list.clearSelection();
 }
 
 QImage backgroundTile() {

@@ -12,6 +12,9 @@
 #include <QToolButton>
 
 #include <string>
+#include <vector>
+
+class QListWidget;
 
 namespace lumivex {
 
@@ -21,8 +24,8 @@ QString controlName(int id);
 QString dialogName(int id);
 /// A text of the language tables as a QString.
 QString qText(const std::string& text);
-/// A caption without its accelerator mark ("&Add" -> "Add", "&&" -> "&"): what a
-/// screen reader says for the control.
+/// A caption without its accelerator mark ("&Add" -> "Add", "&&" -> "&") and on one
+/// line: what a screen reader says for the control.
 QString plainCaption(const QString& caption);
 /// Gives `widget` its control name and, unless it has one, the accessible name `name`.
 template <class Widget> Widget* numbered(Widget* widget, int id, const QString& name = {}) {
@@ -35,6 +38,10 @@ template <class Widget> Widget* numbered(Widget* widget, int id, const QString& 
 template <class Button> Button* numberedButton(Button* button, int id) {
     return numbered(button, id, plainCaption(button->text()));
 }
+
+/// Shows `lines` in `list` (kept as they are when unchanged, so the view does not jump)
+/// with row `selection` current, or none for -1; emits no signals.
+void showListLines(QListWidget& list, const std::vector<std::string>& lines, int selection);
 
 /// The 8 x 8 tile the dialog background is painted with.
 QImage backgroundTile();

@@ -3,6 +3,7 @@
 
 #include "project/session.h"
 #include "session/main_dialog.h"
+#include "ui/animation_object_dialog.h"
 #include "ui/calculator_dialog.h"
 #include "ui/file_information_dialog.h"
 #include "ui/file_utility_dialogs.h"
@@ -32,6 +33,7 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         ui.setWindow(&window);
         registerCalculatorCommands(window);
         registerFileInformationCommand(window);
+        registerAnimationObjectCommand(window);
         registerFileUtilityCommands(window);
         registerProcessDialogs(window);
         registerPrintCommands(window);

@@ -308,5 +308,15 @@ TEST(FileList, FramesKeepTheirMasksAndDepthsInStep) {
     EXPECT_EQ(animation.layerCount, 0);
 }
 
+TEST(FileList, AnEntryBeginsItsImageSetFirstInTheListOrAfterASeparator) {
+    auto entries =
+        entriesNamed({kAnimation, "/a.tif", kAnimation, kSeparator, kAnimation, kSeparator, "/b.tif"});
+    const FileList list(entries);
+    std::vector<int> first;
+    for (int i = -1; i <= list.count(); ++i)
+        if (list.firstOfImageSet(i)) first.push_back(i);
+    EXPECT_EQ(first, (std::vector<int>{0, 4, 6}));
+}
+
 } // namespace
 } // namespace lumivex

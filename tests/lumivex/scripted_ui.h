@@ -52,6 +52,8 @@ public:
     std::deque<std::optional<int>> choiceAnswers;               ///< next answers of choose()
     std::deque<std::optional<std::filesystem::path>> savePaths; ///< next results of saveFile()
     std::deque<std::optional<std::filesystem::path>> openPaths; ///< next results of openFile()
+    /// Next results of openFiles() (several files); when it has run out, openFile() answers.
+    std::deque<std::vector<std::filesystem::path>> openPathLists;
     int abortAfterPumps = -1; ///< pump() returns true once this many pumps passed
     int pumps = 0;
     std::deque<std::unique_ptr<PrinterDevice>> printers; ///< next results of choosePrinter() (none: Cancel)
@@ -76,6 +78,11 @@ public:
     std::optional<std::filesystem::path> openFile(const FileDialogSpec& spec) override {
         openDialogs.push_back(spec);
         return nextAnswer(openPaths, std::optional<std::filesystem::path>{});
+    }
+    std::vector<std::filesystem::path> openFiles(const FileDialogSpec& spec) override {
+        if (openPathLists.empty()) return UiService::openFiles(spec);
+        openDialogs.push_back(spec);
+        return nextAnswer(openPathLists, std::vector<std::filesystem::path>{});
     }
     void showProgress(ProgressKind kind) override {
         progressOpen = kind;
