@@ -36,13 +36,11 @@ public:
         if (row == heldRow_) return values_.data();
         if (streaming_) {
             if (!entry_.fetchRow(static_cast<int>(row))) return nullptr;
-            for (std::int64_t x = 0; x < width_; ++x)
-                values_[x] = entry_.rowPixel(static_cast<int>(x));
+            entry_.rowPixels(values_.data(), static_cast<int>(width_));
         } else {
             // The whole picture is stored bottom row first; row 0 here is its top row.
-            const int y = static_cast<int>(entry_.samplingHeight() - 1 - row);
-            for (std::int64_t x = 0; x < width_; ++x)
-                values_[x] = entry_.getPixel(static_cast<int>(x), y);
+            entry_.getPixels(static_cast<int>(entry_.samplingHeight() - 1 - row), values_.data(),
+                             static_cast<int>(width_));
         }
         heldRow_ = row;
         return values_.data();

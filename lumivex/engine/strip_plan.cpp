@@ -79,7 +79,23 @@ SampleMap allSamples(std::int64_t count, std::int64_t largestSourceIndex, std::i
     return map;
 }
 
+namespace {
+
+// With the channel count known to the compiler the store of each sample is a few moves.
+template <int Channels>
+void scatterSamplesOf(std::uint8_t* row, const SampleMap& map, const std::uint32_t* values) {
+    const std::size_t count = map.outputPosition.size();
+    const std::int64_t* position = map.outputPosition.data();
+    const std::int64_t* source = map.sourceIndex.data();
+    for (std::size_t i = 0; i < count; ++i)
+        storePixel(row + position[i] * Channels, values[source[i]], Channels);
+}
+
+} // namespace
+
 void scatterSamples(std::uint8_t* row, int channels, const SampleMap& map, const std::uint32_t* values) {
+    if (channels == 4) return scatterSamplesOf<4>(row, map, values);
+    if (channels == 3) return scatterSamplesOf<3>(row, map, values);
     const std::size_t count = map.outputPosition.size();
     for (std::size_t i = 0; i < count; ++i)
         storePixel(row + map.outputPosition[i] * channels, values[map.sourceIndex[i]], channels);

@@ -177,6 +177,38 @@ std::uint32_t ImageEntry::readPixelAt(int x, int y) const {
     }
 }
 
+void ImageEntry::readRowRun(int y, int shift, std::uint32_t* values, int count) const {
+    // Values [0, count) are columns shift .. shift + count - 1 of the row; those inside
+    // the picture are [begin, end).
+    const int begin = std::clamp(-shift, 0, std::max(count, 0));
+    const int end = std::clamp(width - shift, begin, std::max(count, 0));
+    std::fill(values, values + begin, fillColor);
+    const std::uint8_t* row = dibRow(y);
+    if (bits == 24) {
+        // The common case gets its own loop; every other format goes through readPixelAt.
+        const std::uint8_t* p = row + static_cast<std::int64_t>(begin + shift) * 3;
+        for (int i = begin; i < end; ++i, p += 3)
+            values[i] = p[2] | (p[1] << 8) | (std::uint32_t{p[0]} << 16);
+    } else {
+        for (int i = begin; i < end; ++i)
+            values[i] = readPixelAt(i + shift, y);
+    }
+    std::fill(values + end, values + std::max(count, 0), fillColor);
+}
+
+void ImageEntry::getPixels(int y, std::uint32_t* values, int count) const {
+    int shift = 0;
+    if (cropped) {
+        shift = xOffset;
+        y += lowerOffset;
+    }
+    if (!locked() || y < 0 || y >= dibHeight_) {
+        std::fill(values, values + std::max(count, 0), fillColor);
+        return;
+    }
+    readRowRun(y, shift, values, count);
+}
+
 std::uint32_t ImageEntry::getPixel(int x, int y) const {
     if (cropped) {
         x += xOffset;

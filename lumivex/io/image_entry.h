@@ -166,6 +166,9 @@ public:
     /// Sample at (x, y), y = 0 the bottom row. With `cropped`, x moves by xOffset and y
     /// by lowerOffset and any position outside the picture gives the fill colour.
     std::uint32_t getPixel(int x, int y) const;
+    /// getPixel(x, y) for x = 0 .. count - 1 into `values`, with one look at the format
+    /// for the whole run (the interlacers read rows this way).
+    void getPixels(int y, std::uint32_t* values, int count) const;
     /// Sample with x and y clamped to the picture.
     std::uint32_t getPixelClamped(int x, int y) const;
     /// Stores `value` at (x, y) for 1, 4, 8 (palette index), 24 and 32 bits; outside: nothing.
@@ -195,6 +198,8 @@ public:
     bool fetchRow(int row);
     /// Sample x of the current row (crop rules and fill colour as getPixel).
     std::uint32_t rowPixel(int x) const;
+    /// rowPixel(x) for x = 0 .. count - 1 into `values`.
+    void rowPixels(std::uint32_t* values, int count) const;
     bool rowInputOpen() const;
 
     // --- row access: output ----------------------------------------------------------
@@ -222,6 +227,9 @@ private:
     // Sets the CMYK flag and the extra-channel flag that follows from it and the bits.
     void setColourModel(bool isCmyk);
     std::uint32_t readPixelAt(int x, int y) const;
+    // Samples x = first - shift .. count - 1 - shift of DIB row y, where `first` .. count - 1 are the
+    // values the caller asks for and columns outside the picture give the fill colour.
+    void readRowRun(int y, int shift, std::uint32_t* values, int count) const;
     bool readTiffScanline();
     void releaseRowAccess();
 

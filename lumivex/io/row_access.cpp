@@ -207,6 +207,18 @@ std::uint32_t ImageEntry::rowPixel(int x) const {
     return readPixelAt(x, 0);
 }
 
+void ImageEntry::rowPixels(std::uint32_t* values, int count) const {
+    if (!rows_ || rows_->output) {
+        std::fill(values, values + std::max(count, 0), fillColor);
+    } else if (rows_->whole) {
+        getPixels(samplingHeight() - 1 - currentRow, values, count);
+    } else if (!locked() || currentRow < 0 || currentRow >= height) {
+        std::fill(values, values + std::max(count, 0), fillColor);
+    } else {
+        readRowRun(0, cropped ? xOffset : 0, values, count);
+    }
+}
+
 bool ImageEntry::createForRowOutput(const std::filesystem::path& path, int outWidth, int outHeight,
                                     int bitCount, const TiffOutputOptions& options) {
     releaseRowAccess();

@@ -150,6 +150,36 @@ TEST(ImageEntryPixels, CropOffsetsShiftSamplesAndFillOutside) {
     EXPECT_EQ(entry.getPixelClamped(-5, 100), static_cast<std::uint32_t>(0 | 3 << 8 | 3 << 16));
 }
 
+TEST(ImageEntryPixels, RowRunsGiveWhatSamplesOneByOneGive) {
+    // Every depth, with the crop shifting columns out at either side and rows past the
+    // picture; the run asks for more columns than the picture has.
+    struct Crop {
+        int cropped, xOffset, lowerOffset;
+    };
+    for (const int bits : {1, 4, 8, 24, 32}) {
+        ImageEntry entry;
+        ASSERT_TRUE(entry.create(11, 3, bits));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 11; ++x)
+                entry.setPixel(x, y,
+                               static_cast<std::uint32_t>(x * 0x1F3D5B + y * 0x0A0B0C + 0x01000000 * x));
+        entry.fillColor = 0xC0FFEE;
+        for (const Crop crop :
+             {Crop{0, 0, 0}, Crop{1, -3, 0}, Crop{1, 4, 1}, Crop{1, 20, 0}, Crop{1, 0, 5}}) {
+            entry.cropped = crop.cropped;
+            entry.xOffset = crop.xOffset;
+            entry.lowerOffset = crop.lowerOffset;
+            for (int y = -1; y < 4; ++y) {
+                std::vector<std::uint32_t> run(15);
+                entry.getPixels(y, run.data(), static_cast<int>(run.size()));
+                for (int x = 0; x < 15; ++x)
+                    EXPECT_EQ(run[x], entry.getPixel(x, y))
+                        << bits << " bits, x offset " << crop.xOffset << ", row " << y << ", column " << x;
+            }
+        }
+    }
+}
+
 TEST(ImageEntryPixels, AveragesTakeEachByteSeparatelyAndClampAtTheEdges) {
     ImageEntry entry;
     ASSERT_TRUE(entry.create(3, 3, 32));

@@ -178,6 +178,11 @@ TEST_F(RowAccessTest, CroppedTiffAndWholePictureGiveTheSameRows) {
         EXPECT_EQ(entry.rowPixel(1), testing::patternColour(0, 2)) << "row 0 is file row 2";
         ASSERT_TRUE(entry.fetchRow(2));
         EXPECT_EQ(entry.rowPixel(3), testing::patternColour(2, 4));
+        // A whole row at once gives the same samples, past the right edge too.
+        std::vector<std::uint32_t> run(kWidth + 2);
+        entry.rowPixels(run.data(), static_cast<int>(run.size()));
+        for (int x = 0; x < kWidth + 2; ++x)
+            EXPECT_EQ(run[x], entry.rowPixel(x)) << "column " << x;
     }
     ImageEntry beyond(tiffPath.string());
     beyond.cropped = 1;
