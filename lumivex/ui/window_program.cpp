@@ -12,6 +12,7 @@
 #include "ui/option_dialogs.h"
 #include "ui/qt_translation.h"
 #include "ui/qt_ui_service.h"
+#include "ui/transparency_dialog.h"
 #include "ui/window_process_dialogs.h"
 
 #include <QApplication>
@@ -33,7 +34,8 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         registerCalculatorCommands(window);
         registerFileInformationCommand(window);
         registerFileUtilityCommands(window);
-        registerProcessDialogs(window);
+        registerTransparencyCommand(window);
+        registerProcessDialogs(window, transparencySettingsDialog(window));
         registerPrintCommands(window);
         registerLineScreenTestCommand(window);
         // The dialogs of the other commands register their handlers here
