@@ -123,7 +123,9 @@ QWidget* TransparencyDialog::buildList() {
     numbered(list_, kFiles, fieldName(label->text()));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setItemDelegate(new TabStopDelegate(list_));
-    list_->setMinimumSize(300, 260);
+    // Room for a whole line: the number, the tab and a name shortened to 47 characters.
+    list_->setMinimumSize(list_->fontMetrics().averageCharWidth() * 62, 260);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
         model_.select(row);
         refresh();
