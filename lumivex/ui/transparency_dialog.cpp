@@ -27,6 +27,8 @@
 #include <QStyleOptionSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace lumivex {
 
 using namespace transparency_ids;
@@ -325,11 +327,12 @@ bool runOn(TransparencyModel& model, QWidget* parent, CustomColors customColors,
 
 } // namespace
 
-bool runTransparencyDialog(QWidget* parent, std::vector<ImageEntry>& entries, SettingsRecord& settings,
-                           const TransparencyModel::PrepareLayers& prepare, CustomColors customColors,
-                           const OpenAnimationObject& openAnimationObject) {
+bool runTransparencyDialog(QWidget* parent, std::vector<ImageEntry>& entries, int selected,
+                           SettingsRecord& settings, const TransparencyModel::PrepareLayers& prepare,
+                           CustomColors customColors, const OpenAnimationObject& openAnimationObject) {
     if (prepare && prepare() != 0) return false;
     TransparencyModel model(entries, settings, prepare);
+    model.select(selected);
     return runOn(model, parent, customColors, openAnimationObject);
 }
 
@@ -344,9 +347,9 @@ bool runAnimationTransparencyDialog(QWidget* parent, ImageEntry& animation, Sett
 
 namespace {
 
-// Dialog 150 on the window's list with `settings`; a stop of Prepare layers selects the
-// entry it names in the window.
-bool runOnWindow(MainWindow& window, SettingsRecord& settings, QWidget* parent,
+// Dialog 150 on the window's list at `selected` with `settings`; a stop of Prepare layers
+// selects the entry it names in the window.
+bool runOnWindow(MainWindow& window, int selected, SettingsRecord& settings, QWidget* parent,
                  const OpenAnimationObject& openAnimationObject) {
     MainDialogModel& model = window.model();
     int stoppedAt = -1;
@@ -354,7 +357,7 @@ bool runOnWindow(MainWindow& window, SettingsRecord& settings, QWidget* parent,
         return prepareLayers(model.entries(), settings.layersMoveAnywhere != 0, window.ui(), &stoppedAt);
     };
     const bool accepted =
-        runTransparencyDialog(parent, model.entries(), settings, prepare,
+        runTransparencyDialog(parent, model.entries(), selected, settings, prepare,
                               CustomColors(model.session().working.customColors), openAnimationObject);
     if (stoppedAt >= 0) model.select(stoppedAt);
     window.refresh();
@@ -365,13 +368,18 @@ bool runOnWindow(MainWindow& window, SettingsRecord& settings, QWidget* parent,
 
 void registerTransparencyCommand(MainWindow& window, OpenAnimationObject openAnimationObject) {
     window.setCommandHandler(ids::kTransparency, [&window, openAnimationObject] {
-        runOnWindow(window, window.model().session().working, &window, openAnimationObject);
+        MainDialogModel& model = window.model();
+        const int selected = model.list().selection();
+        if (selected >= 0)
+            runOnWindow(window, selected, model.session().working, &window, openAnimationObject);
     });
 }
 
 SettingsDialog transparencySettingsDialog(MainWindow& window, OpenAnimationObject openAnimationObject) {
     return [&window, openAnimationObject](SettingsRecord& settings, QWidget* parent) {
-        return runOnWindow(window, settings, parent, openAnimationObject);
+        // Without a selection the setup still opens it, at the first layer.
+        const int selected = std::max(window.model().list().selection(), 0);
+        return runOnWindow(window, selected, settings, parent, openAnimationObject);
     };
 }
 

@@ -95,13 +95,14 @@ private:
     std::map<int, QLabel*> labels_; // the caption of each edit and shown value
 };
 
-/// Dialog 150 on the file list `entries` with `settings` (the parallax values, the unit
-/// and the move-anywhere choice). `prepare` runs Prepare layers on `entries` and returns
-/// 1 when it stopped after a message: it runs first, and the dialog does not open then.
-/// True on OK; on Cancel the layers and the move-anywhere choice are as they were.
-bool runTransparencyDialog(QWidget* parent, std::vector<ImageEntry>& entries, SettingsRecord& settings,
-                           const TransparencyModel::PrepareLayers& prepare, CustomColors customColors,
-                           const OpenAnimationObject& openAnimationObject = {});
+/// Dialog 150 on the file list `entries` with `selected` (a list position) shown first and
+/// `settings` (the parallax values, the unit and the move-anywhere choice). `prepare` runs
+/// Prepare layers on `entries` and returns 1 when it stopped after a message: it runs
+/// first, and the dialog does not open then. True on OK; on Cancel the layers and the
+/// move-anywhere choice are as they were.
+bool runTransparencyDialog(QWidget* parent, std::vector<ImageEntry>& entries, int selected,
+                           SettingsRecord& settings, const TransparencyModel::PrepareLayers& prepare,
+                           CustomColors customColors, const OpenAnimationObject& openAnimationObject = {});
 
 /// Dialog 167 on the frames of `animation`, for dialog 166's "Transparenc&y\nDepth".
 /// `prepare` runs Prepare layers on the list that holds the object (first, as for 150,
@@ -114,13 +115,13 @@ bool runAnimationTransparencyDialog(QWidget* parent, ImageEntry& animation, Sett
                                     CustomColors customColors);
 
 /// Makes "Transparenc&y" (1114) of `window` open dialog 150 on its file list and working
-/// settings, after Prepare layers; when Prepare layers stops, the entry it names is
-/// selected and the dialog stays closed. A double click on an animation object of the
-/// dialog's list calls `openAnimationObject`.
+/// settings, at the selected entry (nothing happens without one), after Prepare layers;
+/// when Prepare layers stops, the entry it names is selected and the dialog stays closed. A double click on
+/// an animation object of the dialog's list calls `openAnimationObject`.
 void registerTransparencyCommand(MainWindow& window, OpenAnimationObject openAnimationObject = {});
 
-/// "&Transparency\nDepth" of the 3D setup (145): dialog 150 on the window's file list
-/// with the settings being edited.
+/// "&Transparency\nDepth" of the 3D setup (145): dialog 150 on the window's file list,
+/// at its selected entry, with the settings being edited.
 SettingsDialog transparencySettingsDialog(MainWindow& window, OpenAnimationObject openAnimationObject = {});
 
 } // namespace lumivex

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -326,7 +327,7 @@ TEST_F(TransparencyDialogTest, CancelAndEscPutEveryLayerBack) {
         control(dialog, kFixedColorMode)->click();
         control(dialog, 1)->click();
     });
-    EXPECT_TRUE(runTransparencyDialog(nullptr, list, s, {}, colours));
+    EXPECT_TRUE(runTransparencyDialog(nullptr, list, 0, s, {}, colours));
     EXPECT_EQ(list[0].transparencyMode, 3);
 }
 
@@ -389,17 +390,40 @@ TEST_F(TransparencyDialogTest, TheWindowPreparesTheLayersFirstAndAStopSelectsThe
     ASSERT_FALSE(control(window, ids::kTransparency)->isHidden());
     ASSERT_TRUE(control(window, ids::kTransparency)->isEnabled());
 
+    // Nothing selected: nothing opens.
+    model.select(-1);
+    window.refresh();
+    bool opened = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&opened] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = true;
+            dialog->reject();
+        }
+    });
+    guard.start(200);
+    window.runCommand(ids::kTransparency);
+    guard.stop();
+    EXPECT_FALSE(opened);
+
+    // The dialog opens at the entry selected in the window.
+    model.select(1);
+    window.refresh();
     QStringList seen;
     testing::whenModal([&seen](QDialog& dialog) {
-        seen << dialog.objectName() << control<QLineEdit>(dialog, kDepth)->text();
+        auto* files = control<QListWidget>(dialog, kFiles);
         // The companions are resolved: the front layer, with no mask, is keyed by colour.
-        control<QListWidget>(dialog, kFiles)->setCurrentRow(1);
-        seen << control<QLineEdit>(dialog, kDepth)->text()
+        seen << dialog.objectName() << QString::number(files->currentRow())
+             << control<QLineEdit>(dialog, kDepth)->text()
              << QString::number(control(dialog, kFixedColorMode)->isChecked());
+        files->setCurrentRow(0);
+        seen << control<QLineEdit>(dialog, kDepth)->text();
         control(dialog, 2)->click();
     });
     control(window, ids::kTransparency)->click();
-    EXPECT_EQ(seen, (QStringList{"dlg150", "0.0", "100.0", "1"})) << "the automatic depths of two layers";
+    EXPECT_EQ(seen, (QStringList{"dlg150", "1", "100.0", "1", "0.0"}))
+        << "the automatic depths of two layers";
     EXPECT_TRUE(ui.messages.empty());
 
     // Two separators in a row: message 166, the second selected, no dialog.
