@@ -66,6 +66,7 @@ void StepArrows::stepBy(int steps) {
 QSize StepArrows::sizeHint() const {
     QStyleOptionSpinBox option;
     initStyleOption(&option);
+    // As tall as the edit beside the arrows.
     const int height = QLineEdit().sizeHint().height();
     option.rect = QRect(0, 0, 200, height);
     const QRect up = style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, this);
@@ -77,7 +78,7 @@ QSize StepArrows::sizeHint() const {
 TransparencyDialog::TransparencyDialog(TransparencyModel& model, CustomColors customColors, QWidget* parent)
     : QDialog(parent), model_(model), customColors_(customColors) {
     setObjectName(dialogName(model_.dialog()));
-    setWindowTitle(qText(DialogText(model_.dialog(), 0)));
+    setWindowTitle(caption(0));
 
     auto* columns = new QHBoxLayout;
     columns->addWidget(buildList(), 1);
@@ -89,17 +90,10 @@ TransparencyDialog::TransparencyDialog(TransparencyModel& model, CustomColors cu
 
     auto* moveAnywhere = makeCheck(kMoveAnywhere, false);
     moveAnywhere->setVisible(model_.dialog() == kDialog);
-    equallySpace_ = numberedButton(new QPushButton(qText(DialogText(model_.dialog(), kEquallySpace)), this),
-                                   kEquallySpace);
-    static_cast<QPushButton*>(equallySpace_)->setAutoDefault(false);
-    connect(equallySpace_, &QAbstractButton::clicked, this, [this] {
-        model_.equallySpace();
-        refresh();
-    });
+    equallySpace_ = makeButton(kEquallySpace, this, [this] { model_.equallySpace(); });
     auto* box = new QDialogButtonBox(this);
-    auto* ok = numberedButton(
-        box->addButton(qText(DialogText(model_.dialog(), 1)), QDialogButtonBox::AcceptRole), 1);
-    numberedButton(box->addButton(qText(DialogText(model_.dialog(), 2)), QDialogButtonBox::RejectRole), 2);
+    auto* ok = numberedButton(box->addButton(caption(1), QDialogButtonBox::AcceptRole), 1);
+    numberedButton(box->addButton(caption(2), QDialogButtonBox::RejectRole), 2);
     ok->setDefault(true);
     connect(box, &QDialogButtonBox::accepted, this, &TransparencyDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &TransparencyDialog::reject);
@@ -120,7 +114,7 @@ QWidget* TransparencyDialog::buildList() {
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
     list_ = new QListWidget(area);
-    auto* label = new QLabel(qText(DialogText(model_.dialog(), kFiles)), area);
+    auto* label = new QLabel(caption(kFiles), area);
     label->setBuddy(list_);
     numbered(list_, kFiles, fieldName(label->text()));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -140,18 +134,13 @@ QWidget* TransparencyDialog::buildList() {
 }
 
 QWidget* TransparencyDialog::buildTransparency() {
-    const QString title = qText(DialogText(model_.dialog(), kIdTransparencyGroup));
-    auto* group = numbered(new QGroupBox(title, this), kIdTransparencyGroup, title);
+    QGroupBox* group = makeGroup(kIdTransparencyGroup);
     auto* grid = new QGridLayout(group);
     int row = 0;
     for (const int id : {kMaskMode, kAlphaMode, kFixedColorMode})
         grid->addWidget(makeCheck(id, true), row++, 0, 1, 2);
-    chooseColor_ = numberedButton(new QPushButton(qText(DialogText(model_.dialog(), kChooseColor)), group),
-                                  kChooseColor);
-    static_cast<QPushButton*>(chooseColor_)->setAutoDefault(false);
-    connect(chooseColor_, &QAbstractButton::clicked, this, [this] { chooseColor(); });
-    swatch_ =
-        numbered(new ColorSwatch(group), kSwatch, plainCaption(qText(DialogText(model_.dialog(), kSwatch))));
+    chooseColor_ = makeButton(kChooseColor, group, [this] { chooseColor(); });
+    swatch_ = numbered(new ColorSwatch(group), kSwatch, plainCaption(caption(kSwatch)));
     auto* color = new QHBoxLayout;
     color->addSpacing(20);
     color->addWidget(chooseColor_);
@@ -164,8 +153,7 @@ QWidget* TransparencyDialog::buildTransparency() {
 }
 
 QWidget* TransparencyDialog::buildDepth() {
-    const QString title = qText(DialogText(model_.dialog(), kIdDepthGroup));
-    auto* group = numbered(new QGroupBox(title, this), kIdDepthGroup, title);
+    QGroupBox* group = makeGroup(kIdDepthGroup);
     auto* grid = new QGridLayout(group);
     int row = 0;
     grid->addWidget(makeCheck(kVariableDepth, false), row++, 0, 1, 3);
@@ -188,8 +176,7 @@ QWidget* TransparencyDialog::buildDepth() {
 }
 
 QWidget* TransparencyDialog::buildScaledDepth() {
-    const QString title = qText(DialogText(model_.dialog(), kIdScaledDepthGroup));
-    auto* group = numbered(new QGroupBox(title, this), kIdScaledDepthGroup, title);
+    QGroupBox* group = makeGroup(kIdScaledDepthGroup);
     auto* grid = new QGridLayout(group);
     int row = 0;
     grid->addWidget(makeCheck(kScaledDepth, false), row++, 0, 1, 3);
@@ -206,7 +193,7 @@ QWidget* TransparencyDialog::buildScaledDepth() {
 }
 
 QAbstractButton* TransparencyDialog::makeCheck(int id, bool radio) {
-    const QString text = qText(DialogText(model_.dialog(), id));
+    const QString text = caption(id);
     QAbstractButton* check =
         radio ? static_cast<QAbstractButton*>(new QRadioButton(text, this)) : new QCheckBox(text, this);
     // The model decides which mode is on (none for a separator): the radios do not
@@ -224,7 +211,7 @@ QAbstractButton* TransparencyDialog::makeCheck(int id, bool radio) {
 
 QLineEdit* TransparencyDialog::makeEdit(int id, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
-    auto* label = new QLabel(qText(DialogText(model_.dialog(), id)), parent);
+    auto* label = new QLabel(caption(id), parent);
     label->setBuddy(edit);
     numbered(edit, id, fieldName(label->text()));
     edit->setMaximumWidth(80);
@@ -249,7 +236,7 @@ StepArrows* TransparencyDialog::makeSpin(int id, int edit, QWidget* parent) {
 }
 
 QLabel* TransparencyDialog::makeShown(int id, QWidget* parent) {
-    auto* label = new QLabel(qText(DialogText(model_.dialog(), id)), parent);
+    auto* label = new QLabel(caption(id), parent);
     auto* value = numbered(new QLabel(parent), id, fieldName(label->text()));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("100.0")));
@@ -258,12 +245,31 @@ QLabel* TransparencyDialog::makeShown(int id, QWidget* parent) {
     return value;
 }
 
+QPushButton* TransparencyDialog::makeButton(int id, QWidget* parent, const std::function<void()>& action) {
+    auto* button = numberedButton(new QPushButton(caption(id), parent), id);
+    // Enter belongs to OK.
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, action] {
+        action();
+        refresh();
+    });
+    return button;
+}
+
+QGroupBox* TransparencyDialog::makeGroup(int id) {
+    const QString title = caption(id);
+    return numbered(new QGroupBox(title, this), id, title);
+}
+
+QString TransparencyDialog::caption(int id) const {
+    return qText(DialogText(model_.dialog(), id));
+}
+
 void TransparencyDialog::chooseColor() {
     std::uint32_t color = model_.keyColor();
     const bool chosen =
         model_.keyColorIsCmyk() ? EditCmykColor(this, color) : ChooseRgbColor(this, color, customColors_);
     if (chosen) model_.setKeyColor(color);
-    refresh();
 }
 
 void TransparencyDialog::listDoubleClicked(int row) {

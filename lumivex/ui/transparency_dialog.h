@@ -24,9 +24,11 @@
 #include <vector>
 
 class QAbstractButton;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 namespace lumivex {
 
@@ -78,6 +80,9 @@ private:
     QLineEdit* makeEdit(int id, QWidget* parent);
     StepArrows* makeSpin(int id, int edit, QWidget* parent);
     QLabel* makeShown(int id, QWidget* parent);
+    QPushButton* makeButton(int id, QWidget* parent, const std::function<void()>& action);
+    QGroupBox* makeGroup(int id);
+    QString caption(int id) const;
     void chooseColor();
     void listDoubleClicked(int row);
 
@@ -86,8 +91,8 @@ private:
     OpenAnimationObject openAnimationObject_;
     QListWidget* list_ = nullptr;
     ColorSwatch* swatch_ = nullptr;
-    QAbstractButton* chooseColor_ = nullptr;
-    QAbstractButton* equallySpace_ = nullptr;
+    QPushButton* chooseColor_ = nullptr;
+    QPushButton* equallySpace_ = nullptr;
     std::map<int, QAbstractButton*> checks_;
     std::map<int, QLineEdit*> edits_;
     std::map<int, StepArrows*> spins_;
