@@ -356,11 +356,14 @@ TEST_F(TransparencyDialogTest, FramesOfTheFirstObjectOfASetAreBackgrounds) {
             EXPECT_EQ(dialog.objectName(), "dlg167");
             enabled = enabledWidgets(dialog);
             typeKeys(dialog, kDepth, "0");
+            control(dialog, kEquallySpace)->click();
+            EXPECT_EQ(control<QLineEdit>(dialog, kDepth)->text(), "50.0") << "the typed text gives way";
+            typeKeys(dialog, kDepth, "0");
             control(dialog, 1)->click();
         });
         EXPECT_TRUE(runAnimationTransparencyDialog(
             nullptr, list[3], s, first, [&prepared] { return ++prepared, 0; }, colours));
-        EXPECT_EQ(prepared, 1) << "Prepare layers runs before the dialog opens";
+        EXPECT_EQ(prepared, 2) << "before the dialog opens, and for Equally Space All Images";
         const std::vector<int> depthOnly = {kDepth, kDepthSpin, kParallax, kZeroLock};
         const std::vector<int> all = {
             kMaskMode, kFixedColorMode, kChooseColor, kSwatch,   kVariation, kVariableTransparency,
