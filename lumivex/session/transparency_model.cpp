@@ -7,6 +7,7 @@
 #include "io/language.h"
 #include "io/number_text.h"
 #include "io/picture_format.h"
+#include "session/file_list.h"
 
 #include <utility>
 
@@ -23,6 +24,22 @@ inline constexpr std::int32_t kDepthFixed = 1;
 inline constexpr std::int32_t kDepthVariable = 2;
 // Text 900, shown for what a separator has not got.
 inline constexpr int kNotApplicableText = 900;
+
+bool isTransparencyControl(int control) {
+    switch (control) {
+    case kMaskMode:
+    case kAlphaMode:
+    case kFixedColorMode:
+    case kChooseColor:
+    case kSwatch:
+    case kVariation:
+    case kVariableTransparency:
+    case kInvert:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool isDepthEdit(int control) {
     return control == kDepth || control == kParallax || control == kScaledForward || control == kScaledBack;
@@ -86,6 +103,10 @@ int TransparencyModel::dialog() const {
     return animationFrames_ ? kAnimationDialog : kDialog;
 }
 
+std::vector<std::string> TransparencyModel::lines() const {
+    return FileList(layers_).displayLines(!animationFrames_);
+}
+
 void TransparencyModel::select(int index) {
     if (index < 0 || index >= static_cast<int>(layers_.size())) return;
     selected_ = index;
@@ -116,6 +137,7 @@ bool TransparencyModel::enabled(int control) const {
     if (control == kFiles || control == kEquallySpace) return true;
     if (control == kMoveAnywhere) return !animationFrames_;
     if (isObjectOrSeparator()) return false;
+    if (backgroundFrames_ && isTransparencyControl(control)) return false;
     const ImageEntry& l = *layer();
     const bool fixedColor = l.transparencyMode == kModeFixedColor;
     const bool variableDepth = l.depthMode == kDepthVariable;

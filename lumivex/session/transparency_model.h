@@ -85,6 +85,15 @@ public:
 
     /// 150, or 167 on the frames of an animation object.
     int dialog() const;
+    /// 167 on the frames of an object that opens its image set: the frames are its
+    /// background, so nothing shows through them and the transparency controls (modes,
+    /// key colour, variation, variable transparency, invert) are disabled.
+    void setBackgroundFrames(bool background) { backgroundFrames_ = background; }
+    /// The layers (or frames) the dialog lists.
+    const std::vector<ImageEntry>& layers() const { return layers_; }
+    /// The lines of list 1000, as the main list shows them: the first layer of 150 is
+    /// the background ("back"), the frames of 167 are numbered.
+    std::vector<std::string> lines() const;
     /// The list entry whose settings the controls show (-1 with an empty list).
     int selected() const { return selected_; }
     void select(int index);
@@ -139,6 +148,7 @@ private:
     SettingsRecord& settings_;
     PrepareLayers prepare_;
     bool animationFrames_;
+    bool backgroundFrames_ = false;
     int selected_ = -1;
     std::map<int, std::string> typed_; ///< edits of the selected layer not yet shown again
     std::vector<LayerSettings> opened_;

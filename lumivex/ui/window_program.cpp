@@ -13,6 +13,7 @@
 #include "ui/option_dialogs.h"
 #include "ui/qt_translation.h"
 #include "ui/qt_ui_service.h"
+#include "ui/transparency_dialog.h"
 #include "ui/window_process_dialogs.h"
 
 #include <QApplication>
@@ -35,7 +36,8 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         registerFileInformationCommand(window);
         registerAnimationObjectCommand(window);
         registerFileUtilityCommands(window);
-        registerProcessDialogs(window);
+        registerTransparencyCommand(window);
+        registerProcessDialogs(window, transparencySettingsDialog(window));
         registerPrintCommands(window);
         registerLineScreenTestCommand(window);
         // The dialogs of the other commands register their handlers here

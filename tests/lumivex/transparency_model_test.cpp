@@ -137,6 +137,47 @@ TEST(TransparencyModelTest, EnableTableFollowsTheSelectedLayer) {
     EXPECT_TRUE(model.checked(kAlphaMode));
 }
 
+// The frames of an object that opens its image set are its background: their
+// transparency cannot be set, their depth can.
+TEST(TransparencyModelTest, BackgroundFramesOfferOnlyTheirDepth) {
+    auto list = scene();
+    ImageEntry& object = list[3];
+    // Frames like the masked picture and the variable-depth one of the scene.
+    object.layers[0] = std::move(list[0]);
+    object.layers[1] = std::move(list[4]);
+    SettingsRecord s = settings();
+    TransparencyModel frames(object.layers, s, {}, true);
+    frames.setBackgroundFrames(true);
+    struct Case {
+        std::string what;
+        int index;
+        std::vector<int> enabled;
+    };
+    const std::vector<Case> cases = {
+        {"a masked frame: depth only", 0, {kDepth, kDepthSpin, kParallax, kZeroLock}},
+        {"a frame with a depth map: its depth controls",
+         1,
+         {kVariableDepth, kDepth, kDepthSpin, kParallax, kZeroLock, kScaledDepth}},
+    };
+    for (const Case& c : cases) {
+        frames.select(c.index);
+        EXPECT_EQ(enabledControls(frames), c.enabled) << c.what;
+    }
+    frames.select(0);
+    const LayerSettings before = LayerSettings::of(object.layers[0]);
+    frames.setChecked(kFixedColorMode, true);
+    frames.setChecked(kVariableTransparency, false);
+    frames.setKeyColor(0x00ff00);
+    EXPECT_EQ(LayerSettings::of(object.layers[0]), before) << "the transparency stays as it was";
+    frames.setText(kDepth, "25");
+    EXPECT_EQ(object.layers[0].depth, 250);
+
+    // The frames of an object later in its set keep every control.
+    TransparencyModel overlay(object.layers, s, {}, true);
+    EXPECT_TRUE(overlay.enabled(kFixedColorMode));
+    EXPECT_TRUE(overlay.enabled(kMaskMode));
+}
+
 TEST(TransparencyModelTest, RangeStaticsShowNotApplicableForASeparatorOnly) {
     auto list = scene();
     SettingsRecord s = settings();

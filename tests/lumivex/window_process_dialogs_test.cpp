@@ -24,6 +24,7 @@
 #include "ui/progress_window.h"
 #include "ui/qt_ui_service.h"
 #include "ui/window_process_dialogs.h"
+#include "window_runs.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -46,22 +47,12 @@ namespace lumivex {
 namespace {
 
 using testing::control;
+using testing::expectSameOutputAsTheCommandLine;
 using testing::ScriptedUi;
 using testing::TempFolder;
+using testing::write3DProject;
 
 class WindowProcessDialogsTest : public testing::QtApplicationTest {};
-
-// What a run from the window wrote is what `lumivex --process` writes for the project.
-void expectSameOutputAsTheCommandLine(const TempFolder& folder, const std::filesystem::path& project,
-                                      const std::filesystem::path& fromWindow) {
-    const auto headless = folder / "headless.tif";
-    const auto outcome = testing::runProgram(
-        "--process '" + project.string() + "' --output '" + headless.string() + "'", folder);
-    ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
-    const std::string written = testing::readBytes(fromWindow);
-    EXPECT_FALSE(written.empty());
-    EXPECT_TRUE(written == testing::readBytes(headless));
-}
 
 std::filesystem::path writeProject(const TempFolder& folder, const SettingsRecord& settings,
                                    const std::vector<std::filesystem::path>& pictures) {
@@ -309,42 +300,6 @@ TEST_F(WindowProcessDialogsTest, CancelAsksAndNoLetsTheRunGoOnWhileYesLeavesNoOu
             ++files;
         EXPECT_EQ(files, 4u + (!c.inMemory && c.output ? 1 : 0)) << c.what << ": pictures, project, output";
     }
-}
-
-// A tiny layered scene (layer_scene.h) saved as a 3D project: the background and, in front
-// of it, a layer of its own colours whose left half is keyed out (black), as one image set;
-// with `secondSet` a second set follows whose front layer is an animation object of three
-// frames, frame k red 60 x (k + 1). The output keeps its size: the setup does not fit it
-// into the pictures' shape (which the parallax widens), as the headless run does not.
-std::filesystem::path write3DProject(const TempFolder& folder, SettingsRecord settings, bool secondSet) {
-    using namespace testing;
-    settings.preserveAspectOff = 1;
-    writePicture(fileIn(folder, "bg.tif"), kSceneWidth, kSceneHeight, 24, backgroundPixel);
-    writePicture(fileIn(folder, "front.tif"), kSceneWidth, kSceneHeight, 24, [](int x, int y) {
-        return x < kSceneWidth / 2 ? Rgba{} : Rgba{200, 20 * y, 100, 0};
-    });
-    std::vector<ImageEntry> list;
-    list.emplace_back(fileIn(folder, "bg.tif"));
-    list.emplace_back(fileIn(folder, "front.tif"));
-    if (secondSet) {
-        for (int k = 0; k < 3; ++k)
-            writePicture(fileIn(folder, "frame" + std::to_string(k) + ".tif"), kSceneWidth, kSceneHeight, 24,
-                         [k](int x, int) {
-                             return x < kSceneWidth / 2 ? Rgba{} : Rgba{60 * (k + 1), 0, 0, 0};
-                         });
-        list.emplace_back("*** New 3D Image ***");
-        list.emplace_back(fileIn(folder, "bg.tif"));
-        ImageEntry& animation = list.emplace_back("/// 3D Animation Object (double click to expand) ///");
-        for (int k = 0; k < 3; ++k)
-            animation.layers.emplace_back(fileIn(folder, "frame" + std::to_string(k) + ".tif"));
-        animation.layerCount = 3;
-    }
-    for (ImageEntry& entry : list)
-        entry.identify();
-    ScriptedUi ui;
-    const auto project = folder / "scene.f3d";
-    EXPECT_TRUE(saveProject(project, settings, list, 0, ui));
-    return project;
 }
 
 TEST_F(WindowProcessDialogsTest, AThreeDimensionalRunThroughItsSetupWritesWhatTheHeadlessRunWrites) {
