@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -53,7 +54,12 @@ TEST_P(UnclearedBitmap, LooksLikeFreeImagesOwnAndKeepsWhatIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, UnclearedBitmap,
                          ::testing::Values(Shape{1, 1, 8}, Shape{13, 7, 8}, Shape{13, 7, 24}, Shape{5, 3, 32},
-                                           Shape{2048, 1500, 8}));
+                                           Shape{2048, 1500, 8}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                             const Shape& shape = info.param;
+                             return std::to_string(shape.width) + "x" + std::to_string(shape.height) + "x" +
+                                    std::to_string(shape.bpp);
+                         });
 
 TEST(UnclearedBitmap, RefusesSizesThatAreNotPositive) {
     EXPECT_FALSE(platform::allocateUnclearedBitmap(0, 10, 8));
