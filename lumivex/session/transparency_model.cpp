@@ -356,6 +356,16 @@ void TransparencyModel::cancel() {
     forgetTyped();
 }
 
+void TransparencyModel::keepFramesOf(int index) {
+    if (index < 0 || index >= static_cast<int>(layers_.size()) ||
+        index >= static_cast<int>(openedFrames_.size()))
+        return;
+    std::vector<LayerSettings>& frames = openedFrames_[static_cast<std::size_t>(index)];
+    frames.clear();
+    for (const ImageEntry& frame : layers_[static_cast<std::size_t>(index)].layers)
+        frames.push_back(LayerSettings::of(frame));
+}
+
 void TransparencyModel::forgetTyped() {
     typed_.clear();
 }

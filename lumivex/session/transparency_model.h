@@ -133,6 +133,10 @@ public:
     /// Cancel: every layer (and frame) gets back the settings it had when the dialog
     /// opened, and the move-anywhere choice too.
     void cancel();
+    /// The frames of entry `index` were edited in their own dialog (166), whose commands
+    /// take effect at once and may add, remove or reorder them: Cancel leaves those frames
+    /// as they are now, rather than give old settings to frames that moved.
+    void keepFramesOf(int index);
 
 private:
     ImageEntry* layer();

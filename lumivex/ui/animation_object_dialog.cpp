@@ -7,6 +7,7 @@
 #include "ui/main_window.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -118,16 +119,26 @@ bool runAnimationObjectDialog(QWidget* parent, ImageEntry& animation, bool first
     return model.changed();
 }
 
-void registerAnimationObjectCommand(MainWindow& window, TransparencyDepthHook transparencyDepth) {
-    window.setCommandHandler(kDialog, [&window, transparencyDepth] {
+std::function<void(int index)> animationObjectOnWindow(MainWindow& window,
+                                                       TransparencyDepthHook transparencyDepth) {
+    return [&window, transparencyDepth = std::move(transparencyDepth)](int index) {
         MainDialogModel& model = window.model();
-        const int selected = model.list().selection();
-        if (selected < 0 || identifyKind(model.list().at(selected).name) != kKindAnimation) return;
-        if (runAnimationObjectDialog(&window, model.entries()[selected],
-                                     model.list().firstOfImageSet(selected), window.ui(), transparencyDepth))
+        if (index < 0 || index >= model.list().count() ||
+            identifyKind(model.list().at(index).name) != kKindAnimation)
+            return;
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (runAnimationObjectDialog(modal ? modal : &window, model.entries()[index],
+                                     model.list().firstOfImageSet(index), window.ui(), transparencyDepth))
             model.entryEdited();
-        window.refresh();
-    });
+    };
+}
+
+void registerAnimationObjectCommand(MainWindow& window, TransparencyDepthHook transparencyDepth) {
+    window.setCommandHandler(kDialog,
+                             [&window, open = animationObjectOnWindow(window, std::move(transparencyDepth))] {
+                                 open(window.model().list().selection());
+                                 window.refresh();
+                             });
 }
 
 } // namespace lumivex

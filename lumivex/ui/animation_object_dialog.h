@@ -58,4 +58,10 @@ bool runAnimationObjectDialog(QWidget* parent, ImageEntry& animation, bool first
 /// the last run is dropped.
 void registerAnimationObjectCommand(MainWindow& window, TransparencyDepthHook transparencyDepth = {});
 
+/// Dialog 166 on entry `index` of the window's file list, in front of the dialog that is
+/// open (a double click on an object in another list of the same entries, such as 150's).
+/// A change drops the result of the last run.
+std::function<void(int index)> animationObjectOnWindow(MainWindow& window,
+                                                       TransparencyDepthHook transparencyDepth);
+
 } // namespace lumivex

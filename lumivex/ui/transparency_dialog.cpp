@@ -12,6 +12,7 @@
 #include "ui/option_dialogs.h"
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -277,6 +278,7 @@ void TransparencyDialog::listDoubleClicked(int row) {
     if (row < 0 || row >= static_cast<int>(layers.size())) return;
     if (!openAnimationObject_ || layers[static_cast<std::size_t>(row)].kind != kKindAnimation) return;
     openAnimationObject_(row);
+    model_.keepFramesOf(row);
     refresh();
 }
 
@@ -353,18 +355,24 @@ bool runAnimationTransparencyDialog(QWidget* parent, ImageEntry& animation, Sett
 
 namespace {
 
+// Prepare layers on the window's whole list; where it stopped goes to `stoppedAt`.
+TransparencyModel::PrepareLayers prepareWindowLayers(MainWindow& window, const SettingsRecord& settings,
+                                                     int& stoppedAt) {
+    return [&window, &settings, &stoppedAt] {
+        return prepareLayers(window.model().entries(), settings.layersMoveAnywhere != 0, window.ui(),
+                             &stoppedAt);
+    };
+}
+
 // Dialog 150 on the window's list at `selected` with `settings`; a stop of Prepare layers
 // selects the entry it names in the window.
 bool runOnWindow(MainWindow& window, int selected, SettingsRecord& settings, QWidget* parent,
                  const OpenAnimationObject& openAnimationObject) {
     MainDialogModel& model = window.model();
     int stoppedAt = -1;
-    const TransparencyModel::PrepareLayers prepare = [&window, &model, &settings, &stoppedAt] {
-        return prepareLayers(model.entries(), settings.layersMoveAnywhere != 0, window.ui(), &stoppedAt);
-    };
-    const bool accepted =
-        runTransparencyDialog(parent, model.entries(), selected, settings, prepare,
-                              CustomColors(model.session().working.customColors), openAnimationObject);
+    const bool accepted = runTransparencyDialog(
+        parent, model.entries(), selected, settings, prepareWindowLayers(window, settings, stoppedAt),
+        CustomColors(model.session().working.customColors), openAnimationObject);
     if (stoppedAt >= 0) model.select(stoppedAt);
     window.refresh();
     return accepted;
@@ -386,6 +394,20 @@ SettingsDialog transparencySettingsDialog(MainWindow& window, OpenAnimationObjec
         // Without a selection the setup still opens it, at the first layer.
         const int selected = std::max(window.model().list().selection(), 0);
         return runOnWindow(window, selected, settings, parent, openAnimationObject);
+    };
+}
+
+std::function<void(ImageEntry& animation, bool firstOfImageSet)>
+animationTransparencyOnWindow(MainWindow& window) {
+    return [&window](ImageEntry& animation, bool firstOfImageSet) {
+        MainDialogModel& model = window.model();
+        SettingsRecord& settings = model.session().working;
+        int stoppedAt = -1;
+        QWidget* const modal = QApplication::activeModalWidget();
+        runAnimationTransparencyDialog(modal ? modal : &window, animation, settings, firstOfImageSet,
+                                       prepareWindowLayers(window, settings, stoppedAt),
+                                       CustomColors(settings.customColors));
+        if (stoppedAt >= 0) model.select(stoppedAt);
     };
 }
 

@@ -129,4 +129,10 @@ void registerTransparencyCommand(MainWindow& window, OpenAnimationObject openAni
 /// at its selected entry, with the settings being edited.
 SettingsDialog transparencySettingsDialog(MainWindow& window, OpenAnimationObject openAnimationObject = {});
 
+/// What "Transparenc&y\nDepth" of an animation object's dialog (166) runs in the window:
+/// dialog 167 on the object's frames, with Prepare layers on the window's file list and
+/// its working settings, in front of the dialog that is open.
+std::function<void(ImageEntry& animation, bool firstOfImageSet)>
+animationTransparencyOnWindow(MainWindow& window);
+
 } // namespace lumivex

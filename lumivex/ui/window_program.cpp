@@ -34,10 +34,14 @@ int runWindowProgram(int argc, char** argv, const std::filesystem::path& project
         ui.setWindow(&window);
         registerCalculatorCommands(window);
         registerFileInformationCommand(window);
-        registerAnimationObjectCommand(window);
+        // An animation object's dialog (166) opens 167 on its frames, and a double click on an
+        // object in 150 opens 166.
+        const auto transparencyDepth = animationTransparencyOnWindow(window);
+        const auto openAnimationObject = animationObjectOnWindow(window, transparencyDepth);
+        registerAnimationObjectCommand(window, transparencyDepth);
         registerFileUtilityCommands(window);
-        registerTransparencyCommand(window);
-        registerProcessDialogs(window, transparencySettingsDialog(window));
+        registerTransparencyCommand(window, openAnimationObject);
+        registerProcessDialogs(window, transparencySettingsDialog(window, openAnimationObject));
         registerPrintCommands(window);
         registerLineScreenTestCommand(window);
         // The dialogs of the other commands register their handlers here

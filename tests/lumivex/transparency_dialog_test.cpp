@@ -14,6 +14,7 @@
 #include "scripted_ui.h"
 #include "session/control_ids.h"
 #include "session/process_setup_model.h"
+#include "ui/animation_object_dialog.h"
 #include "ui/main_window.h"
 #include "ui/option_dialogs.h"
 #include "ui/window_process_dialogs.h"
@@ -438,6 +439,53 @@ TEST_F(TransparencyDialogTest, TheWindowPreparesTheLayersFirstAndAStopSelectsThe
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Cannot have two file seperators without an image between them!");
     EXPECT_EQ(model.list().selection(), 3);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(TransparencyDialogTest, FromTheWindowAnObjectIn150OpensItsFramesAndTheirTwin) {
+    testing::TempFolder folder;
+    const auto project = testing::write3DProject(folder, testing::tinyPrintSettings(), true);
+    testing::ScriptedUi ui;
+    MainDialogModel model{Session{}};
+    MainWindow window(model, ui);
+    // Wired as the program wires them.
+    const auto transparencyDepth = animationTransparencyOnWindow(window);
+    registerTransparencyCommand(window, animationObjectOnWindow(window, transparencyDepth));
+    ASSERT_TRUE(model.openProject(project, ui));
+    // An object after the first picture (so its frames lie over a background), with that
+    // picture as its one frame.
+    model.select(0);
+    model.runListCommand(ids::kInsertAnim);
+    const int object = model.list().selection();
+    ImageEntry& animation = model.entries()[static_cast<std::size_t>(object)];
+    animation.layers.emplace_back(model.entries()[0].name);
+    animation.layerMasks.emplace_back();
+    animation.layerDepths.emplace_back();
+    animation.layerCount = 1;
+    model.select(0);
+    window.refresh();
+
+    QStringList seen;
+    testing::whenModal([&seen, object](QDialog& transparency) {
+        seen << transparency.objectName();
+        testing::whenModal([&seen](QDialog& frames) {
+            seen << frames.objectName();
+            testing::whenModal([&seen](QDialog& twin) {
+                seen << twin.objectName() << QString::number(control(twin, kFixedColorMode)->isEnabled());
+                typeKeys(twin, kDepth, "0");
+                control(twin, 1)->click();
+            });
+            control(frames, 1114)->click();
+            control(frames, 1)->click();
+        });
+        auto* files = control<QListWidget>(transparency, kFiles);
+        Q_EMIT files->itemDoubleClicked(files->item(object));
+        control(transparency, 2)->click();
+    });
+    control(window, ids::kTransparency)->click();
+    EXPECT_EQ(seen, (QStringList{"dlg150", "dlg166", "dlg167", "1"}));
+    ASSERT_EQ(animation.layers.size(), 1u);
+    EXPECT_EQ(animation.layers[0].depthEdited, 1) << "what 167 set stays after 150 was cancelled";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -382,5 +382,26 @@ TEST(TransparencyModelTest, CancelPutsBackEveryLayerAsItWasOpened) {
     EXPECT_EQ(model.text(kDepth), "50.0") << "the edits show the settings put back";
 }
 
+TEST(TransparencyModelTest, FramesReorderedInTheirOwnDialogKeepTheirSettingsOnCancel) {
+    auto list = scene();
+    SettingsRecord s = settings();
+    list[3].layers[0].depth = 111;
+    list[3].layers[1].depth = 222;
+    const LayerSettings objectBefore = LayerSettings::of(list[3]);
+    TransparencyModel model(list, s, [] { return 0; });
+    model.select(3);
+    // The object's dialog swaps the two frames and adds a third, then the person cancels 150.
+    std::swap(list[3].layers[0], list[3].layers[1]);
+    list[3].layers.push_back(picture("f3.tif"));
+    list[3].layers[2].depth = 333;
+    model.keepFramesOf(3);
+    model.cancel();
+    ASSERT_EQ(list[3].layers.size(), 3u);
+    EXPECT_EQ(list[3].layers[0].depth, 222) << "each frame keeps its own settings, wherever it moved";
+    EXPECT_EQ(list[3].layers[1].depth, 111);
+    EXPECT_EQ(list[3].layers[2].depth, 333);
+    EXPECT_EQ(LayerSettings::of(list[3]), objectBefore) << "the object itself is still put back";
+}
+
 } // namespace
 } // namespace lumivex
