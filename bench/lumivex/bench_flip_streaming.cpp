@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Streaming flip run: 8 RGB TIFF pictures of 6000 x 4000 interlaced into an output
 // of more than 1 GB by the lumivex program (run as a child process, so the figures
-// are its own), then the same output copied by tiffcp. Prints wall times, the
-// child's peak RSS and the time ratio. Inputs and outputs live in out/bench and
-// are deleted at the end.
+// are its own), then the same output copied by tiffcp, three times in turn. Prints
+// the fastest wall time of each, the child's peak RSS and the time ratio. Inputs and outputs live in
+// out/bench and are deleted at the end.
 #include "bench_report.h"
 #include "io/image_entry.h"
 #include "project/project_file.h"
@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -114,16 +115,31 @@ int main(int, char** argv) {
     std::ofstream(project, std::ios::binary) << lumivex::projectBytes(settings, entries, 0, project);
 
     const auto output = folder / "print.tif";
-    const ChildRun run = runChild({program.string(), "--process", project.string(), "--output",
-                                   output.string(), "--strategy", "streaming"});
+    const auto copyPath = folder / "copy.tif";
+    // Both are bound by the disk as much as by the processor, and the disk's speed drifts
+    // from one second to the next: the run and the copy take turns, three times, and the
+    // fastest of each counts (the highest peak RSS of the runs).
+    ChildRun run, copy;
+    for (int round = 0; round < 3; ++round) {
+        std::filesystem::remove(copyPath);
+        const ChildRun thisRun = runChild({program.string(), "--process", project.string(), "--output",
+                                           output.string(), "--strategy", "streaming"});
+        const ChildRun thisCopy =
+            runChild({"/usr/bin/tiffcp", "-c", "none", output.string(), copyPath.string()});
+        std::printf("  round %d: run %.2f s, tiffcp %.2f s\n", round + 1, thisRun.seconds, thisCopy.seconds);
+        const long peakKb = std::max(run.peakKb, thisRun.peakKb);
+        if (round == 0 || thisRun.exitCode != 0 || (run.exitCode == 0 && thisRun.seconds < run.seconds))
+            run = thisRun;
+        run.peakKb = peakKb;
+        if (round == 0 || thisCopy.exitCode != 0 || (copy.exitCode == 0 && thisCopy.seconds < copy.seconds))
+            copy = thisCopy;
+    }
     std::error_code error;
     const auto bytes = std::filesystem::file_size(output, error);
-    std::printf("streaming plain variant: %d pictures %dx%d -> %.2f GB output\n", kPictures, kWidth, kHeight,
-                error ? 0.0 : bytes / 1e9);
+    std::printf("streaming plain variant: %d pictures %dx%d -> %.2f GB output (fastest of 3)\n", kPictures,
+                kWidth, kHeight, error ? 0.0 : bytes / 1e9);
     std::printf("  exit %d, wall %.2f s (user %.2f s, system %.2f s), peak RSS %.1f MB\n", run.exitCode,
                 run.seconds, run.userSeconds, run.systemSeconds, run.peakKb / 1024.0);
-    const ChildRun copy =
-        runChild({"/usr/bin/tiffcp", "-c", "none", output.string(), (folder / "copy.tif").string()});
     std::printf(
         "tiffcp of the same file: exit %d, wall %.2f s (user %.2f s, system %.2f s), peak RSS %.1f MB\n",
         copy.exitCode, copy.seconds, copy.userSeconds, copy.systemSeconds, copy.peakKb / 1024.0);

@@ -235,7 +235,10 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled,
     const LineProgress progress = progressWithAbort(ui);
     const std::int64_t rowBytes = g.fullWidth() * job.channels;
     // A worker makes the rows (reading every picture forward) into a ring while this
-    // thread writes them, asks about Cancel and shows the progress.
+    // thread writes them, asks about Cancel and shows the progress. Where the file takes
+    // rows as they are made, the worker also puts them in the file's byte order and this
+    // thread writes them straight from the ring: the writer is the slower side.
+    const bool fileOrder = sink.fileOrderRowBytes() == rowBytes;
     constexpr std::int64_t kRowsAhead = 32;
     std::vector<std::uint8_t> ring(static_cast<std::size_t>(kRowsAhead * rowBytes));
     const auto slot = [&](std::int64_t outputRow) {
@@ -261,6 +264,7 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled,
             }
         }
         finishRow(job, g, row, outputRow, inside);
+        if (fileOrder) sink.toFileOrder(row);
         return ok;
     };
     enum class Ending { allWritten, failed, aborted } ending = Ending::allWritten;
@@ -272,9 +276,16 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled,
                     ending = Ending::failed;
                     return;
                 }
-                std::memcpy(sink.row(), slot(outputRow), static_cast<std::size_t>(rowBytes));
-                rows.release(outputRow + 1);
-                if (!sink.writeRow()) {
+                bool written = false;
+                if (fileOrder) {
+                    written = sink.writeFileOrderRow(slot(outputRow));
+                    rows.release(outputRow + 1);
+                } else {
+                    std::memcpy(sink.row(), slot(outputRow), static_cast<std::size_t>(rowBytes));
+                    rows.release(outputRow + 1);
+                    written = sink.writeRow();
+                }
+                if (!written) {
                     ending = Ending::failed;
                     return;
                 }

@@ -98,6 +98,18 @@ bool OutputRowSink::writeRow() {
     return separations_ ? separationWriter_.writeRow() : tiff_.writeRow();
 }
 
+std::int64_t OutputRowSink::fileOrderRowBytes() const {
+    return separations_ ? 0 : tiff_.fileOrderRowBytes();
+}
+
+void OutputRowSink::toFileOrder(std::uint8_t* row) const {
+    tiff_.toFileOrder(row);
+}
+
+bool OutputRowSink::writeFileOrderRow(const std::uint8_t* row) {
+    return tiff_.writeFileOrderRow(row);
+}
+
 bool OutputRowSink::close() {
     return separations_ ? separationWriter_.close() : tiff_.closeRows();
 }

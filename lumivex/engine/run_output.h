@@ -69,6 +69,13 @@ public:
     /// The row to fill: fullWidth() pixels in the byte order of the pictures.
     std::uint8_t* row();
     bool writeRow();
+    /// Bytes of a row in the file's order when rows can be written that way (one TIFF of
+    /// 24 or 32 bits), else 0: then rows go through row() and writeRow().
+    std::int64_t fileOrderRowBytes() const;
+    /// A row of row()'s layout turned into the file's order, in place (any thread).
+    void toFileOrder(std::uint8_t* row) const;
+    /// Writes a row already in the file's order from where it lies.
+    bool writeFileOrderRow(const std::uint8_t* row);
     /// True when every row was written and the file(s) are in place.
     bool close();
 

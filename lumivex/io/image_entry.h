@@ -213,6 +213,15 @@ public:
     /// Writes the row being built as the next scanline (BGR turned to RGB); false and
     /// the error flag on a write failure or past the last row.
     bool writeRow();
+    /// Bytes of a row in the file's own order (RGB rather than the DIB's BGR), 0 when
+    /// this is not a row output of 24 or 32 bits.
+    std::int64_t fileOrderRowBytes() const;
+    /// Turns a row of the output's DIB order into the file's order, in place; safe to call
+    /// from another thread while rows are written.
+    void toFileOrder(std::uint8_t* row) const;
+    /// writeRow() of a row already in the file's order (fileOrderRowBytes() bytes), written
+    /// from where it lies: no copy through the row DIB.
+    bool writeFileOrderRow(const std::uint8_t* row);
     /// Ends a row output without putting it in place: closes the TIFF and flushes the
     /// file. False when a row is missing or a write failed (a full disk).
     bool finishRowOutput();

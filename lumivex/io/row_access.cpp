@@ -6,6 +6,7 @@
 
 #include "platform/replacement_file.h"
 #include "platform/tiff_handles.h"
+#include "platform/writeback.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +31,7 @@ struct ImageEntry::RowState {
     bool finished = false; ///< the TIFF is closed and the file flushed
     int rowsWritten = 0;
     int outputHeight = 0;
+    platform::WritebackPacer writeback; ///< an output's rows start for the disk as they go
 };
 
 // The members that create, move or destroy the row state live where it is a complete type.
@@ -308,14 +310,34 @@ bool ImageEntry::writeRow() {
     }
     RowState& state = *rows_;
     std::memcpy(state.scanline.data(), dibRow(0), state.scanline.size());
-    if (bits > 8) swapFirstAndThird(state.scanline.data(), width, bytesPerPixel);
-    if (TIFFWriteScanline(state.tiff.get(), state.scanline.data(),
+    toFileOrder(state.scanline.data());
+    return writeFileOrderRow(state.scanline.data());
+}
+
+std::int64_t ImageEntry::fileOrderRowBytes() const {
+    return rows_ && rows_->output && bits >= 24 ? static_cast<std::int64_t>(rows_->scanline.size()) : 0;
+}
+
+void ImageEntry::toFileOrder(std::uint8_t* row) const {
+    if (bits > 8) swapFirstAndThird(row, width, bytesPerPixel);
+}
+
+bool ImageEntry::writeFileOrderRow(const std::uint8_t* row) {
+    if (!rows_ || !rows_->output || rows_->failed || rows_->rowsWritten >= rows_->outputHeight) {
+        if (rows_) rows_->failed = true;
+        error = 1;
+        return false;
+    }
+    RowState& state = *rows_;
+    // libtiff copies the row into its strip buffer and does not change it.
+    if (TIFFWriteScanline(state.tiff.get(), const_cast<std::uint8_t*>(row),
                           static_cast<std::uint32_t>(state.rowsWritten), 0) < 0) {
         state.failed = true;
         error = 1;
         return false;
     }
     currentRow = state.rowsWritten++;
+    state.writeback.wrote(TIFFFileno(state.tiff.get()));
     return true;
 }
 
