@@ -115,17 +115,21 @@ platform::FreeImageBitmap interlacedCanvas(const LenticorSession& session, const
     return canvas;
 }
 
+// Rounds of every measurement: the best of them counts.
+constexpr int kRounds = 5;
+
 // The parallel loops alone, on data already in memory: the flip kernel over twelve
 // views and the bicubic resampling of the canvas; and the save of the final image
-// alone. Best of three.
+// alone.
 struct KernelFigures {
     double flip = 1e30;
     double resample = 1e30;
     double save = 1e30; // FreeImage's TIFF writer, serial: the floor of the whole run
 };
 
-KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& geometry, FIBITMAP* view,
-                         const fs::path& output, int threads) {
+// One round of each loop with `threads` workers, folded into the best figures so far.
+void runKernels(const LenticorSession& session, const CanvasGeometry& geometry, FIBITMAP* view,
+                const fs::path& output, int threads, KernelFigures& figures) {
     platform::ParallelThreadLimit limit(threads);
     platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
                                                         static_cast<int>(geometry.bitmapHeight), 8));
@@ -133,8 +137,7 @@ KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& g
     const CopyWriter writer(ViewOf(canvas.get()), geometry);
     HeadlessUiService ui;
     const ResampleSettings settings = PrintResampleSettings(session, geometry.scaleX, geometry.scaleY, false);
-    KernelFigures figures;
-    for (int round = 0; round < 3; ++round) {
+    {
         auto start = Clock::now();
         for (int v = 0; v < session.job.views; ++v)
             FlipInterlaceView(context, writer, ViewOf(view), v);
@@ -146,7 +149,6 @@ KernelFigures runKernels(const LenticorSession& session, const CanvasGeometry& g
         SaveTiff(final.get(), output, false, ui);
         figures.save = std::min(figures.save, bench::secondsSince(start));
     }
-    return figures;
 }
 
 #if SUITE_HAVE_OPENCV
@@ -220,7 +222,7 @@ int main() {
     const double before = currentRssMb();
     const double peakBefore = bench::peakRssMb();
 
-    // The machine is shared: every figure is the best of three runs, taken in turns.
+    // The machine is shared: every figure is the best of kRounds runs, taken in turns.
     const fs::path output = folder / "print.tif";
     RunFigures two = runPipeline(session, output, 2);
     const double pipelinePeak = bench::peakRssMb();
@@ -230,7 +232,7 @@ int main() {
     const platform::FreeImageBitmap baselineCanvas = interlacedCanvas(session, geometry);
     BaselineFigures baseline = runBaseline(viewPaths, baselineCanvas.get(), geometry.finalWidth,
                                            geometry.finalHeight, folder / "baseline.tif");
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 1; round < kRounds; ++round) {
         const RunFigures twoAgain = runPipeline(session, output, 2);
         if (twoAgain.wall < two.wall) two = twoAgain;
         session.finalImage.reset();
@@ -244,8 +246,13 @@ int main() {
 
     {
         platform::FreeImageBitmap view = LoadViewForJob(viewPaths[0], 8);
-        const KernelFigures kernelsOne = runKernels(session, geometry, view.get(), output, 1);
-        const KernelFigures kernelsTwo = runKernels(session, geometry, view.get(), output, 2);
+        // One and two workers take turns, so that a slow spell of the machine does not fall
+        // on one side only.
+        KernelFigures kernelsOne, kernelsTwo;
+        for (int round = 0; round < kRounds; ++round) {
+            runKernels(session, geometry, view.get(), output, 1, kernelsOne);
+            runKernels(session, geometry, view.get(), output, 2, kernelsTwo);
+        }
         std::printf(
             "parallel loops alone, 1 -> 2 threads: flip kernel (12 views) %.3f -> %.3f s (speed-up %.2f), "
             "bicubic resampling %.3f -> %.3f s (speed-up %.2f)\n",

@@ -8,6 +8,7 @@
 #include "platform/parallel_for.h"
 #include "platform/replacement_file.h"
 #include "platform/tiff_handles.h"
+#include "platform/writeback.h"
 
 #include <algorithm>
 #include <cctype>
@@ -200,6 +201,9 @@ TiffWriteResult writeInStrips(FIBITMAP* image, platform::ReplacementFile& file, 
     if (profile && profile->data && profile->size > 0)
         TIFFSetField(tiff, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(profile->size), profile->data);
 
+    // The strips start for the disk while later ones are compressed, so that the flush
+    // before the file is put in place has little left to wait for.
+    platform::WritebackPacer writeback(std::int64_t{4} << 20);
     std::vector<std::vector<std::uint8_t>> encoded(
         static_cast<std::size_t>(std::min(strips, kStripsPerBatch)));
     std::vector<std::optional<std::string>> failures(
@@ -228,6 +232,7 @@ TiffWriteResult writeInStrips(FIBITMAP* image, platform::ReplacementFile& file, 
                         joined(errno ? std::string("write failed: ") + std::strerror(errno) : std::string(),
                                tiffFile.error())};
         }
+        writeback.wrote(TIFFFileno(tiff));
     }
     if (!tiffFile.close()) return {false, tiffFile.error()};
     return {true, {}};
