@@ -67,15 +67,12 @@ OptionsDialog::OptionsDialog(OptionsModel& model, UiService& ui, OptionsHooks ho
 }
 
 QLineEdit* OptionsDialog::makeEdit(int id) {
-    auto* edit = numbered(new QLineEdit(this), id);
-    auto* label = new QLabel(this);
-    label->setBuddy(edit);
-    edit->setMaximumWidth(90);
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, id](const QString& text) { model_.setText(id, text.toStdString()); });
-    edits_[id] = edit;
-    labels_[id] = label;
-    return edit;
+    // The label's text depends on the unit: refresh() sets it.
+    const LabelledEdit made = labelledEdit(
+        this, id, {}, 90, [this, id](const QString& text) { model_.setText(id, text.toStdString()); });
+    edits_[id] = made.edit;
+    labels_[id] = made.label;
+    return made.edit;
 }
 
 QAbstractButton* OptionsDialog::makeCheck(int id, bool radio) {

@@ -83,17 +83,14 @@ ProcessSetupDialog::ProcessSetupDialog(ProcessSetupModel& model, UiService& ui, 
 }
 
 QLineEdit* ProcessSetupDialog::makeEdit(int id) {
-    auto* edit = numbered(new QLineEdit(this), id);
-    auto* label = new QLabel(this);
-    label->setBuddy(edit);
-    edit->setMaximumWidth(90);
-    connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
+    // The label's text depends on the unit and the mode: refresh() sets it.
+    const LabelledEdit made = labelledEdit(this, id, {}, 90, [this, id](const QString& text) {
         model_.setText(id, text.toStdString());
         refresh();
     });
-    edits_[id] = edit;
-    labels_[id] = label;
-    return edit;
+    edits_[id] = made.edit;
+    labels_[id] = made.label;
+    return made.edit;
 }
 
 QLineEdit* ProcessSetupDialog::makeTextEdit(int id) {

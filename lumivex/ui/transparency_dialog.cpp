@@ -211,18 +211,16 @@ QAbstractButton* TransparencyDialog::makeCheck(int id, bool radio) {
 }
 
 QLineEdit* TransparencyDialog::makeEdit(int id, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    auto* label = new QLabel(caption(id), parent);
-    label->setBuddy(edit);
-    numbered(edit, id, fieldName(label->text()));
-    edit->setMaximumWidth(80);
-    connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) {
-        model_.setText(id, text.toStdString());
-        refresh();
-    });
-    edits_[id] = edit;
-    labels_[id] = label;
-    return edit;
+    const LabelledEdit made = labelledEdit(
+        parent, id, caption(id), 80,
+        [this, id](const QString& text) {
+            model_.setText(id, text.toStdString());
+            refresh();
+        },
+        fieldName(caption(id)));
+    edits_[id] = made.edit;
+    labels_[id] = made.label;
+    return made.edit;
 }
 
 StepArrows* TransparencyDialog::makeSpin(int id, int edit, QWidget* parent) {

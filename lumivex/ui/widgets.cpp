@@ -2,6 +2,8 @@
 #include "ui/widgets.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,6 +49,17 @@ QString plainCaption(const QString& caption) {
         plain += caption[i] == QLatin1Char('\n') ? QLatin1Char(' ') : caption[i];
     }
     return plain;
+}
+
+LabelledEdit labelledEdit(QWidget* parent, int id, const QString& caption, int maximumWidth,
+                          std::function<void(const QString&)> typed, const QString& name) {
+    LabelledEdit made;
+    made.edit = numbered(new QLineEdit(parent), id, name);
+    made.label = new QLabel(caption, parent);
+    made.label->setBuddy(made.edit);
+    made.edit->setMaximumWidth(maximumWidth);
+    QObject::connect(made.edit, &QLineEdit::textEdited, made.edit, std::move(typed));
+    return made;
 }
 
 void showListLines(QListWidget& list, const std::vector<std::string>& lines, int selection) {

@@ -11,9 +11,12 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class QLabel;
+class QLineEdit;
 class QListWidget;
 
 namespace lumivex {
@@ -38,6 +41,17 @@ template <class Widget> Widget* numbered(Widget* widget, int id, const QString& 
 template <class Button> Button* numberedButton(Button* button, int id) {
     return numbered(button, id, plainCaption(button->text()));
 }
+
+/// An edit bound to a dialog model and the label that names it.
+struct LabelledEdit {
+    QLineEdit* edit = nullptr;
+    QLabel* label = nullptr;
+};
+/// A numbered edit (accessible name `name`, else its label's words) at most
+/// `maximumWidth` wide, with its label as buddy (text `caption`, or set later), that
+/// hands every keystroke to `typed`.
+LabelledEdit labelledEdit(QWidget* parent, int id, const QString& caption, int maximumWidth,
+                          std::function<void(const QString&)> typed, const QString& name = {});
 
 /// Shows `lines` in `list` (kept as they are when unchanged, so the view does not jump)
 /// with row `selection` current, or none for -1; emits no signals.

@@ -14,6 +14,7 @@
 #include "scripted_ui.h"
 #include "session/control_ids.h"
 #include "session/process_setup_model.h"
+#include "transparency_layers.h"
 #include "ui/animation_object_dialog.h"
 #include "ui/main_window.h"
 #include "ui/option_dialogs.h"
@@ -39,15 +40,12 @@ namespace lumivex {
 namespace {
 
 using namespace transparency_ids;
+using testing::companion;
 using testing::control;
+using testing::kLayerControls;
+using testing::parallaxSettings;
 
 class TransparencyDialogTest : public testing::QtApplicationTest {};
-
-std::unique_ptr<ImageEntry> companion(int bits) {
-    auto entry = std::make_unique<ImageEntry>("c.tif");
-    entry->bits = bits;
-    return entry;
-}
 
 ImageEntry picture(const std::string& name, std::int32_t mode) {
     ImageEntry entry(name);
@@ -84,14 +82,6 @@ std::vector<ImageEntry> scene() {
     return list;
 }
 
-SettingsRecord threeDSettings() {
-    SettingsRecord s = SettingsRecord::defaults();
-    s.parallaxForward = 0.2;
-    s.parallaxRear = 0.1;
-    s.layersMoveAnywhere = 0;
-    return s;
-}
-
 // The person types `text` into the edit as it stands (one key after the other).
 void typeKeys(QWidget& dialog, int edit, const QString& text) {
     auto* field = control<QLineEdit>(dialog, edit);
@@ -102,23 +92,6 @@ void typeKeys(QWidget& dialog, int edit, const QString& text) {
     }
 }
 
-const std::vector<int> kLayerControls = {kMaskMode,
-                                         kAlphaMode,
-                                         kFixedColorMode,
-                                         kChooseColor,
-                                         kSwatch,
-                                         kVariation,
-                                         kVariableTransparency,
-                                         kInvert,
-                                         kVariableDepth,
-                                         kDepth,
-                                         kDepthSpin,
-                                         kParallax,
-                                         kZeroLock,
-                                         kScaledDepth,
-                                         kScaledForward,
-                                         kScaledBack};
-
 std::vector<int> enabledWidgets(QDialog& dialog) {
     std::vector<int> enabled;
     for (const int id : kLayerControls)
@@ -128,7 +101,7 @@ std::vector<int> enabledWidgets(QDialog& dialog) {
 
 TEST_F(TransparencyDialogTest, ControlsAreNamedAndTheAnimationTwinHidesMoveAnywhere) {
     auto list = scene();
-    SettingsRecord s = threeDSettings();
+    SettingsRecord s = parallaxSettings();
     std::array<std::uint32_t, kCustomColorCount> colours{};
     TransparencyModel files(list, s, {});
     TransparencyDialog dialog(files, colours);
@@ -152,7 +125,7 @@ TEST_F(TransparencyDialogTest, ControlsAreNamedAndTheAnimationTwinHidesMoveAnywh
 
 TEST_F(TransparencyDialogTest, ControlsFollowTheSelectedLayer) {
     auto list = scene();
-    SettingsRecord s = threeDSettings();
+    SettingsRecord s = parallaxSettings();
     std::array<std::uint32_t, kCustomColorCount> colours{};
     TransparencyModel model(list, s, {});
     TransparencyDialog dialog(model, colours);
@@ -217,7 +190,7 @@ TEST_F(TransparencyDialogTest, ControlsFollowTheSelectedLayer) {
 
 TEST_F(TransparencyDialogTest, TypingUpdatesTheLayerAtEachKeyAndKeepsTheText) {
     auto list = scene();
-    SettingsRecord s = threeDSettings(); // forward 0.2, rear 0.1
+    SettingsRecord s = parallaxSettings(); // forward 0.2, rear 0.1
     std::array<std::uint32_t, kCustomColorCount> colours{};
     TransparencyModel model(list, s, {});
     TransparencyDialog dialog(model, colours);
@@ -252,7 +225,7 @@ TEST_F(TransparencyDialogTest, TypingUpdatesTheLayerAtEachKeyAndKeepsTheText) {
 
 TEST_F(TransparencyDialogTest, TheKeyColourComesFromTheChooserOrTheCmykSelector) {
     auto list = scene();
-    SettingsRecord s = threeDSettings();
+    SettingsRecord s = parallaxSettings();
     std::array<std::uint32_t, kCustomColorCount> colours{};
     colours[3] = 0x123456;
     TransparencyModel model(list, s, {});
@@ -292,7 +265,7 @@ TEST_F(TransparencyDialogTest, TheKeyColourComesFromTheChooserOrTheCmykSelector)
 TEST_F(TransparencyDialogTest, CancelAndEscPutEveryLayerBack) {
     for (const bool escape : {false, true}) {
         auto list = scene();
-        SettingsRecord s = threeDSettings();
+        SettingsRecord s = parallaxSettings();
         std::vector<LayerSettings> before;
         for (const ImageEntry& entry : list)
             before.push_back(LayerSettings::of(entry));
@@ -322,7 +295,7 @@ TEST_F(TransparencyDialogTest, CancelAndEscPutEveryLayerBack) {
 
     // OK keeps what was set.
     auto list = scene();
-    SettingsRecord s = threeDSettings();
+    SettingsRecord s = parallaxSettings();
     std::array<std::uint32_t, kCustomColorCount> colours{};
     testing::whenModal([](QDialog& dialog) {
         control(dialog, kFixedColorMode)->click();
@@ -334,7 +307,7 @@ TEST_F(TransparencyDialogTest, CancelAndEscPutEveryLayerBack) {
 
 TEST_F(TransparencyDialogTest, ADoubleClickOnAnObjectOpensItsFrames) {
     auto list = scene();
-    SettingsRecord s = threeDSettings();
+    SettingsRecord s = parallaxSettings();
     std::array<std::uint32_t, kCustomColorCount> colours{};
     TransparencyModel model(list, s, {});
     TransparencyDialog dialog(model, colours);
@@ -349,7 +322,7 @@ TEST_F(TransparencyDialogTest, ADoubleClickOnAnObjectOpensItsFrames) {
 TEST_F(TransparencyDialogTest, FramesOfTheFirstObjectOfASetAreBackgrounds) {
     for (const bool first : {true, false}) {
         auto list = scene();
-        SettingsRecord s = threeDSettings();
+        SettingsRecord s = parallaxSettings();
         std::array<std::uint32_t, kCustomColorCount> colours{};
         int prepared = 0;
         std::vector<int> enabled;
@@ -374,7 +347,7 @@ TEST_F(TransparencyDialogTest, FramesOfTheFirstObjectOfASetAreBackgrounds) {
     }
     // Prepare layers that stops keeps the dialog closed.
     auto list = scene();
-    SettingsRecord s = threeDSettings();
+    SettingsRecord s = parallaxSettings();
     std::array<std::uint32_t, kCustomColorCount> colours{};
     EXPECT_FALSE(runAnimationTransparencyDialog(
         nullptr, list[3], s, false, [] { return 1; }, colours));

@@ -3,6 +3,7 @@
 // alpha, a separator and an animation object enable; the mode switches; depths typed in
 // percent or as a parallax, kept in the layer's range; and Cancel.
 #include "session/transparency_model.h"
+#include "transparency_layers.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,9 @@ namespace lumivex {
 namespace {
 
 using namespace transparency_ids;
-
-std::unique_ptr<ImageEntry> companion(int bits) {
-    auto entry = std::make_unique<ImageEntry>("c.tif");
-    entry->bits = bits;
-    return entry;
-}
+using testing::companion;
+using testing::kLayerControls;
+using testing::parallaxSettings;
 
 ImageEntry picture(const std::string& name) {
     ImageEntry entry(name);
@@ -64,31 +62,6 @@ std::vector<ImageEntry> scene() {
     return list;
 }
 
-SettingsRecord settings() {
-    SettingsRecord s = SettingsRecord::defaults();
-    s.parallaxForward = 0.2;
-    s.parallaxRear = 0.1;
-    s.layersMoveAnywhere = 0;
-    return s;
-}
-
-const std::vector<int> kLayerControls = {kMaskMode,
-                                         kAlphaMode,
-                                         kFixedColorMode,
-                                         kChooseColor,
-                                         kSwatch,
-                                         kVariation,
-                                         kVariableTransparency,
-                                         kInvert,
-                                         kVariableDepth,
-                                         kDepth,
-                                         kDepthSpin,
-                                         kParallax,
-                                         kZeroLock,
-                                         kScaledDepth,
-                                         kScaledForward,
-                                         kScaledBack};
-
 std::vector<int> enabledControls(const TransparencyModel& model) {
     std::vector<int> result;
     for (const int control : kLayerControls)
@@ -98,7 +71,7 @@ std::vector<int> enabledControls(const TransparencyModel& model) {
 
 TEST(TransparencyModelTest, EnableTableFollowsTheSelectedLayer) {
     auto list = scene();
-    SettingsRecord s = settings();
+    SettingsRecord s = parallaxSettings();
     TransparencyModel model(list, s, {});
     struct Case {
         std::string what;
@@ -145,7 +118,7 @@ TEST(TransparencyModelTest, BackgroundFramesOfferOnlyTheirDepth) {
     // Frames like the masked picture and the variable-depth one of the scene.
     object.layers[0] = std::move(list[0]);
     object.layers[1] = std::move(list[4]);
-    SettingsRecord s = settings();
+    SettingsRecord s = parallaxSettings();
     TransparencyModel frames(object.layers, s, {}, true);
     frames.setBackgroundFrames(true);
     struct Case {
@@ -180,7 +153,7 @@ TEST(TransparencyModelTest, BackgroundFramesOfferOnlyTheirDepth) {
 
 TEST(TransparencyModelTest, RangeStaticsShowNotApplicableForASeparatorOnly) {
     auto list = scene();
-    SettingsRecord s = settings();
+    SettingsRecord s = parallaxSettings();
     TransparencyModel model(list, s, {});
     model.select(2);
     EXPECT_EQ(model.text(kRangeHigh), "-NA-");
@@ -212,7 +185,7 @@ TEST(TransparencyModelTest, ModeSwitchesTurnVariableTransparencyOffWhenItCannotA
         list[0].extraChannel = 1;
         list[0].transparencyMode = 2;
         list[0].variableTransparency = 1;
-        SettingsRecord s = settings();
+        SettingsRecord s = parallaxSettings();
         TransparencyModel model(list, s, {});
         model.setChecked(c.mode, true);
         EXPECT_TRUE(model.checked(c.mode)) << c.what;
@@ -243,7 +216,7 @@ TEST(TransparencyModelTest, TypedDepthsAreRoundedAndKeptInTheLayerRange) {
     for (const Case& c : cases) {
         auto list = scene();
         list[0].depth = 500;
-        SettingsRecord s = settings();
+        SettingsRecord s = parallaxSettings();
         s.layersMoveAnywhere = c.moveAnywhere ? 1 : 0;
         TransparencyModel model(list, s, {});
         model.select(c.index);
@@ -257,7 +230,7 @@ TEST(TransparencyModelTest, TypedDepthsAreRoundedAndKeptInTheLayerRange) {
 TEST(TransparencyModelTest, ParallaxShowsTheDepthAndTypesItBack) {
     auto list = scene();
     list[0].depth = 500;
-    SettingsRecord s = settings(); // forward 0.2, rear 0.1
+    SettingsRecord s = parallaxSettings(); // forward 0.2, rear 0.1
     TransparencyModel model(list, s, {});
     // 500 x 0.3 / 1000 - 0.1: half-way between the rear and forward shifts.
     EXPECT_EQ(model.text(kParallax), "0.05");
@@ -280,7 +253,7 @@ TEST(TransparencyModelTest, ParallaxShowsTheDepthAndTypesItBack) {
 
 TEST(TransparencyModelTest, SpinsAndScaledDepthStayInRange) {
     auto list = scene();
-    SettingsRecord s = settings();
+    SettingsRecord s = parallaxSettings();
     TransparencyModel model(list, s, {});
     model.select(4);
     model.step(kDepthSpin, 1);
@@ -299,7 +272,7 @@ TEST(TransparencyModelTest, FixedLayersAreNotPinnedByAStaleRange) {
     auto list = scene();
     list[0].rangeLow = 0;
     list[0].rangeHigh = 0; // a record that never had a range
-    SettingsRecord s = settings();
+    SettingsRecord s = parallaxSettings();
     TransparencyModel model(list, s, {});
     model.setText(kDepth, "50");
     EXPECT_EQ(list[0].depth, 500);
@@ -323,7 +296,7 @@ TEST(TransparencyModelTest, MoveAnywhereAndEqualSpacingPrepareTheLayersAgain) {
     auto list = scene();
     list[0].depthEdited = 1;
     list[3].layers[1].depthEdited = 1;
-    SettingsRecord s = settings();
+    SettingsRecord s = parallaxSettings();
     int prepared = 0;
     TransparencyModel model(list, s, [&prepared] { return ++prepared, 0; });
     model.setChecked(kMoveAnywhere, true);
@@ -337,7 +310,7 @@ TEST(TransparencyModelTest, MoveAnywhereAndEqualSpacingPrepareTheLayersAgain) {
     EXPECT_EQ(list[3].layers[1].depthEdited, 0);
 
     // The animation twin has no move-anywhere choice.
-    SettingsRecord frameSettings = settings();
+    SettingsRecord frameSettings = parallaxSettings();
     TransparencyModel frames(
         list[3].layers, frameSettings, [&prepared] { return ++prepared, 0; }, true);
     EXPECT_EQ(frames.dialog(), kAnimationDialog);
@@ -348,7 +321,7 @@ TEST(TransparencyModelTest, MoveAnywhereAndEqualSpacingPrepareTheLayersAgain) {
 
 TEST(TransparencyModelTest, CancelPutsBackEveryLayerAsItWasOpened) {
     auto list = scene();
-    SettingsRecord s = settings();
+    SettingsRecord s = parallaxSettings();
     std::vector<LayerSettings> before;
     for (const ImageEntry& entry : list)
         before.push_back(LayerSettings::of(entry));
@@ -384,7 +357,7 @@ TEST(TransparencyModelTest, CancelPutsBackEveryLayerAsItWasOpened) {
 
 TEST(TransparencyModelTest, FramesReorderedInTheirOwnDialogKeepTheirSettingsOnCancel) {
     auto list = scene();
-    SettingsRecord s = settings();
+    SettingsRecord s = parallaxSettings();
     list[3].layers[0].depth = 111;
     list[3].layers[1].depth = 222;
     const LayerSettings objectBefore = LayerSettings::of(list[3]);
