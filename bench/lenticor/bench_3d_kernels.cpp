@@ -117,18 +117,20 @@ int main() {
 
     for (bool rayTraced : {false, true}) {
         const char* name = rayTraced ? "ray-traced kernel" : "lens-table kernel";
-        double best[3] = {0, 0, 0};
-        for (int threads : {1, 2}) {
-            const platform::ParallelThreadLimit limit(threads);
-            Timing fastest{1e30, 0};
-            for (int repeat = 0; repeat < 3; ++repeat) {
+        // One and two workers take turns, so that a slow spell of the machine does not fall
+        // on one side only; the fastest of five rounds counts.
+        constexpr int kRounds = 5;
+        Timing fastest[3] = {{1e30, 0}, {1e30, 0}, {1e30, 0}};
+        for (int round = 0; round < kRounds; ++round)
+            for (int threads : {1, 2}) {
+                const platform::ParallelThreadLimit limit(threads);
                 const Timing timing = timeKernel(rayTraced, views);
-                if (timing.wall < fastest.wall) fastest = timing;
+                if (timing.wall < fastest[threads].wall) fastest[threads] = timing;
             }
-            best[threads] = fastest.wall;
-            std::printf("  %-18s %d thread%s: %.3f s wall, %.3f s processor (best of 3)\n", name, threads,
-                        threads == 1 ? " " : "s", fastest.wall, fastest.cpu);
-        }
+        double best[3] = {0, fastest[1].wall, fastest[2].wall};
+        for (int threads : {1, 2})
+            std::printf("  %-18s %d thread%s: %.3f s wall, %.3f s processor (best of %d)\n", name, threads,
+                        threads == 1 ? " " : "s", fastest[threads].wall, fastest[threads].cpu, kRounds);
         std::printf("  %-18s 2-thread speed-up: %.2f\n", name, best[1] / best[2]);
         bench::summary(rayTraced ? "3D ray-traced kernel, 2-thread speed-up"
                                  : "3D lens-table kernel, 2-thread speed-up",
