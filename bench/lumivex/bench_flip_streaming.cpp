@@ -4,6 +4,7 @@
 // are its own), then the same output copied by tiffcp, three times in turn. Prints
 // the fastest wall time of each, the child's peak RSS and the time ratio. Inputs and outputs live in
 // out/bench and are deleted at the end.
+#include "bench_pictures.h"
 #include "bench_report.h"
 #include "io/image_entry.h"
 #include "project/project_file.h"
@@ -60,29 +61,6 @@ ChildRun runChild(std::vector<std::string> arguments) {
     return run;
 }
 
-bool writePicture(const std::filesystem::path& path, int picture, int width, int height) {
-    platform::TiffFile file = platform::TiffFile::open(path, "w");
-    if (!file) return false;
-    TIFF* tiff = file.get();
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            row[x * 3] = static_cast<std::uint8_t>(picture * 30);
-            row[x * 3 + 1] = static_cast<std::uint8_t>(x);
-            row[x * 3 + 2] = static_cast<std::uint8_t>(y);
-        }
-        if (TIFFWriteScanline(tiff, row.data(), y, 0) != 1) return false;
-    }
-    return file.close();
-}
-
 } // namespace
 
 int main(int, char** argv) {
@@ -96,7 +74,14 @@ int main(int, char** argv) {
     std::vector<lumivex::ImageEntry> entries;
     for (int t = 0; t < kPictures; ++t) {
         const auto path = folder / ("view" + std::to_string(t) + ".tif");
-        if (!writePicture(path, t, kWidth, kHeight)) {
+        const auto fillRow = [t](int y, std::uint8_t* row) {
+            for (int x = 0; x < kWidth; ++x) {
+                row[x * 3] = static_cast<std::uint8_t>(t * 30);
+                row[x * 3 + 1] = static_cast<std::uint8_t>(x);
+                row[x * 3 + 2] = static_cast<std::uint8_t>(y);
+            }
+        };
+        if (!bench::writeRgbTiff(path, kWidth, kHeight, fillRow)) {
             std::printf("could not write %s\n", path.c_str());
             std::filesystem::remove_all(folder);
             return 1;

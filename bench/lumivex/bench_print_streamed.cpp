@@ -5,6 +5,7 @@
 // and the peak RSS of the process so far: the peak stays flat while the file grows,
 // because rows are read one at a time and thinned to the printed pixels while read.
 // Files live in out/bench and are deleted at the end.
+#include "bench_pictures.h"
 #include "engine/printing.h"
 #include "io/ui_service.h"
 
@@ -48,29 +49,6 @@ public:
     }
 };
 
-bool writePicture(const std::filesystem::path& path, int width, int height) {
-    platform::TiffFile file = platform::TiffFile::open(path, "w8");
-    if (!file) return false;
-    TIFF* tiff = file.get();
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            row[x * 3] = static_cast<std::uint8_t>(x);
-            row[x * 3 + 1] = static_cast<std::uint8_t>(y);
-            row[x * 3 + 2] = static_cast<std::uint8_t>(x + y);
-        }
-        if (TIFFWriteScanline(tiff, row.data(), y, 0) != 1) return false;
-    }
-    return true;
-}
-
 long peakKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -89,7 +67,16 @@ int main() {
     int status = 0;
     for (const auto& size : sizes) {
         const auto path = folder / "output.tif";
-        if (!writePicture(path, size.width, size.height)) {
+        if (!bench::writeRgbTiff(
+                path, size.width, size.height,
+                [&](int y, std::uint8_t* row) {
+                    for (int x = 0; x < size.width; ++x) {
+                        row[x * 3] = static_cast<std::uint8_t>(x);
+                        row[x * 3 + 1] = static_cast<std::uint8_t>(y);
+                        row[x * 3 + 2] = static_cast<std::uint8_t>(x + y);
+                    }
+                },
+                true)) {
             std::printf("could not write %s\n", path.c_str());
             status = 1;
             break;

@@ -16,19 +16,6 @@ namespace {
 using testing::ScriptedUi;
 using testing::TempDir;
 
-// A grey 48 x 30 TIFF at 240 ppi: 40 lpi with 3 pictures and boost 2 (0.2 x 0.125 inch).
-std::filesystem::path writeRecorded(const std::filesystem::path& path, const std::string& artist) {
-    testing::TiffSpec spec;
-    spec.width = 48;
-    spec.height = 30;
-    spec.photometric = PHOTOMETRIC_MINISBLACK;
-    spec.artist = artist;
-    spec.xResolution = spec.yResolution = 240;
-    EXPECT_TRUE(testing::writeTiff(
-        path, spec, std::vector<std::vector<std::uint8_t>>(30, std::vector<std::uint8_t>(48, 9))));
-    return path;
-}
-
 SettingsRecord settingsIn(std::uint8_t unit, bool alwaysLpi = false) {
     SettingsRecord settings = SettingsRecord::defaults();
     settings.unit = unit;
@@ -52,7 +39,7 @@ std::string artistOf(const std::filesystem::path& path) {
 TEST(ChooseRecordedFile, OffersTiffFilesAndRefusesAFileWithoutARecord) {
     testing::quietPictureLibraries();
     const TempDir dir;
-    const auto plain = writeRecorded(dir / "plain.tif", "made by hand");
+    const auto plain = testing::recordedTiff(dir / "plain.tif", "made by hand");
     ScriptedUi ui;
     ui.openPaths = {std::nullopt, plain};
     EXPECT_FALSE(chooseRecordedFile(198, 199, 200, true, ui)) << "Cancel";
@@ -70,7 +57,7 @@ TEST(ChooseRecordedFile, OffersTiffFilesAndRefusesAFileWithoutARecord) {
 TEST(AdjustFileModel, ShowsTheFileInTheUnitOfTheSettings) {
     testing::quietPictureLibraries();
     const TempDir dir;
-    const auto path = writeRecorded(dir / "print.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
+    const auto path = testing::recordedTiff(dir / "print.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
     using namespace ids::adjustFile;
     struct Case {
         SettingsRecord settings;
@@ -108,7 +95,7 @@ TEST(AdjustFileModel, FortyOneTypedInEachUnitWritesFortyOneLinesPerInch) {
         {settingsIn(kUnitCm, true), "41", "cm", 2.54},
     };
     for (const Case& c : cases) {
-        const auto path = writeRecorded(dir / "print.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
+        const auto path = testing::recordedTiff(dir / "print.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
         const AdjustFileModel model(chosen(path), c.settings);
         ScriptedUi ui;
         ui.answers = {Answer::Yes};
@@ -126,7 +113,7 @@ TEST(AdjustFileModel, FortyOneTypedInEachUnitWritesFortyOneLinesPerInch) {
 TEST(AdjustFileModel, RefusalsAndNoKeepTheDialogOpenAndTheFileAsItWas) {
     testing::quietPictureLibraries();
     const TempDir dir;
-    const auto path = writeRecorded(dir / "print.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
+    const auto path = testing::recordedTiff(dir / "print.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
     const auto before = testing::readBytes(path);
     const AdjustFileModel model(chosen(path), settingsIn(kUnitInch));
     struct Case {
@@ -149,7 +136,7 @@ TEST(AdjustFileModel, RefusalsAndNoKeepTheDialogOpenAndTheFileAsItWas) {
 TEST(ResampleFileModel, ShowsTheFileAndTheSizeOfATypedResolution) {
     testing::quietPictureLibraries();
     const TempDir dir;
-    const auto path = writeRecorded(dir / "print.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
+    const auto path = testing::recordedTiff(dir / "print.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
     using namespace ids::resampleFile;
     ResampleFileModel model(chosen(path, false), settingsIn(kUnitCm));
     EXPECT_EQ(model.text(kWidth), "48");
@@ -171,7 +158,7 @@ TEST(ResampleFileModel, ShowsTheFileAndTheSizeOfATypedResolution) {
 TEST(ResampleFileModel, OkWritesWhereTheSaveDialogSaysWithTheRecord) {
     testing::quietPictureLibraries();
     const TempDir dir;
-    const auto path = writeRecorded(dir / "print.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
+    const auto path = testing::recordedTiff(dir / "print.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
     const ResampleFileModel model(chosen(path, false), settingsIn(kUnitInch));
 
     ScriptedUi tiny;

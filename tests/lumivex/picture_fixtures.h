@@ -8,6 +8,8 @@
 #include "platform/tiff_handles.h"
 
 #include <FreeImage.h>
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -177,6 +179,19 @@ inline bool writeTiff(const std::filesystem::path& path, const TiffSpec& spec,
         if (TIFFWriteScanline(tif, row.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
     }
     return file.close();
+}
+
+/// A grey 48 x 30 TIFF at 240 ppi carrying the run record `artist`: 0.2 x 0.125 inch.
+inline std::filesystem::path recordedTiff(const std::filesystem::path& path, const std::string& artist) {
+    TiffSpec spec;
+    spec.width = 48;
+    spec.height = 30;
+    spec.photometric = PHOTOMETRIC_MINISBLACK;
+    spec.artist = artist;
+    spec.xResolution = spec.yResolution = 240;
+    EXPECT_TRUE(
+        writeTiff(path, spec, std::vector<std::vector<std::uint8_t>>(30, std::vector<std::uint8_t>(48, 9))));
+    return path;
 }
 
 /// The bytes of a file.

@@ -41,19 +41,6 @@ private:
     DeviceArea& drawn_;
 };
 
-// A grey 48 x 30 TIFF at 240 dpi with the record `artist`: 0.2 x 0.125 inch.
-std::filesystem::path recordedFile(const std::filesystem::path& path, const std::string& artist) {
-    testing::TiffSpec spec;
-    spec.width = 48;
-    spec.height = 30;
-    spec.photometric = PHOTOMETRIC_MINISBLACK;
-    spec.artist = artist;
-    spec.xResolution = spec.yResolution = 240;
-    EXPECT_TRUE(testing::writeTiff(
-        path, spec, std::vector<std::vector<std::uint8_t>>(30, std::vector<std::uint8_t>(48, 9))));
-    return path;
-}
-
 SettingsRecord settingsIn(std::uint8_t unit, bool alwaysLpi) {
     SettingsRecord s = SettingsRecord::defaults();
     s.modeFlags = kModeFlip;
@@ -65,7 +52,8 @@ SettingsRecord settingsIn(std::uint8_t unit, bool alwaysLpi) {
 TEST(PrintFileTest, DiskFileAtAnotherLineScreenInEveryUnit) {
     testing::quietPictureLibraries();
     const TempDir dir;
-    const auto file = recordedFile(dir / "made-at-40.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40 X=0.2inch");
+    const auto file =
+        testing::recordedTiff(dir / "made-at-40.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40 X=0.2inch");
     struct Case {
         const char* what;
         std::uint8_t unit;
@@ -133,11 +121,11 @@ TEST(PrintFileTest, FilesThatCannotBePrintedAtAnotherLineScreen) {
         const char* what;
         std::filesystem::path file;
     } cases[] = {
-        {"no processing record", recordedFile(dir / "plain.tif", "someone")},
+        {"no processing record", testing::recordedTiff(dir / "plain.tif", "someone")},
         // Print At would divide by it.
-        {"a line screen of 0", recordedFile(dir / "zero.tif", "FINAL: IMAGES=3 BOOST=0 LPI=0")},
+        {"a line screen of 0", testing::recordedTiff(dir / "zero.tif", "FINAL: IMAGES=3 BOOST=0 LPI=0")},
     };
-    const auto good = recordedFile(dir / "good.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
+    const auto good = testing::recordedTiff(dir / "good.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         PrintFileModel model(settingsIn(kUnitInch, false), nullptr);
@@ -159,7 +147,7 @@ TEST(PrintFileTest, PrintRefusesWhatIsNoLineScreen) {
     PrintFileModel model(settingsIn(kUnitInch, false), nullptr);
     ScriptedUi ui;
     EXPECT_FALSE(model.done("50", ui)) << "nothing chosen";
-    ui.openPaths.push_back(recordedFile(dir / "f.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40"));
+    ui.openPaths.push_back(testing::recordedTiff(dir / "f.tif", "FINAL: IMAGES=3 BOOST=2 LPI=40"));
     ASSERT_TRUE(model.selectFile(ui));
     const struct {
         const char* typed;
@@ -192,7 +180,7 @@ TEST(PrintFileTest, TheLastOutputFromMemoryOrFromItsFile) {
     inMemory.output.create(80, 40, 24);
     inMemory.outputInMemory = true;
     RunResult written = runResult();
-    written.writtenPath = recordedFile(dir / "out.tif", "FINAL: IMAGES=2 BOOST=1 LPI=40");
+    written.writtenPath = testing::recordedTiff(dir / "out.tif", "FINAL: IMAGES=2 BOOST=1 LPI=40");
     const struct {
         const char* what;
         RunResult* result;
