@@ -236,8 +236,8 @@ private:
     // Sets the CMYK flag and the extra-channel flag that follows from it and the bits.
     void setColourModel(bool isCmyk);
     std::uint32_t readPixelAt(int x, int y) const;
-    // Samples x = first - shift .. count - 1 - shift of DIB row y, where `first` .. count - 1 are the
-    // values the caller asks for and columns outside the picture give the fill colour.
+    // values[i] = the sample of column i + shift of DIB row y, for i = 0 .. count - 1;
+    // columns outside the picture give the fill colour.
     void readRowRun(int y, int shift, std::uint32_t* values, int count) const;
     bool readTiffScanline();
     void releaseRowAccess();
