@@ -118,8 +118,8 @@ int main() {
     for (bool rayTraced : {false, true}) {
         const char* name = rayTraced ? "ray-traced kernel" : "lens-table kernel";
         // One and two workers take turns, so that a slow spell of the machine does not fall
-        // on one side only; the fastest of five rounds counts.
-        constexpr int kRounds = 5;
+        // on one side only; the fastest of nine rounds counts.
+        constexpr int kRounds = 9;
         Timing fastest[3] = {{1e30, 0}, {1e30, 0}, {1e30, 0}};
         for (int round = 0; round < kRounds; ++round)
             for (int threads : {1, 2}) {

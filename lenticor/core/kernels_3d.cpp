@@ -346,11 +346,10 @@ RayMap TraceRays(const LensInputs& inputs, int depth, const CanvasGeometry& geom
     const long long pictureWidth = widthAtR - 2 * margin;
 
     RayMap map;
-    // A column can be hit by up to N x n rays, so the count type must hold more than
-    // a byte: a wrapped count would spoil the mean of the column.
-    map.hits.assign(static_cast<size_t>(std::max(pictureWidth, 0LL)), 0);
     map.raysByEye.assign(inputs.views, {});
-    for (int e = 0; e < inputs.views; ++e)
+    // The eyes are traced apart (each on its own worker), then their landings counted.
+    platform::ParallelFor(0, inputs.views, 1, [&](std::int64_t e) {
+        std::vector<RayMap::Ray>& rays = map.raysByEye[e];
         for (long long a = margin; a < widthAtR - margin; a += n)
             for (int u = 0; u < n; ++u) {
                 const int k = u * depthFactor; // profile point k + 1
@@ -364,9 +363,15 @@ RayMap TraceRays(const LensInputs& inputs, int depth, const CanvasGeometry& geom
                 // paint over the marks and, with copies, into the neighbouring copy.
                 const long long landing = x + shift;
                 if (landing < 0 || landing >= pictureWidth) continue;
-                map.raysByEye[e].push_back({a + u * depthFactor - margin, landing});
-                ++map.hits[landing];
+                rays.push_back({a + u * depthFactor - margin, landing});
             }
+    });
+    // A column can be hit by up to N x n rays, so the count type must hold more than
+    // a byte: a wrapped count would spoil the mean of the column.
+    map.hits.assign(static_cast<size_t>(std::max(pictureWidth, 0LL)), 0);
+    for (const std::vector<RayMap::Ray>& rays : map.raysByEye)
+        for (const RayMap::Ray& ray : rays)
+            ++map.hits[ray.landing];
     return map;
 }
 
