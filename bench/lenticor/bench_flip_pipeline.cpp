@@ -116,7 +116,7 @@ platform::FreeImageBitmap interlacedCanvas(const LenticorSession& session, const
 }
 
 // Rounds of every measurement: the best of them counts.
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 // The parallel loops alone, on data already in memory: the flip kernel over twelve
 // views and the bicubic resampling of the canvas; and the save of the final image

@@ -102,10 +102,11 @@ int main(int, char** argv) {
     const auto output = folder / "print.tif";
     const auto copyPath = folder / "copy.tif";
     // Both are bound by the disk as much as by the processor, and the disk's speed drifts
-    // from one second to the next: the run and the copy take turns, three times, and the
+    // from one second to the next: the run and the copy take turns, kRounds times, and the
     // fastest of each counts (the highest peak RSS of the runs).
+    constexpr int kRounds = 5;
     ChildRun run, copy;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         std::filesystem::remove(copyPath);
         const ChildRun thisRun = runChild({program.string(), "--process", project.string(), "--output",
                                            output.string(), "--strategy", "streaming"});
@@ -121,8 +122,8 @@ int main(int, char** argv) {
     }
     std::error_code error;
     const auto bytes = std::filesystem::file_size(output, error);
-    std::printf("streaming plain variant: %d pictures %dx%d -> %.2f GB output (fastest of 3)\n", kPictures,
-                kWidth, kHeight, error ? 0.0 : bytes / 1e9);
+    std::printf("streaming plain variant: %d pictures %dx%d -> %.2f GB output (fastest of %d)\n", kPictures,
+                kWidth, kHeight, error ? 0.0 : bytes / 1e9, kRounds);
     std::printf("  exit %d, wall %.2f s (user %.2f s, system %.2f s), peak RSS %.1f MB\n", run.exitCode,
                 run.seconds, run.userSeconds, run.systemSeconds, run.peakKb / 1024.0);
     std::printf(

@@ -267,22 +267,26 @@ int runStreaming(ProcessContext& context, const FlipJob& job, bool resampled,
         if (fileOrder) sink.toFileOrder(row);
         return ok;
     };
+    // The writer takes the rows in batches: one wait and one release per batch rather
+    // than per row keeps the two threads from waking each other thousands of times.
+    constexpr std::int64_t kRowsPerBatch = 8;
     enum class Ending { allWritten, failed, aborted } ending = Ending::allWritten;
     platform::ProduceAheadOfConsumer(
         g.fullHeight(), makeRow,
         [&](platform::ProducedItems& rows) {
             for (std::int64_t outputRow = 0; outputRow < g.fullHeight(); ++outputRow) {
-                if (!rows.waitFor(outputRow + 1)) {
-                    ending = Ending::failed;
-                    return;
+                if (outputRow % kRowsPerBatch == 0) {
+                    rows.release(outputRow);
+                    if (!rows.waitFor(outputRow + kRowsPerBatch)) {
+                        ending = Ending::failed;
+                        return;
+                    }
                 }
                 bool written = false;
                 if (fileOrder) {
                     written = sink.writeFileOrderRow(slot(outputRow));
-                    rows.release(outputRow + 1);
                 } else {
                     std::memcpy(sink.row(), slot(outputRow), static_cast<std::size_t>(rowBytes));
-                    rows.release(outputRow + 1);
                     written = sink.writeRow();
                 }
                 if (!written) {

@@ -370,6 +370,46 @@ TEST_F(RowAccessTest, RowOutputPixelsComeOutInFileOrder) {
     EXPECT_EQ(samples[3], 0x44);
 }
 
+TEST_F(RowAccessTest, WideRgbRowsKeepEveryPixelOnTheWayOutAndBackIn) {
+    // Rows are reordered in blocks of many pixels with a plain tail: widths below,
+    // at and past a block, with a tail of each length, must all come out in file order
+    // and read back as they went in.
+    TiffOutputOptions options;
+    options.xResolution = options.yResolution = 100;
+    for (const int width : {15, 16, 17, 33, 34, 46, 47}) {
+        const auto path = dir / ("wide" + std::to_string(width) + ".tif");
+        ImageEntry out;
+        ASSERT_TRUE(out.createForRowOutput(path, width, 2, 24, options));
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < width; ++x)
+                out.putPixel(x, testing::patternColour(x, y));
+            ASSERT_TRUE(out.writeRow());
+        }
+        ASSERT_TRUE(out.closeRows());
+
+        {
+            auto file = platform::TiffFile::open(path, "r");
+            std::vector<std::uint8_t> samples(static_cast<std::size_t>(width) * 3);
+            for (std::uint32_t row : {0u, 1u}) // read forward, as any compression needs
+                ASSERT_EQ(TIFFReadScanline(file.get(), samples.data(), row, 0), 1);
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t c = testing::patternColour(x, 1);
+                ASSERT_EQ(samples[x * 3], c & 0xFF) << width << " red first, pixel " << x;
+                ASSERT_EQ(samples[x * 3 + 1], (c >> 8) & 0xFF) << width << " pixel " << x;
+                ASSERT_EQ(samples[x * 3 + 2], (c >> 16) & 0xFF) << width << " pixel " << x;
+            }
+        }
+
+        ImageEntry back(path.string());
+        ASSERT_TRUE(back.openForRows(ui));
+        for (int y = 0; y < 2; ++y) {
+            ASSERT_TRUE(back.fetchRow(y));
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(back.rowPixel(x), testing::patternColour(x, y)) << width << " pixel " << x;
+        }
+    }
+}
+
 TEST_F(RowAccessTest, AnUnfinishedOutputLeavesNothingBehind) {
     const auto path = dir / "aborted.tif";
     {
