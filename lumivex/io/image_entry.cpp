@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "io/image_entry.h"
+#include "io/pixel_shuffles.h"
 
 #include "io/kit.h"
 
@@ -186,9 +187,7 @@ void ImageEntry::readRowRun(int y, int shift, std::uint32_t* values, int count) 
     const std::uint8_t* row = dibRow(y);
     if (bits == 24) {
         // The common case gets its own loop; every other format goes through readPixelAt.
-        const std::uint8_t* p = row + static_cast<std::int64_t>(begin + shift) * 3;
-        for (int i = begin; i < end; ++i, p += 3)
-            values[i] = p[2] | (p[1] << 8) | (std::uint32_t{p[0]} << 16);
+        unpackDibPixels(row + static_cast<std::int64_t>(begin + shift) * 3, values + begin, end - begin);
     } else {
         for (int i = begin; i < end; ++i)
             values[i] = readPixelAt(i + shift, y);

@@ -3,6 +3,7 @@
 // formats loaded whole, and TIFF output written one row at a time into the
 // replacement of its target file.
 #include "io/image_entry.h"
+#include "io/pixel_shuffles.h"
 
 #include "platform/replacement_file.h"
 #include "platform/tiff_handles.h"
@@ -12,10 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 namespace lumivex {
 
@@ -78,70 +75,6 @@ std::vector<std::uint32_t> greyRamp(int bitsPerSample, bool minIsWhite) {
 
 std::int64_t rowBytes(std::int64_t width, int bits) {
     return (width * bits + 7) / 8;
-}
-
-#if defined(__x86_64__)
-// Every row of a streamed print has its samples swapped twice, so 3-byte pixels are
-// swapped sixteen at a time with byte shuffles (SSSE3, on every x86-64 processor of the
-// last fifteen years; older ones take the plain loop). A block is 48 bytes in three
-// vectors; each output vector gathers its bytes from the input vectors beside it.
-constexpr int swappedSourceOf(int byte) {
-    return byte % 3 == 1 ? byte : byte % 3 == 0 ? byte + 2 : byte - 2;
-}
-
-struct BlockShuffles {
-    // [output vector][input vector][byte]: the byte of the input vector that lands
-    // there, or -128 (zero) where that input gives nothing.
-    alignas(16) std::int8_t index[3][3][16];
-};
-
-constexpr BlockShuffles makeBlockShuffles() {
-    BlockShuffles shuffles{};
-    for (int out = 0; out < 3; ++out)
-        for (int in = 0; in < 3; ++in)
-            for (int b = 0; b < 16; ++b) {
-                const int source = swappedSourceOf(out * 16 + b);
-                shuffles.index[out][in][b] = static_cast<std::int8_t>(source / 16 == in ? source % 16 : -128);
-            }
-    return shuffles;
-}
-
-constexpr BlockShuffles kBlockShuffles = makeBlockShuffles();
-
-// Swaps whole blocks of 16 pixels; returns the pixels done.
-[[gnu::target("ssse3")]] std::int64_t swapFirstAndThirdInBlocks(std::uint8_t* row, std::int64_t width) {
-    const auto* shuffles = reinterpret_cast<const __m128i*>(kBlockShuffles.index);
-    std::int64_t x = 0;
-    for (; x + 16 <= width; x += 16) {
-        auto* block = reinterpret_cast<__m128i*>(row + x * 3);
-        const __m128i in[3] = {_mm_loadu_si128(block), _mm_loadu_si128(block + 1),
-                               _mm_loadu_si128(block + 2)};
-        for (int out = 0; out < 3; ++out) {
-            __m128i gathered = _mm_setzero_si128();
-            for (int i = std::max(out - 1, 0); i <= std::min(out + 1, 2); ++i)
-                gathered =
-                    _mm_or_si128(gathered, _mm_shuffle_epi8(in[i], _mm_load_si128(shuffles + out * 3 + i)));
-            _mm_storeu_si128(block + out, gathered);
-        }
-    }
-    return x;
-}
-
-std::int64_t swapFirstAndThirdFast(std::uint8_t* row, std::int64_t width) {
-    static const bool shuffles = __builtin_cpu_supports("ssse3");
-    return shuffles ? swapFirstAndThirdInBlocks(row, width) : 0;
-}
-#else
-std::int64_t swapFirstAndThirdFast(std::uint8_t*, std::int64_t) {
-    return 0;
-}
-#endif
-
-// The samples of a pixel lie R, G, B (or C, M, Y) in a file and B, G, R in a DIB.
-void swapFirstAndThird(std::uint8_t* row, std::int64_t width, int bytesPerPixel) {
-    const std::int64_t done = bytesPerPixel == 3 ? swapFirstAndThirdFast(row, width) : 0;
-    for (std::int64_t x = done; x < width; ++x)
-        std::swap(row[x * bytesPerPixel], row[x * bytesPerPixel + 2]);
 }
 
 } // namespace
@@ -256,8 +189,11 @@ bool ImageEntry::fetchRow(int row) {
             target[x >> 1] |= static_cast<std::uint8_t>((x & 1) ? index : index << 4);
         }
     } else {
-        std::memcpy(target, source, rows_->scanline.size());
-        if (rows_->samples >= 3) swapFirstAndThird(target, width, rows_->samples);
+        // The samples of a pixel lie R, G, B (or C, M, Y) in a file and B, G, R in a DIB.
+        if (rows_->samples >= 3)
+            copySwappingFirstAndThird(target, source, width, rows_->samples);
+        else
+            std::memcpy(target, source, rows_->scanline.size());
     }
     currentRow = fileRow;
     return ok;
@@ -381,7 +317,7 @@ std::int64_t ImageEntry::fileOrderRowBytes() const {
 }
 
 void ImageEntry::toFileOrder(std::uint8_t* row) const {
-    if (bits > 8) swapFirstAndThird(row, width, bytesPerPixel);
+    if (bits > 8) copySwappingFirstAndThird(row, row, width, bytesPerPixel);
 }
 
 bool ImageEntry::writeFileOrderRow(const std::uint8_t* row) {
