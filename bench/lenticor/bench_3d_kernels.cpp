@@ -88,8 +88,9 @@ Timing timeKernel(bool rayTraced, const std::vector<platform::FreeImageBitmap>& 
     const double cpuStart = bench::cpuSeconds();
     auto kernel = Make3DKernel(session.options);
     if (!kernel->prepare(session.job, session.options, session.viewList, geometry, ui)) return {};
-    platform::FreeImageBitmap canvas(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
-                                                        static_cast<int>(geometry.bitmapHeight), 8));
+    // Allocated as the pipeline allocates its canvas.
+    const platform::FreeImageBitmap canvas = platform::allocateClearedBitmap(
+        static_cast<int>(geometry.bitmapWidth), static_cast<int>(geometry.bitmapHeight), 8);
     const CopyWriter writer(ViewOf(canvas.get()), geometry);
     kernel->begin(writer);
     for (int v = 0; v < kViews; ++v)

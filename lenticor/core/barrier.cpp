@@ -166,8 +166,8 @@ CreateResult CreateBarrierScreen(LenticorSession& session, UiService& ui,
         const GreyJobScope greyJob(session);
         platform::FreeImageBitmap canvas;
         if (geometry.bitmapWidth <= INT_MAX && geometry.bitmapHeight <= INT_MAX)
-            canvas.reset(FreeImage_Allocate(static_cast<int>(geometry.bitmapWidth),
-                                            static_cast<int>(geometry.bitmapHeight), 8));
+            canvas = platform::allocateClearedBitmap(static_cast<int>(geometry.bitmapWidth),
+                                                     static_cast<int>(geometry.bitmapHeight), 8);
         if (!canvas) {
             ui.message(Str(kBitmapTooLargeMessage));
             return CreateResult::failed;

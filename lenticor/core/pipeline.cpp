@@ -9,6 +9,7 @@
 #include "core/standard_bitmap.h"
 #include "core/strings.h"
 #include "core/ui_service.h"
+#include "platform/freeimage_handles.h"
 #include "platform/input_file.h"
 #include "platform/parallel_for.h"
 #include "platform/paths.h"
@@ -158,8 +159,8 @@ CreateResult RunInterlaceFrame(LenticorSession& session, UiService& ui, Interlac
     const int depth = session.viewList.colorDepth == 0 ? 8 : session.viewList.colorDepth;
     if (run.geometry.bitmapWidth > 0 && run.geometry.bitmapHeight > 0 &&
         run.geometry.bitmapWidth <= INT_MAX && run.geometry.bitmapHeight <= INT_MAX)
-        run.canvas.reset(FreeImage_Allocate(static_cast<int>(run.geometry.bitmapWidth),
-                                            static_cast<int>(run.geometry.bitmapHeight), depth));
+        run.canvas = platform::allocateClearedBitmap(static_cast<int>(run.geometry.bitmapWidth),
+                                                     static_cast<int>(run.geometry.bitmapHeight), depth);
     if (!run.canvas) {
         ui.message(Str(116));
         return CreateResult::failed;

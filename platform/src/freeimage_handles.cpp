@@ -2,15 +2,19 @@
 // FreeImage's messages per thread, and FreeImage's I/O over an open file.
 #include "platform/freeimage_handles.h"
 
+#include "platform/parallel_for.h"
 #include "platform/replacement_file.h"
 #include "thread_messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -112,14 +116,34 @@ void unloadBitmap(FIBITMAP* bitmap) {
     std::free(pixels);
 }
 
+namespace {
+
+// Large pictures are faulted in by the workers that fill them. In 2 MB pages that is
+// one fault where 4 KB pages take 512, and two workers faulting at once wait less on
+// each other in the kernel. Only advice: the kernel may decline, and pages stay small.
+void adviseHugePages(void* start, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto first = (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kHugePage - 1);
+    if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+    (void)start, (void)bytes;
+#endif
+}
+
+} // namespace
+
 FreeImageBitmap allocateUnclearedBitmap(int width, int height, int bpp) {
     if (width <= 0 || height <= 0 || bpp <= 0) return nullptr;
     const long long pitch = (static_cast<long long>(width) * bpp + 31) / 32 * 4;
     if (pitch > INT_MAX) return nullptr;
     // malloc hands out blocks this large straight from fresh mappings, untouched; its
     // 16-byte alignment is what FreeImage gives its own pixels.
-    void* pixels = std::malloc(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height));
+    const std::size_t bytes = static_cast<std::size_t>(pitch) * static_cast<std::size_t>(height);
+    void* pixels = std::malloc(bytes);
     if (!pixels) return nullptr;
+    adviseHugePages(pixels, bytes);
     FreeImageBitmap bitmap(FreeImage_ConvertFromRawBitsEx(FALSE, static_cast<BYTE*>(pixels), FIT_BITMAP,
                                                           width, height, static_cast<int>(pitch),
                                                           static_cast<unsigned>(bpp), 0, 0, 0, FALSE));
@@ -135,6 +159,21 @@ FreeImageBitmap allocateUnclearedBitmap(int width, int height, int bpp) {
         std::free(pixels);
         throw;
     }
+    return bitmap;
+}
+
+FreeImageBitmap allocateClearedBitmap(int width, int height, int bpp) {
+    FreeImageBitmap bitmap = allocateUnclearedBitmap(width, height, bpp);
+    if (!bitmap) return bitmap;
+    BYTE* const bits = FreeImage_GetBits(bitmap.get());
+    const std::size_t pitch = FreeImage_GetPitch(bitmap.get());
+    // Bands of 64 rows: enough work per task that the split costs nothing.
+    constexpr std::int64_t kRowsPerBand = 64;
+    ParallelFor(0, height, kRowsPerBand, [&](std::int64_t first) {
+        const std::int64_t rows = std::min<std::int64_t>(kRowsPerBand, height - first);
+        std::memset(bits + static_cast<std::size_t>(first) * pitch, 0,
+                    static_cast<std::size_t>(rows) * pitch);
+    });
     return bitmap;
 }
 

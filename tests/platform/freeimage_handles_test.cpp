@@ -2,6 +2,7 @@
 // Bitmaps whose pixels are left for their writers to fault in: they must look to
 // FreeImage exactly like the bitmaps it allocates itself, and free their memory.
 #include "platform/freeimage_handles.h"
+#include "platform/parallel_for.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +53,37 @@ TEST_P(UnclearedBitmap, LooksLikeFreeImagesOwnAndKeepsWhatIsWritten) {
             << "row " << y;
 }
 
+TEST_P(UnclearedBitmap, ClearedByTheWorkersItIsEveryByteZeroLikeFreeImagesOwn) {
+    const Shape shape = GetParam();
+    for (const int workers : {1, 2}) {
+        const platform::ParallelThreadLimit limit(workers);
+        {
+            // Memory given back just before is likely to be handed out again: stale bytes.
+            platform::FreeImageBitmap stale =
+                platform::allocateUnclearedBitmap(shape.width, shape.height, shape.bpp);
+            ASSERT_TRUE(stale);
+            std::memset(FreeImage_GetBits(stale.get()), 0xAB,
+                        std::size_t{FreeImage_GetPitch(stale.get())} *
+                            static_cast<std::size_t>(shape.height));
+        }
+        platform::FreeImageBitmap ours =
+            platform::allocateClearedBitmap(shape.width, shape.height, shape.bpp);
+        platform::FreeImageBitmap theirs(FreeImage_Allocate(shape.width, shape.height, shape.bpp));
+        ASSERT_TRUE(ours);
+        ASSERT_TRUE(theirs);
+        ASSERT_EQ(FreeImage_GetPitch(ours.get()), FreeImage_GetPitch(theirs.get()));
+        const unsigned pitch = FreeImage_GetPitch(ours.get());
+        for (int y = 0; y < shape.height; ++y)
+            ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(ours.get(), y),
+                                  FreeImage_GetScanLine(theirs.get(), y), pitch),
+                      0)
+                << workers << " workers, row " << y;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, UnclearedBitmap,
-                         ::testing::Values(Shape{1, 1, 8}, Shape{13, 7, 8}, Shape{13, 7, 24}, Shape{5, 3, 32},
-                                           Shape{2048, 1500, 8}),
+                         ::testing::Values(Shape{1, 1, 8}, Shape{13, 7, 1}, Shape{13, 7, 4}, Shape{13, 7, 8},
+                                           Shape{13, 7, 24}, Shape{5, 3, 32}, Shape{2048, 1500, 8}),
                          [](const ::testing::TestParamInfo<Shape>& info) {
                              const Shape& shape = info.param;
                              return std::to_string(shape.width) + "x" + std::to_string(shape.height) + "x" +

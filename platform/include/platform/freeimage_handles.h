@@ -44,6 +44,11 @@ using FreeImageMultiBitmap = std::unique_ptr<FIMULTIBITMAP, FreeImageMultiBitmap
 /// FreeImageBitmap like any bitmap; copies (FreeImage_Clone) are ordinary bitmaps.
 FreeImageBitmap allocateUnclearedBitmap(int width, int height, int bpp);
 
+/// The bitmap FreeImage_Allocate makes, every pixel byte zero, but cleared (and faulted
+/// in) by the workers side by side, a band of rows each, instead of by the calling
+/// thread alone. Null as allocateUnclearedBitmap.
+FreeImageBitmap allocateClearedBitmap(int width, int height, int bpp);
+
 /// FreeImage's handle I/O (FreeImage_SaveToHandle and its kin) over an open file, such
 /// as the temporary file of a ReplacementFile, buffered through stdio. The file is
 /// reached through a duplicate of `descriptor`, which stays the caller's.
