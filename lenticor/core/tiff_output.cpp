@@ -171,16 +171,15 @@ std::optional<std::string> encodeStrips(FIBITMAP* image, std::int64_t first, std
     return std::nullopt;
 }
 
-// Strips compressed by one worker in one go, and strips compressed between two writes
-// to the file: groups large enough that setting up an encoder costs little, batches
-// holding enough groups to keep every worker busy while the compressed bytes waiting
-// for the file stay small.
+// Strips compressed by one worker in one go: enough that setting up an encoder costs
+// little. At most kGroupsAhead groups are compressed ahead of the file, which keeps the
+// compressed bytes waiting for it small.
 constexpr std::int64_t kStripsPerGroup = 16;
-constexpr std::int64_t kStripsPerBatch = 64 * kStripsPerGroup;
+constexpr std::int64_t kGroupsAhead = 64;
 
 // Writes `image` as FreeImage's TIFF_DEFAULT would, its strips compressed in parallel,
-// each group of strips after `makeRow` (when given) has made its rows. `rowsMade`
-// grows to the end of the rows made so far.
+// each group of strips after `makeRow` (when given) has made its rows. Every row is
+// made when it returns, written or not (`rowsMade` is then the height).
 TiffWriteResult writeInStrips(FIBITMAP* image, platform::ReplacementFile& file, const TiffRowMaker& makeRow,
                               std::int64_t& rowsMade) {
     const std::int64_t height = FreeImage_GetHeight(image);
@@ -204,36 +203,78 @@ TiffWriteResult writeInStrips(FIBITMAP* image, platform::ReplacementFile& file, 
     // The strips start for the disk while later ones are compressed, so that the flush
     // before the file is put in place has little left to wait for.
     platform::WritebackPacer writeback(std::int64_t{4} << 20);
-    std::vector<std::vector<std::uint8_t>> encoded(
-        static_cast<std::size_t>(std::min(strips, kStripsPerBatch)));
-    std::vector<std::optional<std::string>> failures(
-        static_cast<std::size_t>((encoded.size() + kStripsPerGroup - 1) / kStripsPerGroup));
-    for (std::int64_t batch = 0; batch < strips; batch += kStripsPerBatch) {
-        const std::int64_t batchEnd = std::min(strips, batch + kStripsPerBatch);
-        platform::ParallelFor(batch, batchEnd, kStripsPerGroup, [&](std::int64_t first) {
-            const std::int64_t end = std::min(batchEnd, first + kStripsPerGroup);
-            if (makeRow)
-                for (std::int64_t row = first * rowsPerStrip; row < std::min(height, end * rowsPerStrip);
-                     ++row)
-                    makeRow(row);
-            failures[static_cast<std::size_t>((first - batch) / kStripsPerGroup)] = encodeStrips(
-                image, first, end, rowsPerStrip, &encoded[static_cast<std::size_t>(first - batch)]);
-        });
-        if (makeRow) rowsMade = std::min(height, batchEnd * rowsPerStrip);
-        for (std::optional<std::string>& failure : failures)
-            if (failure) return {false, *failure};
-        for (std::int64_t strip = batch; strip < batchEnd; ++strip) {
-            auto& bytes = encoded[static_cast<std::size_t>(strip - batch)];
-            errno = 0;
-            if (TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(strip), bytes.data(),
-                                  static_cast<tmsize_t>(bytes.size())) < 0)
-                // libtiff names the row but not the cause (a full disk, say): the system does.
-                return {false,
-                        joined(errno ? std::string("write failed: ") + std::strerror(errno) : std::string(),
-                               tiffFile.error())};
+    const std::int64_t groups = (strips + kStripsPerGroup - 1) / kStripsPerGroup;
+    const auto slots = static_cast<std::size_t>(std::min(groups, kGroupsAhead));
+    std::vector<std::vector<std::vector<std::uint8_t>>> encoded(
+        slots, std::vector<std::vector<std::uint8_t>>(static_cast<std::size_t>(kStripsPerGroup)));
+    std::vector<std::optional<std::string>> failures(slots);
+    const auto slotOf = [](std::int64_t group) { return static_cast<std::size_t>(group % kGroupsAhead); };
+    const auto makeRowsOf = [&](std::int64_t group) {
+        const std::int64_t first = group * kStripsPerGroup * rowsPerStrip;
+        for (std::int64_t row = first; row < std::min(height, first + kStripsPerGroup * rowsPerStrip); ++row)
+            makeRow(row);
+    };
+    // Groups are made in any order, and after a failure some are not made at all.
+    std::vector<char> rowsOfGroupMade(static_cast<std::size_t>(groups), 0);
+    const auto encodeGroup = [&](std::int64_t group) {
+        const std::int64_t first = group * kStripsPerGroup, end = std::min(strips, first + kStripsPerGroup);
+        if (makeRow) {
+            makeRowsOf(group);
+            rowsOfGroupMade[static_cast<std::size_t>(group)] = 1;
         }
-        writeback.wrote(TIFFFileno(tiff));
+        std::optional<std::string>& failure = failures[slotOf(group)];
+        failure = encodeStrips(image, first, end, rowsPerStrip, encoded[slotOf(group)].data());
+        return !failure;
+    };
+    // Why the first group of [from, end) that could not be compressed failed.
+    const auto firstFailure = [&](std::int64_t from, std::int64_t end) {
+        for (std::int64_t group = from; group < end; ++group)
+            if (const auto& failure = failures[slotOf(group)]) return *failure;
+        return std::string("cannot compress the strips");
+    };
+    TiffWriteResult result{true, {}};
+    // A worker compresses groups ahead while this thread writes them in order. Whenever
+    // it has written all it had, this thread compresses alongside the worker until the
+    // window of groups ahead is full, then writes them while the worker goes on.
+    platform::ProduceAheadOfConsumer(
+        groups, encodeGroup,
+        [&](platform::ProducedItems& made) {
+            std::int64_t compressed = 0; // groups [0, compressed) are ready to write
+            for (std::int64_t group = 0; group < groups; ++group) {
+                if (group == compressed) {
+                    made.release(group);
+                    compressed = std::min(groups, group + kGroupsAhead);
+                    if (!made.waitFor(compressed)) {
+                        result = {false, firstFailure(group, compressed)};
+                        return;
+                    }
+                }
+                const std::int64_t first = group * kStripsPerGroup,
+                                   end = std::min(strips, first + kStripsPerGroup);
+                for (std::int64_t strip = first; strip < end; ++strip) {
+                    auto& bytes = encoded[slotOf(group)][static_cast<std::size_t>(strip - first)];
+                    errno = 0;
+                    if (TIFFWriteRawStrip(tiff, static_cast<std::uint32_t>(strip), bytes.data(),
+                                          static_cast<tmsize_t>(bytes.size())) < 0) {
+                        // libtiff names the row but not the cause (a full disk, say): the system does.
+                        result = {false, joined(errno ? std::string("write failed: ") + std::strerror(errno)
+                                                      : std::string(),
+                                                tiffFile.error())};
+                        return;
+                    }
+                }
+                made.release(group + 1);
+                writeback.wrote(TIFFFileno(tiff));
+            }
+        },
+        {kGroupsAhead, false});
+    if (makeRow) {
+        platform::ParallelFor(0, groups, 1, [&](std::int64_t group) {
+            if (!rowsOfGroupMade[static_cast<std::size_t>(group)]) makeRowsOf(group);
+        });
+        rowsMade = height;
     }
+    if (!result) return result;
     if (!tiffFile.close()) return {false, tiffFile.error()};
     return {true, {}};
 }
