@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -41,6 +42,13 @@ inline std::string loadAverage() {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f %.2f %.2f", one, five, fifteen);
     return text;
+}
+
+/// Sends every file written so far to the disk, outside the timed part of a run: the
+/// kernel would otherwise write them back on the same two cores while the next run is
+/// being timed (and a run that does not sync its own file would slow the run after it).
+inline void settleDisk() {
+    ::sync();
 }
 
 /// Whether a figure must stay at or below its target (times, ratios to a baseline,

@@ -224,24 +224,31 @@ int main() {
 
     // The machine is shared: every figure is the best of kRounds runs, taken in turns.
     const fs::path output = folder / "print.tif";
+    bench::settleDisk();
     RunFigures two = runPipeline(session, output, 2);
     const double pipelinePeak = bench::peakRssMb();
     session.finalImage.reset();
+    bench::settleDisk();
     RunFigures one = runPipeline(session, output, 1);
     session.finalImage.reset();
+    bench::settleDisk();
     const platform::FreeImageBitmap baselineCanvas = interlacedCanvas(session, geometry);
     BaselineFigures baseline = runBaseline(viewPaths, baselineCanvas.get(), geometry.finalWidth,
                                            geometry.finalHeight, folder / "baseline.tif");
+    bench::settleDisk();
     for (int round = 1; round < kRounds; ++round) {
         const RunFigures twoAgain = runPipeline(session, output, 2);
         if (twoAgain.wall < two.wall) two = twoAgain;
         session.finalImage.reset();
+        bench::settleDisk();
         const RunFigures oneAgain = runPipeline(session, output, 1);
         if (oneAgain.wall < one.wall) one = oneAgain;
         session.finalImage.reset();
+        bench::settleDisk();
         const BaselineFigures again = runBaseline(viewPaths, baselineCanvas.get(), geometry.finalWidth,
                                                   geometry.finalHeight, folder / "baseline.tif");
         if (again.wall < baseline.wall) baseline = again;
+        bench::settleDisk();
     }
 
     {
