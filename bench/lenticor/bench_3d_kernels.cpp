@@ -7,6 +7,7 @@
 #include "core/kernels_3d.h"
 #include "core/pipeline.h"
 #include "core/ui_service.h"
+#include "machine_scaling.h"
 
 #include <platform/freeimage_handles.h>
 #include <platform/parallel_for.h>
@@ -122,12 +123,15 @@ int main() {
         // on one side only; the fastest of nine rounds counts.
         constexpr int kRounds = 9;
         Timing fastest[3] = {{1e30, 0}, {1e30, 0}, {1e30, 0}};
-        for (int round = 0; round < kRounds; ++round)
+        bench::MachineScaling control;
+        for (int round = 0; round < kRounds; ++round) {
             for (int threads : {1, 2}) {
                 const platform::ParallelThreadLimit limit(threads);
                 const Timing timing = timeKernel(rayTraced, views);
                 if (timing.wall < fastest[threads].wall) fastest[threads] = timing;
             }
+            control.measure();
+        }
         double best[3] = {0, fastest[1].wall, fastest[2].wall};
         for (int threads : {1, 2})
             std::printf("  %-18s %d thread%s: %.3f s wall, %.3f s processor (best of %d)\n", name, threads,
@@ -136,6 +140,7 @@ int main() {
         bench::summary(rayTraced ? "3D ray-traced kernel, 2-thread speed-up"
                                  : "3D lens-table kernel, 2-thread speed-up",
                        best[1] / best[2], bench::Goal::atLeast, 1.9);
+        control.report(name);
     }
 
     // The whole run for context: TIFF views on disk to the final TIFF at 720 dpi.

@@ -14,6 +14,7 @@
 #include "core/resample.h"
 #include "core/tiff_output.h"
 #include "core/ui_service.h"
+#include "machine_scaling.h"
 #include "platform/freeimage_handles.h"
 #include "platform/parallel_for.h"
 #include "platform/tiff_handles.h"
@@ -227,6 +228,7 @@ int main() {
     bench::settleDisk();
     RunFigures two = runPipeline(session, output, 2);
     const double pipelinePeak = bench::peakRssMb();
+    bench::MachineScaling pipelineControl; // allocated after the peak memory of a run is known
     session.finalImage.reset();
     bench::settleDisk();
     RunFigures one = runPipeline(session, output, 1);
@@ -236,6 +238,7 @@ int main() {
     BaselineFigures baseline = runBaseline(viewPaths, baselineCanvas.get(), geometry.finalWidth,
                                            geometry.finalHeight, folder / "baseline.tif");
     bench::settleDisk();
+    pipelineControl.measure();
     for (int round = 1; round < kRounds; ++round) {
         const RunFigures twoAgain = runPipeline(session, output, 2);
         if (twoAgain.wall < two.wall) two = twoAgain;
@@ -249,6 +252,7 @@ int main() {
                                                   geometry.finalHeight, folder / "baseline.tif");
         if (again.wall < baseline.wall) baseline = again;
         bench::settleDisk();
+        pipelineControl.measure();
     }
 
     {
@@ -256,9 +260,11 @@ int main() {
         // One and two workers take turns, so that a slow spell of the machine does not fall
         // on one side only.
         KernelFigures kernelsOne, kernelsTwo;
+        bench::MachineScaling kernelsControl;
         for (int round = 0; round < kRounds; ++round) {
             runKernels(session, geometry, view.get(), output, 1, kernelsOne);
             runKernels(session, geometry, view.get(), output, 2, kernelsTwo);
+            kernelsControl.measure();
         }
         std::printf(
             "parallel loops alone, 1 -> 2 threads: flip kernel (12 views) %.3f -> %.3f s (speed-up %.2f), "
@@ -271,6 +277,7 @@ int main() {
                        bench::Goal::atLeast, 450);
         bench::summary("bicubic resampling, 2-thread speed-up", kernelsOne.resample / kernelsTwo.resample,
                        bench::Goal::atLeast, 1.8);
+        kernelsControl.report("the parallel loops");
 #if SUITE_HAVE_OPENCV
         // OpenCV's cubic resize of the same canvas to the same size, one thread: about
         // 945 MP/s on this machine kind, so 450 MP/s is a ratio of 2.1.
@@ -305,6 +312,7 @@ int main() {
     bench::summary("flip pipeline / FreeImage baseline, wall, 2 threads", two.wall / baseline.wall,
                    bench::Goal::atMost, 1.0);
     bench::summary("flip pipeline, 2-thread speed-up", one.wall / two.wall, bench::Goal::atLeast, 1.85);
+    pipelineControl.report("the flip pipeline");
     std::printf(
         "memory: RSS before the run %.1f MB (peak so far %.1f MB); peak during the run %.1f MB, i.e. %.1f MB "
         "above the state before it\n",
