@@ -56,8 +56,8 @@ public:
         std::printf("machine's own 2-thread speed-up on a control loop, best of %d rounds in turns with %s: "
                     "%.3f s -> %.3f s for twice the work, speed-up %.2f\n",
                     rounds_, label, fastestOne_, fastestTwo_, speedUp());
-        std::printf("summary: machine's own 2-thread speed-up during %s (control) | %.2f | control | - | %s\n",
-                    label, speedUp(), loadAverage().c_str());
+        std::printf("summary: machine's 2-thread speed-up (control), %s | %.2f | control | - | %s\n", label,
+                    speedUp(), loadAverage().c_str());
     }
 
 private:
