@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <variant>
 #include <vector>
@@ -191,6 +192,22 @@ private:
 // ---------------------------------------------------------------------------------
 // Ray-traced kernel
 
+// The sums of the samples landing on each column of each row, zero to start with. The
+// workers clear them a band of rows each: tens of megabytes cleared on one thread would
+// be a serial step of every run.
+template <typename Sum> class SampleSums {
+public:
+    SampleSums() = default;
+    SampleSums(long long rows, long long rowLength)
+        : values_(std::make_unique_for_overwrite<Sum[]>(static_cast<size_t>(rows * rowLength))) {
+        platform::ClearRowsInParallel(values_.get(), rows, static_cast<size_t>(rowLength) * sizeof(Sum));
+    }
+    Sum* data() const { return values_.get(); }
+
+private:
+    std::unique_ptr<Sum[]> values_;
+};
+
 class RayTracedKernel final : public Kernel3D {
 public:
     bool prepare(InterlaceJob& job, const JobOptions&, const ViewList& views, const CanvasGeometry& geometry,
@@ -225,12 +242,12 @@ public:
         // hold the sum while no column takes more than 257 rays.
         const std::int32_t mostHits =
             map_.hits.empty() ? 0 : *std::max_element(map_.hits.begin(), map_.hits.end());
-        const size_t samples = static_cast<size_t>(widthAtR_ - 2 * margin_) * heightAtR_ * channels_;
+        const long long rowLength = (widthAtR_ - 2 * margin_) * channels_;
         try {
             if (mostHits <= 65535 / 255)
-                sums_.emplace<std::vector<std::uint16_t>>(samples, 0);
+                sums_ = SampleSums<std::uint16_t>(heightAtR_, rowLength);
             else
-                sums_.emplace<std::vector<std::uint32_t>>(samples, 0);
+                sums_ = SampleSums<std::uint32_t>(heightAtR_, rowLength);
         } catch (const std::bad_alloc&) {
             ui.message(Str(kBitmapTooLargeMessage));
             return false;
@@ -321,7 +338,7 @@ private:
     int channels_ = 1;
     std::uint8_t paper_ = 255;
     RayMap map_;
-    std::variant<std::vector<std::uint16_t>, std::vector<std::uint32_t>> sums_;
+    std::variant<SampleSums<std::uint16_t>, SampleSums<std::uint32_t>> sums_;
 };
 
 } // namespace

@@ -165,15 +165,7 @@ FreeImageBitmap allocateUnclearedBitmap(int width, int height, int bpp) {
 FreeImageBitmap allocateClearedBitmap(int width, int height, int bpp) {
     FreeImageBitmap bitmap = allocateUnclearedBitmap(width, height, bpp);
     if (!bitmap) return bitmap;
-    BYTE* const bits = FreeImage_GetBits(bitmap.get());
-    const std::size_t pitch = FreeImage_GetPitch(bitmap.get());
-    // Bands of 64 rows: enough work per task that the split costs nothing.
-    constexpr std::int64_t kRowsPerBand = 64;
-    ParallelFor(0, height, kRowsPerBand, [&](std::int64_t first) {
-        const std::int64_t rows = std::min<std::int64_t>(kRowsPerBand, height - first);
-        std::memset(bits + static_cast<std::size_t>(first) * pitch, 0,
-                    static_cast<std::size_t>(rows) * pitch);
-    });
+    ClearRowsInParallel(FreeImage_GetBits(bitmap.get()), height, FreeImage_GetPitch(bitmap.get()));
     return bitmap;
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <set>
@@ -27,6 +28,17 @@ void ParallelFor(std::int64_t first, std::int64_t last, std::int64_t step,
                           for (std::int64_t k = r.begin(); k != r.end(); ++k)
                               body(first + k * step);
                       });
+}
+
+void ClearRowsInParallel(void* first, std::int64_t rows, std::size_t rowBytes) {
+    // Bands of 64 rows: enough work per task that the split costs nothing.
+    constexpr std::int64_t kRowsPerBand = 64;
+    auto* const bytes = static_cast<unsigned char*>(first);
+    ParallelFor(0, rows, kRowsPerBand, [&](std::int64_t band) {
+        const std::int64_t count = std::min(kRowsPerBand, rows - band);
+        std::memset(bytes + static_cast<std::size_t>(band) * rowBytes, 0,
+                    static_cast<std::size_t>(count) * rowBytes);
+    });
 }
 
 // Items are taken one at a time in index order by whichever side asks; the two sides

@@ -41,6 +41,24 @@ TEST(ParallelFor, RefusesNonPositiveStep) {
     EXPECT_THROW(ParallelFor(0, 10, -1, [](std::int64_t) {}), std::invalid_argument);
 }
 
+TEST(ClearRowsInParallel, ZeroesExactlyTheRowsGivenWhateverTheBandsAndWorkers) {
+    // Row counts below, at and past one band of 64, and one that leaves a short last band;
+    // the bytes on both sides of the rows must keep their value.
+    constexpr std::size_t kRowBytes = 37, kGuard = 64;
+    for (int threads : {1, 2})
+        for (std::int64_t rows : {0, 1, 63, 64, 65, 200}) {
+            const platform::ParallelThreadLimit limit(threads);
+            std::vector<unsigned char> buffer(kGuard + static_cast<std::size_t>(rows) * kRowBytes + kGuard,
+                                              0xab);
+            platform::ClearRowsInParallel(buffer.data() + kGuard, rows, kRowBytes);
+            for (std::size_t i = 0; i < buffer.size(); ++i) {
+                const bool inRows = i >= kGuard && i < buffer.size() - kGuard;
+                ASSERT_EQ(buffer[i], inRows ? 0 : 0xab)
+                    << "byte " << i << " of " << rows << " rows, " << threads << " thread(s)";
+            }
+        }
+}
+
 TEST(ParallelFor, ThreadLimitApplies) {
     platform::ParallelThreadLimit limit(1);
     EXPECT_EQ(platform::parallelThreads(), 1);

@@ -4,6 +4,7 @@
 // both run on the same worker pool, limited by ParallelThreadLimit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -52,6 +53,11 @@ private:
     explicit ProducedItems(State& state) : state_(state) {}
     State& state_;
 };
+
+/// Zeroes `rows` rows of `rowBytes` bytes each from `first`, the workers a band of rows
+/// each: a large fresh buffer is then faulted in and cleared on every core instead of
+/// being a serial step before the parallel work that fills it.
+void ClearRowsInParallel(void* first, std::int64_t rows, std::size_t rowBytes);
 
 /// A producer running ahead of a serial consumer: produce(i) makes items 0, 1, ...,
 /// count - 1, taken in index order, on a worker while consume(items) runs on the
